@@ -1,0 +1,164 @@
+#include "ber.h"
+
+#include "message.h"
+#include "result.h"
+
+int32_t BerPutLength(ByteBuffer* buf, uint32_t length)
+{
+    if (length < 0x80)
+        return BufPrependByte(buf, uint8_t(length)) == 0 ? RC_OK : RC_BAD_ARGUMENT;
+    uint8_t n = 0;
+    do {
+        if (BufPrependByte(buf, uint8_t(length & 0xFF)) != 0)
+            return RC_BAD_ARGUMENT;
+        length >>= 8;
+        ++n;
+    } while (length != 0);
+    return BufPrependByte(buf, uint8_t(0x80 | n)) == 0 ? RC_OK : RC_BAD_ARGUMENT;
+}
+
+int32_t BerPutHeader(ByteBuffer* buf, uint8_t identifier, uint32_t length)
+{
+    if (int32_t rc = BerPutLength(buf, length))
+        return rc;
+    return BufPrependByte(buf, identifier) == 0 ? RC_OK : RC_BAD_ARGUMENT;
+}
+
+int32_t BerPutInteger(ByteBuffer* buf, uint8_t identifier, int32_t value)
+{
+    // Fewest bytes that keep the sign: emit low bytes while the rest is
+    // outside -128..127, then the rest itself.
+    const int32_t start = buf->position;
+    while (value < -128 || value > 127) {
+        if (BufPrependByte(buf, uint8_t(value & 0xFF)) != 0)
+            return RC_BAD_ARGUMENT;
+        value >>= 8;  // arithmetic shift (defined since C++20)
+    }
+    if (BufPrependByte(buf, uint8_t(value & 0xFF)) != 0)
+        return RC_BAD_ARGUMENT;
+    return BerPutHeader(buf, identifier, uint32_t(start - buf->position));
+}
+
+static int32_t PutBase128(ByteBuffer* buf, uint32_t v)
+{
+    if (BufPrependByte(buf, uint8_t(v & 0x7F)) != 0)
+        return RC_BAD_ARGUMENT;
+    for (v >>= 7; v != 0; v >>= 7) {
+        if (BufPrependByte(buf, uint8_t(0x80 | (v & 0x7F))) != 0)
+            return RC_BAD_ARGUMENT;
+    }
+    return RC_OK;
+}
+
+int32_t BerPutOid(ByteBuffer* buf, const uint32_t* subIds, uint32_t count)
+{
+    if (count < 2)
+        return RC_BAD_DATA;
+    const int32_t start = buf->position;
+    for (uint32_t i = count; i-- > 2;) {
+        if (int32_t rc = PutBase128(buf, subIds[i]))
+            return rc;
+    }
+    // The joined first value is computed in 32 bits, as the wire has no room
+    // for more anyway.
+    if (int32_t rc = PutBase128(buf, 40u * subIds[0] + subIds[1]))
+        return rc;
+    return BerPutHeader(buf, 0x06, uint32_t(start - buf->position));
+}
+
+int32_t BerPutOctets(ByteBuffer* buf, uint8_t identifier, const uint8_t* bytes, uint32_t n)
+{
+    if (n > uint32_t(buf->position) || BufPrepend(buf, bytes, int32_t(n)) != 0)
+        return RC_BAD_ARGUMENT;
+    return BerPutHeader(buf, identifier, n);
+}
+
+int32_t BerGetLength(ByteBuffer* buf, uint32_t* length)
+{
+    uint8_t first;
+    if (BufRead(buf, &first, 1) != 0)
+        return RC_BAD_DATA;
+    if (first < 0x80) {
+        *length = first;
+    } else {
+        // Any number of length octets; accumulate without wrapping and
+        // reject anything larger than the datagram could hold.
+        const uint32_t n = first & 0x7Fu;
+        if (n > uint32_t(BufRemaining(buf)))
+            return RC_BAD_DATA;
+        uint64_t v = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            v = (v << 8) | buf->data[buf->position + int32_t(i)];
+            if (v > uint64_t(INT32_MAX))
+                return RC_BAD_DATA;
+        }
+        buf->position += int32_t(n);
+        *length = uint32_t(v);
+    }
+    return *length > uint32_t(BufRemaining(buf)) ? RC_BAD_DATA : RC_OK;
+}
+
+int32_t BerGetHeader(ByteBuffer* buf, uint8_t* identifier, uint32_t* length)
+{
+    if (BufRead(buf, identifier, 1) != 0)
+        return RC_BAD_DATA;
+    return BerGetLength(buf, length);
+}
+
+int32_t BerGetIntegerContent(ByteBuffer* buf, uint32_t length, int32_t* value)
+{
+    if (length > uint32_t(BufRemaining(buf)))
+        return RC_BAD_DATA;
+    const uint8_t* p = BufUnread(buf);
+    uint32_t v = 0;
+    if (length > 0) {
+        v = uint32_t(int32_t(int8_t(p[0])));  // sign-extend the first byte
+        for (uint32_t i = 1; i < length; ++i)
+            v = (v << 8) | p[i];  // bytes beyond four push the oldest out
+    }
+    buf->position += int32_t(length);
+    *value = int32_t(v);
+    return RC_OK;
+}
+
+int32_t BerGetInteger(ByteBuffer* buf, uint8_t identifier, int32_t* value)
+{
+    uint8_t id;
+    uint32_t length;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != identifier)
+        return RC_BAD_DATA;
+    return BerGetIntegerContent(buf, length, value);
+}
+
+int32_t BerGetOidContent(ByteBuffer* buf, uint32_t length, uint32_t* subIds, uint32_t* count)
+{
+    if (length == 0 || length > uint32_t(BufRemaining(buf)))
+        return RC_BAD_DATA;
+    const uint8_t* p = BufUnread(buf);
+    subIds[0] = p[0] / 40u;
+    subIds[1] = p[0] % 40u;
+    uint32_t n = 2;
+    uint32_t i = 1;
+    while (i < length) {
+        if (n == kMaxOidParts)
+            return RC_BAD_DATA;
+        uint32_t v = 0;
+        bool done = false;
+        while (i < length) {
+            const uint8_t b = p[i++];
+            if (v > (UINT32_MAX >> 7))
+                return RC_BAD_DATA;  // more than 32 bits
+            v = (v << 7) | (b & 0x7Fu);
+            if (!(b & 0x80)) {
+                done = true;
+                break;
+            }
+        }
+        if (!done)
+            return RC_BAD_DATA;  // last group still announces a successor
+        subIds[n++] = v;
+    }
+    buf->position += int32_t(length);
+    *count = n;
+    return RC_OK;
+}

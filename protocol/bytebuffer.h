@@ -1,0 +1,36 @@
+// ByteBuffer: one byte array used both ways.
+//
+// Encoding builds a frame back to front: the cursor starts at the end and each
+// piece is prepended, so the finished frame is [position, end). Decoding reads
+// a received datagram front to back from position 0 to end.
+// Invariant: 0 <= position <= end <= capacity. Every operation returns 0 on
+// success and -1 on failure and changes nothing when it fails.
+#pragma once
+
+#include <cstdint>
+
+struct ByteBuffer {
+    int32_t end;       // number of valid bytes (the capacity for a fresh buffer)
+    int32_t position;  // read or write cursor
+    uint8_t* data;     // owned, capacity bytes
+};
+
+// New buffer with position 0 and end = capacity; null when memory runs out
+// or the capacity is negative.
+ByteBuffer* BufCreate(int32_t capacity);
+// Releases the array and the record and nulls the caller's pointer; null is fine.
+void BufFree(ByteBuffer** buf);
+
+int32_t BufRemaining(const ByteBuffer* buf);
+int BufSetPosition(ByteBuffer* buf, int32_t position);
+int BufSetEnd(ByteBuffer* buf, int32_t end);  // may only shrink, not below position
+int BufSkip(ByteBuffer* buf, int32_t n);      // n may be negative
+
+int BufPrependByte(ByteBuffer* buf, uint8_t byte);
+int BufPrepend(ByteBuffer* buf, const void* bytes, int32_t n);
+int BufRead(ByteBuffer* buf, void* dst, int32_t n);
+// Reads a NUL-terminated string into a new allocation (freed with std::free).
+int BufReadString(ByteBuffer* buf, char** out);
+
+uint8_t* BufUnread(const ByteBuffer* buf);  // data + position
+uint8_t* BufStart(const ByteBuffer* buf);   // data

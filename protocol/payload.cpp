@@ -1,0 +1,390 @@
+// Parameter items, the PDU header and the BER payload of a frame.
+//
+// The payload is written back to front: items from the list head (so the
+// first added item ends up first on the wire), then the item list SEQUENCE,
+// the three PDU integers, the PDU header, community, version and the outer
+// SEQUENCE. Reading checks every length against the bytes left and accepts
+// only the layout RFC 1157 defines plus the private PDU types.
+#include "ber.h"
+#include "message.h"
+
+#include <cstdlib>
+#include <cstring>
+
+bool IsSupportedValueType(uint8_t type)
+{
+    switch (type) {
+    case VT_BOOLEAN: case VT_INTEGER: case VT_OCTET_STRING: case VT_NULL:
+    case VT_OBJECT_ID: case VT_ENUMERATED: case VT_IPADDRESS: case VT_COUNTER:
+    case VT_GAUGE: case VT_TIMETICKS: case VT_APP16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static bool IsNumberType(uint8_t type)
+{
+    return IsSupportedValueType(type) && type != VT_OCTET_STRING && type != VT_NULL &&
+           type != VT_OBJECT_ID;
+}
+
+void ItemFree(ParamItem* item)
+{
+    if (!item)
+        return;
+    std::free(item->name.subIds);
+    if (item->type == VT_OCTET_STRING)
+        std::free(item->value.octets);
+    else if (item->type == VT_OBJECT_ID)
+        std::free(item->value.oid.subIds);
+    std::free(item);
+}
+
+void ItemListFree(ParamItem** head)
+{
+    if (!head)
+        return;
+    ParamItem* item = *head;
+    while (item) {
+        ParamItem* next = item->next;
+        ItemFree(item);
+        item = next;
+    }
+    *head = nullptr;
+}
+
+static PduHeader* EnsurePdu(Message* msg)
+{
+    if (!msg->pdu) {
+        msg->pdu = static_cast<PduHeader*>(std::calloc(1, sizeof(PduHeader)));
+        if (msg->pdu)
+            msg->pdu->type = PDU_GET;
+    }
+    return msg->pdu;
+}
+
+int32_t MsgSetPduType(Message* msg, uint8_t type)
+{
+    PduHeader* pdu = EnsurePdu(msg);
+    if (!pdu)
+        return RC_NO_MEMORY;
+    pdu->type = type;
+    return RC_OK;
+}
+
+int32_t MsgSetCredentials(Message* msg, const char* user, const char* password)
+{
+    PduHeader* pdu = EnsurePdu(msg);
+    if (!pdu)
+        return RC_NO_MEMORY;
+    const size_t u = user ? std::strlen(user) : 0;
+    const size_t p = password ? std::strlen(password) : 0;
+    auto* community = static_cast<char*>(std::malloc(u + p + 2));
+    if (!community)
+        return RC_NO_MEMORY;
+    if (u)
+        std::memcpy(community, user, u);
+    community[u] = ':';
+    if (p)
+        std::memcpy(community + u + 1, password, p);
+    community[u + p + 1] = '\0';
+    std::free(pdu->community);
+    pdu->community = community;
+    return RC_OK;
+}
+
+int32_t MsgGetErrorStatus(const Message* msg, int32_t* status)
+{
+    if (!msg->pdu)
+        return RC_BAD_DATA;
+    *status = msg->pdu->errorStatus;
+    return RC_OK;
+}
+
+// Fills item->type and item->value from the caller's arguments.
+static int32_t SetItemValue(ParamItem* item, uint8_t type, const void* value, int32_t length)
+{
+    if (!value) {
+        item->type = VT_NULL;
+        return RC_OK;
+    }
+    item->type = type;
+    if (IsNumberType(type)) {
+        std::memcpy(&item->value.number, value, 4);
+    } else if (type == VT_OCTET_STRING) {
+        const uint32_t n = length < 0 ? uint32_t(std::strlen(static_cast<const char*>(value)))
+                                      : uint32_t(length);
+        auto* block = static_cast<uint8_t*>(std::malloc(size_t(n) + 4));
+        if (!block)
+            return RC_NO_MEMORY;
+        std::memcpy(block, &n, 4);
+        if (n)
+            std::memcpy(block + 4, value, n);
+        item->value.octets = block;
+    } else if (type == VT_OBJECT_ID) {
+        const uint32_t n = length < 0 ? 0 : uint32_t(length);
+        auto* ids = static_cast<uint32_t*>(std::malloc(size_t(n ? n : 1) * 4));
+        if (!ids)
+            return RC_NO_MEMORY;
+        if (n)
+            std::memcpy(ids, value, size_t(n) * 4);
+        item->value.oid = {n, ids};
+    }
+    // NULL and unsupported types hold nothing; encoding rejects the latter.
+    return RC_OK;
+}
+
+int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint8_t type,
+                      const void* value, int32_t length)
+{
+    auto* item = static_cast<ParamItem*>(std::calloc(1, sizeof(ParamItem)));
+    if (!item)
+        return RC_NO_MEMORY;
+    item->name.subIds = static_cast<uint32_t*>(std::malloc(size_t(count ? count : 1) * 4));
+    if (!item->name.subIds) {
+        std::free(item);
+        return RC_NO_MEMORY;
+    }
+    if (count)
+        std::memcpy(item->name.subIds, subIds, size_t(count) * 4);
+    item->name.count = count;
+    item->type = VT_NULL;
+    if (int32_t rc = SetItemValue(item, type, value, length)) {
+        item->type = VT_NULL;
+        ItemFree(item);
+        return rc;
+    }
+    item->next = msg->items;
+    msg->items = item;
+    return RC_OK;
+}
+
+int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type,
+                   const void* value, int32_t length)
+{
+    uint32_t name[kParamRootLength + 3];
+    std::memcpy(name, kParamRoot, sizeof kParamRoot);
+    name[kParamRootLength] = subject;
+    name[kParamRootLength + 1] = item;
+    name[kParamRootLength + 2] = 0;
+    return MsgAddItemOid(msg, name, kParamRootLength + 3, type, value, length);
+}
+
+int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
+{
+    ParamItem* item = msg->items;
+    if (!item)
+        return RC_BAD_DATA;
+    msg->items = item->next;
+    item->next = nullptr;
+
+    int32_t rc = RC_OK;
+    if (type != 0 && type != item->type) {
+        rc = RC_BAD_DATA;
+    } else if (!dst || item->type == VT_NULL) {
+        // nothing to copy
+    } else if (item->type == VT_OCTET_STRING) {
+        uint32_t n;
+        std::memcpy(&n, item->value.octets, 4);
+        if (length) {
+            const uint32_t room = *length < 0 ? 0 : uint32_t(*length);
+            n = n < room ? n : room;
+            *length = int32_t(n);
+            std::memcpy(dst, item->value.octets + 4, n);
+        } else {
+            std::memcpy(dst, item->value.octets + 4, n);
+            static_cast<uint8_t*>(dst)[n] = 0;
+        }
+    } else if (item->type == VT_OBJECT_ID) {
+        const uint32_t n = item->value.oid.count;
+        if (length && (*length < 0 || uint32_t(*length) < n)) {
+            rc = RC_BAD_ARGUMENT;
+        } else {
+            std::memcpy(dst, item->value.oid.subIds, size_t(n) * 4);
+            if (length)
+                *length = int32_t(n);
+        }
+    } else if (IsNumberType(item->type)) {
+        std::memcpy(dst, &item->value.number, 4);
+    }
+    ItemFree(item);
+    return rc;
+}
+
+// Encoding ------------------------------------------------------------------
+
+static int32_t PutValue(ByteBuffer* buf, const ParamItem* item)
+{
+    switch (item->type) {
+    case VT_NULL:
+        return BerPutHeader(buf, VT_NULL, 0);
+    case VT_OCTET_STRING: {
+        uint32_t n;
+        std::memcpy(&n, item->value.octets, 4);
+        return BerPutOctets(buf, VT_OCTET_STRING, item->value.octets + 4, n);
+    }
+    case VT_OBJECT_ID:
+        return BerPutOid(buf, item->value.oid.subIds, item->value.oid.count);
+    case VT_IPADDRESS:
+        return BerPutOctets(buf, VT_IPADDRESS, reinterpret_cast<const uint8_t*>(&item->value.number), 4);
+    default:
+        if (!IsNumberType(item->type))
+            return RC_BAD_DATA;
+        int32_t v;
+        std::memcpy(&v, &item->value.number, 4);
+        return BerPutInteger(buf, item->type, v);
+    }
+}
+
+int32_t PayloadEncode(const Message* msg, ByteBuffer* buf)
+{
+    const PduHeader* pdu = msg->pdu;
+    if (!pdu)
+        return RC_BAD_DATA;
+    const int32_t listEnd = buf->position;
+    for (const ParamItem* item = msg->items; item; item = item->next) {
+        const int32_t itemEnd = buf->position;
+        if (int32_t rc = PutValue(buf, item))
+            return rc;
+        if (int32_t rc = BerPutOid(buf, item->name.subIds, item->name.count))
+            return rc;
+        if (int32_t rc = BerPutHeader(buf, 0x30, uint32_t(itemEnd - buf->position)))
+            return rc;
+    }
+    if (int32_t rc = BerPutHeader(buf, 0x30, uint32_t(listEnd - buf->position)))
+        return rc;
+    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->errorIndex))
+        return rc;
+    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->errorStatus))
+        return rc;
+    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->requestId))
+        return rc;
+    const int32_t end = buf->end;
+    if (int32_t rc = BerPutHeader(buf, pdu->type, uint32_t(end - buf->position)))
+        return rc;
+    const char* community = pdu->community ? pdu->community : "";
+    if (int32_t rc = BerPutOctets(buf, 0x04, reinterpret_cast<const uint8_t*>(community),
+                                  uint32_t(std::strlen(community))))
+        return rc;
+    if (int32_t rc = BerPutInteger(buf, 0x02, 0))
+        return rc;
+    return BerPutHeader(buf, 0x30, uint32_t(end - buf->position));
+}
+
+// Decoding ------------------------------------------------------------------
+
+static bool IsKnownPduType(uint8_t type)
+{
+    return type == PDU_GET || type == PDU_GET_NEXT || type == PDU_RESPONSE || type == PDU_SET ||
+           type == PDU_PRIVATE_F0 || type == PDU_PRIVATE_F1 || type == PDU_RESET;
+}
+
+// Reads one item (SEQUENCE, name, value) into a new ParamItem.
+static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
+{
+    uint8_t id;
+    uint32_t length;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30)
+        return RC_BAD_DATA;
+    uint32_t name[kMaxOidParts];
+    uint32_t count = 0;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x06 ||
+        BerGetOidContent(buf, length, name, &count) != RC_OK)
+        return RC_BAD_DATA;
+
+    uint8_t type;
+    if (BerGetHeader(buf, &type, &length) != RC_OK || !IsSupportedValueType(type))
+        return RC_BAD_DATA;
+
+    int32_t number = 0;
+    uint32_t oid[kMaxOidParts];
+    uint32_t oidCount = 0;
+    const uint8_t* bytes = BufUnread(buf);
+    switch (type) {
+    case VT_NULL:
+        if (length != 0)
+            return RC_BAD_DATA;
+        break;
+    case VT_IPADDRESS:
+        if (length != 4)
+            return RC_BAD_DATA;
+        std::memcpy(&number, bytes, 4);
+        buf->position += 4;
+        break;
+    case VT_OCTET_STRING:
+        buf->position += int32_t(length);  // length already checked against the end
+        break;
+    case VT_OBJECT_ID:
+        if (BerGetOidContent(buf, length, oid, &oidCount) != RC_OK)
+            return RC_BAD_DATA;
+        break;
+    default:
+        if (BerGetIntegerContent(buf, length, &number) != RC_OK)
+            return RC_BAD_DATA;
+        break;
+    }
+
+    Message holder{};
+    const void* value = type == VT_NULL ? nullptr
+                      : type == VT_OCTET_STRING ? static_cast<const void*>(bytes)
+                      : type == VT_OBJECT_ID ? static_cast<const void*>(oid)
+                                             : static_cast<const void*>(&number);
+    const int32_t n = type == VT_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
+    if (MsgAddItemOid(&holder, name, count, type, value, n) != RC_OK)
+        return RC_BAD_DATA;  // out of memory while copying out of a frame
+    *out = holder.items;
+    return RC_OK;
+}
+
+int32_t PayloadDecode(Message* msg, ByteBuffer* buf)
+{
+    uint8_t id;
+    uint32_t length;
+    if (BufRemaining(buf) < 4)
+        return RC_BAD_DATA;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30 ||
+        length != uint32_t(BufRemaining(buf)))
+        return RC_BAD_DATA;
+    int32_t version;
+    if (BerGetInteger(buf, 0x02, &version) != RC_OK || version != 0)
+        return RC_BAD_DATA;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x04)
+        return RC_BAD_DATA;
+
+    PduHeader* pdu = EnsurePdu(msg);
+    if (!pdu)
+        return RC_BAD_DATA;
+    auto* community = static_cast<char*>(std::malloc(size_t(length) + 1));
+    if (!community)
+        return RC_BAD_DATA;
+    BufRead(buf, community, int32_t(length));
+    community[length] = '\0';
+    std::free(pdu->community);
+    pdu->community = community;
+
+    if (BerGetHeader(buf, &id, &length) != RC_OK || length != uint32_t(BufRemaining(buf)) ||
+        !IsKnownPduType(id))
+        return RC_BAD_DATA;
+    pdu->type = id;
+    if (BerGetInteger(buf, 0x02, &pdu->requestId) != RC_OK ||
+        BerGetInteger(buf, 0x02, &pdu->errorStatus) != RC_OK ||
+        BerGetInteger(buf, 0x02, &pdu->errorIndex) != RC_OK)
+        return RC_BAD_DATA;
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30 ||
+        length != uint32_t(BufRemaining(buf)) || length == 0)
+        return RC_BAD_DATA;
+
+    // Build the list in wire order by appending at the tail.
+    ParamItem** tail = &msg->items;
+    while (*tail)
+        tail = &(*tail)->next;
+    while (BufRemaining(buf) > 0) {
+        ParamItem* item = nullptr;
+        if (int32_t rc = GetItem(buf, &item))
+            return rc;
+        *tail = item;
+        tail = &item->next;
+    }
+    return RC_OK;
+}
