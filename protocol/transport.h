@@ -1,0 +1,47 @@
+// Transport: frames as UDP datagrams to 255.255.255.255:8888, once through
+// each usable IPv4 interface, received on all of them at once.
+//
+// One socket per usable interface (bound to its address, port 8888) and a
+// fallback socket bound to 0.0.0.0:8888. Broadcast replies arrive on the
+// fallback socket, unicast replies on the socket of the address they were
+// sent to. Address changes (reported through netlink) make the next send
+// reopen the per-interface sockets.
+#pragma once
+
+#include "bytebuffer.h"
+
+#include <cstdint>
+
+struct Transport {
+    int fallbackSocket;     // -1 when it could not be created
+    int* interfaceSockets;  // owned, in interface order
+    int32_t interfaceCount;
+    int addrChangeSocket;   // netlink listener, -1 when unavailable
+};
+
+// Returns a ready transport, or null when memory runs out.
+Transport* TransportOpen();
+void TransportClose(Transport** transport);
+// 0 when at least one socket accepted the datagram, RC_SOCKET otherwise.
+int32_t TransportSend(Transport* transport, const ByteBuffer* frame);
+// 0 and a new buffer holding one datagram (and the sender's IPv4 address and
+// port in network order, when `sender` is given); RC_TIMEOUT when nothing
+// arrived within 100 ms; RC_SOCKET for a failed read, an empty datagram or
+// one longer than 2048 bytes.
+struct SenderAddress {
+    uint32_t address;
+    uint16_t port;
+};
+int32_t TransportReceive(Transport* transport, ByteBuffer** out, SenderAddress* sender);
+
+// The seam the request engine reaches the transport through. Unit tests
+// install an in-process fake with ChannelSetTransportOps (channel.h).
+struct TransportOps {
+    void* (*open)(void* context);
+    void (*close)(void* context, void* transport);
+    int32_t (*send)(void* context, void* transport, const ByteBuffer* frame);
+    int32_t (*receive)(void* context, void* transport, ByteBuffer** out, SenderAddress* sender);
+    void* context;
+};
+// The real socket transport.
+const TransportOps* SocketTransportOps();
