@@ -1,0 +1,40 @@
+// Linux stand-ins for the platform services the transport and the device
+// operations need: the IPv4 adapter list, address-change notification, a
+// 32-bit millisecond tick counter and the host-name resolver. Each has a
+// replaceable hook so unit tests can take the platform's place.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct NetAdapter {
+    uint32_t index;     // interface index
+    bool up;            // IFF_UP and IFF_RUNNING
+    bool hasIpv4;       // the adapter has an IPv4 address
+    uint32_t address;   // its first IPv4 address, network order
+};
+
+// Adapters in index order with their first IPv4 address. Returns 0, or -1
+// when the adapter query is unavailable (the transport then uses its
+// fallback socket only).
+int NetListAdapters(std::vector<NetAdapter>* out);
+void NetSetAdapterQuery(int (*query)(std::vector<NetAdapter>* out));  // null: getifaddrs
+
+// Address-change listener: a non-blocking NETLINK_ROUTE socket subscribed to
+// IPv4 address events. Returns the descriptor or -1.
+int NetAddrChangeOpen();
+// True when at least one event waited; reads them all, so the next call
+// starts from a reset state.
+bool NetAddrChangeSignalled(int fd);
+void NetAddrChangeClose(int fd);
+
+// Milliseconds from CLOCK_MONOTONIC, truncated to 32 bits (wraps after ~49 days).
+uint32_t NetTickMs();
+
+// First IPv4 address of a host name or dotted text, network order. Returns
+// 0, or -1 when nothing was found.
+int NetResolveIpv4(const char* host, uint32_t* address);
+void NetSetResolver(int (*resolve)(const char* host, uint32_t* address));  // null: getaddrinfo
+
+// Dotted-decimal text of a network-order address into a 16-byte buffer.
+const char* NetFormatIpv4(uint32_t address, char text[16]);

@@ -1,0 +1,145 @@
+// The process-wide Channel: request numbering, sending and reply matching.
+//
+// State: closed (g_channel null) -> ChannelOpen -> open -> ChannelClose ->
+// closed. While open, every ChannelSendRequest replaces lastRequest and
+// ChannelReceiveReply matches frames against it. The wait is measured as the
+// unsigned difference of two 32-bit ticks, so the counter's wrap-around
+// neither shortens nor lengthens it.
+#include "channel.h"
+
+#include "netplatform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+Channel* g_channel = nullptr;
+const TransportOps* g_ops = nullptr;
+uint32_t (*g_tick)() = NetTickMs;
+
+const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// True when `frame` is the answer to `request`.
+bool IsReplyTo(const Message* frame, const Message* request)
+{
+    if (frame->direction != 0 || frame->notification)
+        return false;
+    if (std::memcmp(request->address, kBroadcastMac, 6) != 0 &&
+        std::memcmp(frame->address, request->address, 6) != 0)
+        return false;
+    if ((frame->flags ^ request->flags) & FRAME_COMPARED_BITS)
+        return false;
+    if (frame->pdu && (frame->pdu->type != PDU_RESPONSE || !request->pdu ||
+                       frame->pdu->requestId != request->pdu->requestId))
+        return false;
+    return true;
+}
+
+}  // namespace
+
+void ChannelSetTransportOps(const TransportOps* ops)
+{
+    g_ops = ops;
+}
+
+void ChannelSetTickSource(uint32_t (*tick)())
+{
+    g_tick = tick ? tick : NetTickMs;
+}
+
+int32_t ChannelOpen()
+{
+    if (g_channel)
+        return RC_BAD_ARGUMENT;
+    auto* channel = static_cast<Channel*>(std::calloc(1, sizeof(Channel)));
+    if (!channel)
+        return RC_BAD_DATA;
+    channel->ops = g_ops ? g_ops : SocketTransportOps();
+    channel->transport = channel->ops->open(channel->ops->context);
+    if (!channel->transport) {
+        std::free(channel);
+        return RC_BAD_DATA;
+    }
+    g_channel = channel;
+    return RC_OK;
+}
+
+int32_t ChannelClose()
+{
+    if (!g_channel)
+        return RC_OK;
+    g_channel->ops->close(g_channel->ops->context, g_channel->transport);
+    MsgFree(&g_channel->lastRequest);
+    std::free(g_channel);
+    g_channel = nullptr;
+    return RC_OK;
+}
+
+Channel* ChannelGet()
+{
+    return g_channel;
+}
+
+int32_t ChannelSendRequest(Channel* channel, Message** request)
+{
+    Message* msg = *request;
+    *request = nullptr;
+    if (!channel || !msg) {
+        MsgFree(&msg);
+        return RC_BAD_ARGUMENT;
+    }
+    MsgFree(&channel->lastRequest);
+    channel->lastRequest = msg;
+
+    // Counted in unsigned arithmetic: the id wraps instead of overflowing.
+    const int32_t id = channel->requestCounter;
+    channel->requestCounter = int32_t(uint32_t(id) + 1u);
+
+    msg->direction = 1;
+    if (msg->items && !msg->pdu && MsgSetPduType(msg, PDU_GET) != RC_OK)
+        return RC_NO_MEMORY;
+    if (msg->pdu)
+        msg->pdu->requestId = id;
+
+    ByteBuffer* frame = nullptr;
+    int32_t rc = MsgEncode(msg, &frame);
+    if (rc == RC_OK)
+        rc = channel->ops->send(channel->ops->context, channel->transport, frame);
+    BufFree(&frame);
+    return rc;
+}
+
+int32_t ChannelReceiveReply(Channel* channel, Message** reply)
+{
+    *reply = nullptr;
+    if (!channel || !channel->lastRequest)
+        return RC_BAD_ARGUMENT;
+    const Message* request = channel->lastRequest;
+    const uint32_t start = g_tick();
+    auto expired = [&] { return uint32_t(g_tick() - start) >= kReplyWaitMs; };
+
+    for (;;) {
+        ByteBuffer* datagram = nullptr;
+        SenderAddress sender{};
+        const int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, &datagram, &sender);
+        if (rc != RC_OK) {
+            if (rc == RC_TIMEOUT && !expired())
+                continue;
+            return rc;
+        }
+        Message* frame = nullptr;
+        const int32_t decoded = MsgDecode(&frame, datagram);
+        BufFree(&datagram);
+        if (decoded == RC_OK) {
+            frame->sourceAddress = sender.address;
+            if (IsReplyTo(frame, request)) {
+                *reply = frame;
+                return RC_OK;
+            }
+            MsgFree(&frame);
+        }
+        if (expired())
+            return RC_TIMEOUT;
+    }
+}

@@ -1,0 +1,112 @@
+// Device context, discovery, selection, login and password change.
+#include "channel.h"
+#include "device.h"
+#include "request.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kSubjectLogin = 0x0400;
+constexpr uint16_t kItemPassword = 0x0011;
+
+bool FitsCredential(const char* text)
+{
+    return text && std::strlen(text) < size_t(kCredentialSize);
+}
+
+}  // namespace
+
+void DevInit(DeviceContext* ctx)
+{
+    std::memset(ctx, 0, sizeof *ctx);
+}
+
+void DevSelect(DeviceContext* ctx, const uint8_t mac[6])
+{
+    std::memcpy(ctx->mac, mac, 6);
+}
+
+int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames,
+                    char* firmwareRevisions, char* deviceNames)
+{
+    if (!count || *count == 0 || !macTable)
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    const uint32_t capacity = *count;
+    Channel* channel = ChannelGet();
+    Message* msg = MsgCreate();
+    if (!msg)
+        return CV_RESOURCE_LACK;
+    MsgSetFlags(msg, FRAME_DISCOVERY);
+    if (!channel || ChannelSendRequest(channel, &msg) != RC_OK) {
+        MsgFree(&msg);
+        *count = 0;
+        return CV_COMMUNICATION_BROKEN;
+    }
+
+    uint32_t found = 0;
+    int32_t result = CV_SUCCESS;
+    for (;;) {
+        Message* reply = nullptr;
+        const int32_t rc = ChannelReceiveReply(channel, &reply);
+        if (rc != RC_OK) {
+            result = rc == RC_TIMEOUT ? CV_SUCCESS : CV_COMMUNICATION_BROKEN;
+            break;
+        }
+        uint8_t mac[6];
+        MsgGetAddress(reply, mac);
+        bool known = false;
+        for (uint32_t i = 0; i < found && !known; ++i)
+            known = std::memcmp(macTable + 6 * size_t(i), mac, 6) == 0;
+        if (known) {
+            MsgFree(&reply);
+            continue;
+        }
+        if (found == capacity) {
+            MsgFree(&reply);
+            result = CV_DATA_INCOMPLETE;
+            break;
+        }
+        std::memcpy(macTable + 6 * size_t(found), mac, 6);
+        const size_t record = size_t(kNameRecordSize) * found;
+        if (productNames)
+            MsgGetProductName(reply, productNames + record, kNameRecordSize);
+        if (firmwareRevisions)
+            MsgGetFirmwareRevision(reply, firmwareRevisions + record, kNameRecordSize);
+        if (deviceNames)
+            MsgGetDeviceName(reply, deviceNames + record, kNameRecordSize);
+        ++found;
+        MsgFree(&reply);
+    }
+    *count = found;
+    return result;
+}
+
+int32_t DevChangePassword(DeviceContext* ctx, const char* newPassword)
+{
+    if (!newPassword)
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    const RequestItem item[] = {Text(kSubjectLogin, kItemPassword, newPassword)};
+    return PublicResult(RunRequest(ctx, RequestKind::Write, item, {}));
+}
+
+int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
+                 const char* newPassword)
+{
+    // Credentials that do not fit the context are refused rather than cut:
+    // a cut password would authenticate as someone else's.
+    if (!FitsCredential(userName) || !FitsCredential(password) ||
+        (newPassword && !FitsCredential(newPassword)))
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    std::strcpy(ctx->userName, userName);
+    std::strcpy(ctx->password, password);
+    if (newPassword && *newPassword) {
+        const int32_t result = DevChangePassword(ctx, newPassword);
+        if (result == CV_SUCCESS)
+            std::strcpy(ctx->password, newPassword);
+        return result;
+    }
+    uint32_t ip = 0, mask = 0;
+    const int32_t result = DevGetLan(ctx, &ip, &mask);
+    return result == CV_SYNTAX_OR_SEMANTIC_ERROR ? CV_SUCCESS : result;
+}

@@ -1,0 +1,71 @@
+#include "request.h"
+
+#include "channel.h"
+
+#include <cstring>
+
+namespace {
+
+// Takes the next value of `reply` into `out`, bounded as ReplyValue says.
+int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
+{
+    if (type != VT_OCTET_STRING || out.length || !out.dst)
+        return MsgTakeValue(reply, type, out.dst, out.length);
+    if (out.size <= 0)
+        return MsgTakeValue(reply, type, nullptr, nullptr);
+    int32_t n = out.size - 1;
+    const int32_t rc = MsgTakeValue(reply, type, out.dst, &n);
+    if (rc == RC_OK)
+        static_cast<char*>(out.dst)[n] = '\0';
+    return rc;
+}
+
+}  // namespace
+
+int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const RequestItem> items,
+                   std::span<const ReplyValue> outputs)
+{
+    Channel* channel = ChannelGet();
+    if (!channel)
+        return RC_SOCKET;
+    Message* msg = MsgCreate();
+    if (!msg)
+        return RC_NO_MEMORY;
+    MsgSetAddress(msg, ctx->mac);
+    int32_t rc = MsgSetCredentials(msg, ctx->userName, ctx->password);
+    if (rc == RC_OK && kind != RequestKind::Read)
+        rc = MsgSetPduType(msg, kind == RequestKind::Write ? uint8_t(PDU_SET) : uint8_t(PDU_RESET));
+    if (rc == RC_OK && kind == RequestKind::Reset)
+        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VT_NULL, nullptr, 0);
+    for (const RequestItem& item : items) {
+        if (rc != RC_OK)
+            break;
+        if (kind == RequestKind::Reset)
+            break;
+        if (kind == RequestKind::Read)
+            rc = MsgAddItem(msg, item.subject, item.item, VT_NULL, nullptr, 0);
+        else
+            rc = MsgAddItem(msg, item.subject, item.item, item.type, item.value, item.length);
+    }
+    if (rc != RC_OK) {
+        MsgFree(&msg);
+        return rc;
+    }
+    rc = ChannelSendRequest(channel, &msg);
+    if (rc != RC_OK)
+        return rc;
+    Message* reply = nullptr;
+    rc = ChannelReceiveReply(channel, &reply);
+    if (rc == RC_OK) {
+        int32_t status = 0;
+        rc = MsgGetErrorStatus(reply, &status);
+        if (rc == RC_OK)
+            rc = status;
+    }
+    if (rc == RC_OK && kind == RequestKind::Read) {
+        for (size_t i = 0; i < items.size() && rc == RC_OK; ++i)
+            rc = TakeInto(reply, items[i].type, i < outputs.size() ? outputs[i] : ReplyValue{nullptr});
+    }
+    MsgFree(&reply);
+    return rc;
+}

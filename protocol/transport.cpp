@@ -1,0 +1,259 @@
+// The socket transport.
+//
+// Sockets: one per usable interface (first IPv4 address, not 0.0.0.0, not
+// 127/8, not 224/3 and above), bound to address:8888, plus a fallback bound
+// to 0.0.0.0:8888. Every socket has SO_REUSEADDR and SO_BROADCAST and a
+// receive buffer large enough for a few hundred appliances answering one
+// discovery at once.
+//
+// Send: drain whatever is waiting, reopen the per-interface sockets if an
+// address changed, send once on each per-interface socket; only when none
+// accepted the datagram, send on the fallback socket.
+// Receive: wait up to 100 ms on all sockets, prefer the fallback socket.
+#include "transport.h"
+
+#include "message.h"
+#include "netplatform.h"
+#include "result.h"
+#include "trace.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxWaitSockets = 64;
+constexpr int kReceiveBuffer = 4 << 20;
+
+int OpenSocket(uint32_t address)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    // SO_RCVBUFFORCE passes the system limit when we may; otherwise take
+    // what the limit allows.
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBuffer, sizeof kReceiveBuffer) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(kProtocolPort);
+    addr.sin_addr.s_addr = address;
+    // A failed bind keeps the socket: it may still send.
+    (void)bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    return fd;
+}
+
+void CloseSocket(int fd)
+{
+    if (fd >= 0) {
+        shutdown(fd, SHUT_RDWR);
+        close(fd);
+    }
+}
+
+bool IsUsableAddress(uint32_t networkOrder)
+{
+    const uint32_t a = ntohl(networkOrder);
+    return a != 0 && (a >> 24) != 127 && (a >> 29) != 7;
+}
+
+void OpenInterfaceSockets(Transport* t)
+{
+    std::vector<NetAdapter> adapters;
+    if (NetListAdapters(&adapters) != 0)
+        return;
+    for (const NetAdapter& adapter : adapters) {
+        if (!adapter.up || !adapter.hasIpv4 || !IsUsableAddress(adapter.address))
+            continue;
+        const int fd = OpenSocket(adapter.address);
+        if (fd < 0)
+            continue;
+        auto* grown = static_cast<int*>(
+            std::realloc(t->interfaceSockets, sizeof(int) * size_t(t->interfaceCount + 1)));
+        if (!grown) {
+            CloseSocket(fd);
+            return;
+        }
+        t->interfaceSockets = grown;
+        char text[16];
+        Trace("Opening socket #%d [%d] for interface %d using address %s\n", t->interfaceCount, fd,
+              int(adapter.index), NetFormatIpv4(adapter.address, text));
+        t->interfaceSockets[t->interfaceCount++] = fd;
+    }
+}
+
+void CloseInterfaceSockets(Transport* t)
+{
+    for (int32_t i = 0; i < t->interfaceCount; ++i)
+        CloseSocket(t->interfaceSockets[i]);
+    std::free(t->interfaceSockets);
+    t->interfaceSockets = nullptr;
+    t->interfaceCount = 0;
+}
+
+// The fallback socket first, then each distinct per-interface socket, at most 64.
+int BuildPollSet(const Transport* t, pollfd* set)
+{
+    int n = 0;
+    auto add = [&](int fd) {
+        if (fd < 0 || n == kMaxWaitSockets)
+            return;
+        for (int i = 0; i < n; ++i)
+            if (set[i].fd == fd)
+                return;
+        set[n++] = pollfd{fd, POLLIN, 0};
+    };
+    add(t->fallbackSocket);
+    for (int32_t i = 0; i < t->interfaceCount; ++i)
+        add(t->interfaceSockets[i]);
+    return n;
+}
+
+void Drain(const Transport* t)
+{
+    pollfd set[kMaxWaitSockets];
+    const int n = BuildPollSet(t, set);
+    uint8_t scratch[kMaxFrame];
+    for (;;) {
+        const int ready = poll(set, nfds_t(n), 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return;
+        for (int i = 0; i < n; ++i) {
+            if (set[i].revents & (POLLIN | POLLERR))
+                (void)recv(set[i].fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        }
+    }
+}
+
+bool SendOn(int fd, const ByteBuffer* frame)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kProtocolPort);
+    to.sin_addr.s_addr = INADDR_BROADCAST;
+    const ssize_t sent = sendto(fd, BufUnread(frame), size_t(BufRemaining(frame)), 0,
+                                reinterpret_cast<sockaddr*>(&to), sizeof to);
+    Trace("Sending on socket [%d] to %s: %d\n", fd, "255.255.255.255", int(sent));
+    return sent >= 0;
+}
+
+}  // namespace
+
+Transport* TransportOpen()
+{
+    auto* t = static_cast<Transport*>(std::calloc(1, sizeof(Transport)));
+    if (!t)
+        return nullptr;
+    t->fallbackSocket = -1;
+    t->addrChangeSocket = NetAddrChangeOpen();
+    OpenInterfaceSockets(t);
+    t->fallbackSocket = OpenSocket(INADDR_ANY);
+    Trace("Opening fallback socket [%d]\n", t->fallbackSocket);
+    return t;
+}
+
+void TransportClose(Transport** transport)
+{
+    if (!transport || !*transport)
+        return;
+    Transport* t = *transport;
+    CloseSocket(t->fallbackSocket);
+    NetAddrChangeClose(t->addrChangeSocket);
+    CloseInterfaceSockets(t);
+    std::free(t);
+    *transport = nullptr;
+}
+
+int32_t TransportSend(Transport* t, const ByteBuffer* frame)
+{
+    Drain(t);
+    if (NetAddrChangeSignalled(t->addrChangeSocket)) {
+        CloseInterfaceSockets(t);
+        OpenInterfaceSockets(t);
+    }
+    bool sent = false;
+    for (int32_t i = 0; i < t->interfaceCount; ++i)
+        sent = SendOn(t->interfaceSockets[i], frame) || sent;
+    if (sent)
+        return RC_OK;
+    if (t->fallbackSocket >= 0 && SendOn(t->fallbackSocket, frame))
+        return RC_OK;
+    return RC_SOCKET;
+}
+
+int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
+{
+    *out = nullptr;
+    pollfd set[kMaxWaitSockets];
+    const int n = BuildPollSet(t, set);
+    int ready;
+    do {
+        ready = poll(set, nfds_t(n), int(100));
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return RC_TIMEOUT;
+    int fd = -1;
+    for (int i = 0; i < n && fd < 0; ++i) {
+        if (set[i].revents)
+            fd = set[i].fd;  // the fallback socket is first in the set
+    }
+    ByteBuffer* buf = BufCreate(kMaxFrame);
+    if (!buf)
+        return RC_NO_MEMORY;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    ssize_t got;
+    do {
+        got = recvfrom(fd, buf->data, kMaxFrame, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
+                       &fromLength);
+    } while (got < 0 && errno == EINTR);
+    char text[16];
+    Trace("Receive on socket [%d] from %s: %d\n", fd, NetFormatIpv4(from.sin_addr.s_addr, text),
+          int(got));
+    // MSG_TRUNC reports the datagram's real length, so an oversized one shows.
+    if (got <= 0 || got > kMaxFrame) {
+        BufFree(&buf);
+        return RC_SOCKET;
+    }
+    buf->end = int32_t(got);
+    if (sender)
+        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+    *out = buf;
+    return RC_OK;
+}
+
+namespace {
+void* OpsOpen(void*) { return TransportOpen(); }
+void OpsClose(void*, void* t)
+{
+    auto* transport = static_cast<Transport*>(t);
+    TransportClose(&transport);
+}
+int32_t OpsSend(void*, void* t, const ByteBuffer* frame)
+{
+    return TransportSend(static_cast<Transport*>(t), frame);
+}
+int32_t OpsReceive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
+{
+    return TransportReceive(static_cast<Transport*>(t), out, sender);
+}
+const TransportOps kSocketOps = {OpsOpen, OpsClose, OpsSend, OpsReceive, nullptr};
+}  // namespace
+
+const TransportOps* SocketTransportOps()
+{
+    return &kSocketOps;
+}
