@@ -1,0 +1,2 @@
+# Frame and payload decoder.
+cv_fuzz_target(fuzz_msgdecode fuzz_msgdecode.cpp cvprotocol)
