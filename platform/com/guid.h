@@ -1,0 +1,25 @@
+// GUID text form, as the registry and registration scripts write it:
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal on output,
+// either case accepted on input.
+#pragma once
+
+#include "com_types.h"
+
+#include <string>
+#include <string_view>
+
+// The 38-character braced form.
+std::string GuidToString(REFGUID guid);
+// true and *guid filled for a well-formed braced GUID; false otherwise
+// (*guid untouched).
+bool GuidFromString(std::string_view text, GUID* guid);
+
+// COM's OLECHAR forms. StringFromGUID2 returns the characters written with
+// the terminator (39), or 0 when the buffer is too small.
+int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size);
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
+
+// Latin-1 and OLECHAR texts: one byte is one character. Characters above
+// 0xFF do not convert (false).
+std::u16string OleFromNarrow(std::string_view text);
+bool NarrowFromOle(const OLECHAR* text, std::string* out);

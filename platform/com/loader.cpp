@@ -1,0 +1,155 @@
+// Loader: the table of loaded server libraries and the Co* creation calls.
+#include "loader.h"
+
+#include "guid.h"
+#include "registry.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
+using CanUnloadNowFn = HRESULT (*)();
+
+struct Library {
+    std::string path;
+    void* handle;
+    GetClassObjectFn getClassObject;
+    CanUnloadNowFn canUnloadNow;  // null: never unloaded
+};
+
+// The runtime's process state, as COM keeps it: which server libraries are
+// loaded, and the CoInitialize count.
+struct Runtime {
+    std::mutex lock;
+    std::vector<Library> libraries;
+    int initCount = 0;
+};
+
+Runtime& TheRuntime() {
+    static Runtime runtime;
+    return runtime;
+}
+
+// Finds or loads the library; S_OK with its entry point copied out.
+HRESULT LoadServer(const std::string& path, GetClassObjectFn* getClassObject) {
+    Runtime& rt = TheRuntime();
+    std::lock_guard guard(rt.lock);
+    for (const Library& lib : rt.libraries) {
+        if (lib.path == path) {
+            *getClassObject = lib.getClassObject;
+            return S_OK;
+        }
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return CO_E_DLLNOTFOUND;
+    auto get = reinterpret_cast<GetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
+    if (!get) {
+        ::dlclose(handle);
+        return CO_E_ERRORINDLL;
+    }
+    auto canUnload = reinterpret_cast<CanUnloadNowFn>(::dlsym(handle, "DllCanUnloadNow"));
+    rt.libraries.push_back(Library{path, handle, get, canUnload});
+    *getClassObject = get;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CoInitialize(void*) {
+    Runtime& rt = TheRuntime();
+    std::lock_guard guard(rt.lock);
+    return rt.initCount++ == 0 ? S_OK : S_FALSE;
+}
+
+void CoUninitialize() {
+    bool last = false;
+    {
+        Runtime& rt = TheRuntime();
+        std::lock_guard guard(rt.lock);
+        if (rt.initCount > 0) last = --rt.initCount == 0;
+    }
+    if (last) CoFreeUnusedLibraries();
+}
+
+HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid) {
+    if (!progId || !clsid) return E_INVALIDARG;
+    if (!*progId) return CO_E_CLASSSTRING;
+    RegKey root;
+    HRESULT hr = RegistryLoad(&root);
+    if (FAILED(hr)) return hr;
+    std::string path = std::string(progId) + "\\CLSID";
+    std::string text;
+    if (std::string(progId).find('\\') != std::string::npos || !RegGetValue(root, path, "", &text))
+        return CO_E_CLASSSTRING;
+    return GuidFromString(text, clsid) ? S_OK : CO_E_CLASSSTRING;
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+    if (!progId || !clsid) return E_INVALIDARG;
+    std::string narrow;
+    if (!NarrowFromOle(progId, &narrow)) return CO_E_CLASSSTRING;
+    return CLSIDFromProgIDA(narrow.c_str(), clsid);
+}
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!(clsctx & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+    RegKey root;
+    HRESULT hr = RegistryLoad(&root);
+    if (FAILED(hr)) return hr;
+    std::string path;
+    if (!RegGetValue(root, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32", "", &path) ||
+        path.empty())
+        return REGDB_E_CLASSNOTREG;
+    GetClassObjectFn get = nullptr;
+    hr = LoadServer(path, &get);
+    if (FAILED(hr)) return hr;
+    return get(clsid, riid, ppv);
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    IClassFactory* factory = nullptr;
+    HRESULT hr = CoGetClassObject(clsid, clsctx, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void**>(&factory));
+    if (FAILED(hr)) return hr;
+    hr = factory->CreateInstance(outer, riid, ppv);
+    factory->Release();
+    return hr;
+}
+
+HRESULT CoCreateInstanceByProgID(const char* progId, IUnknown* outer, DWORD clsctx, REFIID riid,
+                                 void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    CLSID clsid;
+    HRESULT hr = CLSIDFromProgIDA(progId, &clsid);
+    if (FAILED(hr)) return hr;
+    return CoCreateInstance(clsid, outer, clsctx, riid, ppv);
+}
+
+void CoFreeUnusedLibraries() {
+    Runtime& rt = TheRuntime();
+    std::lock_guard guard(rt.lock);
+    for (auto it = rt.libraries.begin(); it != rt.libraries.end();) {
+        if (it->canUnloadNow && it->canUnloadNow() == S_OK) {
+            ::dlclose(it->handle);
+            it = rt.libraries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int CoLoadedLibraryCount() {
+    Runtime& rt = TheRuntime();
+    std::lock_guard guard(rt.lock);
+    return static_cast<int>(rt.libraries.size());
+}

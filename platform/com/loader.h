@@ -1,0 +1,38 @@
+// Creating objects of in-process servers: class id or ProgID -> registry ->
+// InprocServer32 -> dlopen -> DllGetClassObject.
+//
+// Each server library is loaded once (RTLD_NOW | RTLD_LOCAL) and kept in the
+// runtime's table until CoFreeUnusedLibraries finds that its DllCanUnloadNow
+// answers S_OK (a library without DllCanUnloadNow stays loaded). A library
+// without DllGetClassObject is unloaded again at once. The table is guarded
+// by a mutex; everything else runs on the caller's thread.
+#pragma once
+
+#include "com_interfaces.h"
+
+// Counted per process; the runtime works without them, they exist so that
+// clients written for COM keep their shape. CoUninitialize of the last
+// CoInitialize frees unused libraries.
+HRESULT CoInitialize(void* reserved);
+void CoUninitialize();
+
+// HKCR\<progId>\CLSID. CO_E_CLASSSTRING for an unknown ProgID or a bad
+// class-id text; REGDB_E_READREGDB when the registry cannot be read.
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
+HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid);  // Latin-1 ProgID
+
+// REGDB_E_CLASSNOTREG when the class has no InprocServer32 entry;
+// CO_E_DLLNOTFOUND when the library does not load; CO_E_ERRORINDLL when it
+// has no DllGetClassObject; otherwise DllGetClassObject's answer.
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void* serverInfo, REFIID riid, void** ppv);
+// Class object, IClassFactory::CreateInstance, Release of the factory.
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv);
+// CLSIDFromProgIDA, then CoCreateInstance.
+HRESULT CoCreateInstanceByProgID(const char* progId, IUnknown* outer, DWORD clsctx, REFIID riid,
+                                 void** ppv);
+
+// Unloads every loaded server library whose DllCanUnloadNow answers S_OK.
+void CoFreeUnusedLibraries();
+
+// Number of server libraries currently loaded (for tests and diagnostics).
+int CoLoadedLibraryCount();

@@ -1,0 +1,136 @@
+// The registry file: where it lives, what survives a write, and that
+// concurrent writers lose nothing.
+#include "registry.h"
+
+#include "temp_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct EnvGuard {
+    const char* name;
+    std::string old;
+    bool had;
+    explicit EnvGuard(const char* n) : name(n) {
+        const char* v = std::getenv(n);
+        had = v != nullptr;
+        if (had) old = v;
+    }
+    ~EnvGuard() {
+        if (had) ::setenv(name, old.c_str(), 1);
+        else ::unsetenv(name);
+    }
+};
+
+TEST(RegistryPath, OverrideThenXdgThenHome) {
+    EnvGuard a("CVCOM_REGISTRY"), b("XDG_DATA_HOME"), c("HOME");
+    ::setenv("HOME", "/home/u", 1);
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    ::setenv("CVCOM_REGISTRY", "/x/reg.json", 1);
+    EXPECT_EQ(RegistryPath(), "/x/reg.json");
+    ::unsetenv("CVCOM_REGISTRY");
+    EXPECT_EQ(RegistryPath(), "/data/cvcom/registry.json");
+    ::setenv("XDG_DATA_HOME", "", 1);  // empty or relative: ignored, as the XDG rules say
+    EXPECT_EQ(RegistryPath(), "/home/u/.local/share/cvcom/registry.json");
+    ::setenv("XDG_DATA_HOME", "rel", 1);
+    EXPECT_EQ(RegistryPath(), "/home/u/.local/share/cvcom/registry.json");
+}
+
+TEST(Registry, MissingFileIsEmptyAndUpdateCreatesFolders) {
+    TempRegistry tmp;
+    ::setenv("CVCOM_REGISTRY", (tmp.Dir() + "/a/b/registry.json").c_str(), 1);
+    RegKey root;
+    ASSERT_EQ(RegistryLoad(&root), S_OK);
+    EXPECT_TRUE(root.subkeys.empty());
+    ASSERT_EQ(RegistryUpdate([](RegKey& r) {
+                  RegKey* k = RegCreateKey(r, "CLSID\\{X}\\InprocServer32");
+                  k->hasDefault = true;
+                  k->defaultValue = "/lib/x.so";
+                  k->values["ThreadingModel"] = "Apartment";
+                  return S_OK;
+              }),
+              S_OK);
+    RegKey back;
+    ASSERT_EQ(RegistryLoad(&back), S_OK);
+    std::string v;
+    EXPECT_TRUE(RegGetValue(back, "clsid\\{x}\\inprocserver32", "", &v));  // any case
+    EXPECT_EQ(v, "/lib/x.so");
+    EXPECT_TRUE(RegGetValue(back, "CLSID\\{X}\\InprocServer32", "threadingmodel", &v));
+    EXPECT_EQ(v, "Apartment");
+    EXPECT_FALSE(RegGetValue(back, "CLSID\\{X}", "", &v));  // key without default value
+}
+
+TEST(Registry, FailedChangeWritesNothing) {
+    TempRegistry tmp;
+    ASSERT_EQ(RegistryUpdate([](RegKey& r) {
+                  RegCreateKey(r, "Keep");
+                  return S_OK;
+              }),
+              S_OK);
+    EXPECT_EQ(RegistryUpdate([](RegKey& r) {
+                  r.subkeys.clear();
+                  return E_FAIL;
+              }),
+              E_FAIL);
+    RegKey back;
+    ASSERT_EQ(RegistryLoad(&back), S_OK);
+    EXPECT_NE(RegFindKey(back, "Keep"), nullptr);
+}
+
+TEST(Registry, CorruptFileIsAnErrorNotAnEmptyTree) {
+    TempRegistry tmp;
+    std::ofstream(tmp.Path()) << "{ not json";
+    RegKey root;
+    EXPECT_EQ(RegistryLoad(&root), REGDB_E_READREGDB);
+    // An update must not replace a file it could not read.
+    EXPECT_EQ(RegistryUpdate([](RegKey&) { return S_OK; }), REGDB_E_READREGDB);
+    std::ifstream in(tmp.Path());
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "{ not json");
+}
+
+TEST(Registry, DeleteTreeRemovesEverythingBelow) {
+    RegKey root;
+    RegCreateKey(root, "A\\B\\C");
+    RegCreateKey(root, "A\\D");
+    EXPECT_TRUE(RegDeleteTree(root, "a\\b"));
+    EXPECT_EQ(RegFindKey(root, "A\\B\\C"), nullptr);
+    EXPECT_NE(RegFindKey(root, "A\\D"), nullptr);
+    EXPECT_FALSE(RegDeleteTree(root, "A\\B"));
+    EXPECT_FALSE(RegDeleteTree(root, ""));
+}
+
+TEST(Registry, ConcurrentWritersLoseNoChange) {
+    TempRegistry tmp;
+    constexpr int kWriters = 4, kEach = 15;
+    pid_t kids[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        kids[w] = ::fork();
+        ASSERT_GE(kids[w], 0);
+        if (kids[w] == 0) {
+            for (int i = 0; i < kEach; ++i) {
+                std::string name = "W" + std::to_string(w) + "_" + std::to_string(i);
+                HRESULT hr = RegistryUpdate([&](RegKey& r) {
+                    RegCreateKey(r, name);
+                    return S_OK;
+                });
+                if (hr != S_OK) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t k : kids) {
+        int status = 0;
+        ::waitpid(k, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    RegKey root;
+    ASSERT_EQ(RegistryLoad(&root), S_OK);
+    EXPECT_EQ(root.subkeys.size(), size_t{kWriters * kEach});
+}
+
+}  // namespace
