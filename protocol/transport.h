@@ -9,6 +9,7 @@
 #pragma once
 
 #include "bytebuffer.h"
+#include "result.h"
 
 #include <cstdint>
 
