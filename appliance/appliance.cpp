@@ -1,0 +1,241 @@
+// Appliance records, factory defaults per product kind, the access window
+// and small text conversions.
+//
+// Factory defaults: the same for every kind except where the kind's hardware
+// differs (second uplink mode, DHCP server, Ferrylink modes); the LAN address
+// is always 10.0.0.1 and the password the factory password.
+#include "appliance.h"
+
+#include "catalog.h"
+#include "message.h"
+#include "presets.h"
+
+#include <arpa/inet.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+Appliance* ApplianceCreate()
+{
+    auto* a = new (std::nothrow) Appliance{};
+    if (!a)
+        return nullptr;
+    a->user = "admin";
+    a->factoryPassword = "tulip";
+    a->kind = 0;
+    a->caps.answerReboot = true;
+    a->caps.rebootSilenceMs = 3000;
+    return a;
+}
+
+void ApplianceFree(Appliance** appliance)
+{
+    if (!appliance || !*appliance)
+        return;
+    delete *appliance;
+    *appliance = nullptr;
+}
+
+int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset)
+{
+    const Preset* p = PresetFind(preset);
+    if (!p)
+        return 1;
+    a->preset = p->name;
+    a->productName = p->product;
+    a->firmware = p->firmware;
+    a->kind = p->kind;
+    ApplianceFactoryReset(a);
+    return 0;
+}
+
+static bool GroupPresent(const Appliance* a, ItemGroup g)
+{
+    return !(g == GROUP_HARBORLINE && a->caps.noHarborline) && !(g == GROUP_DNS && a->caps.noDns);
+}
+
+static uint32_t Ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
+    const uint8_t bytes[4] = {a, b, c, d};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+}
+
+// Factory value of one item for the appliance's kind.
+static StoreValue DefaultValue(const Appliance* a, const ItemDef& d)
+{
+    StoreValue v{d.type, 0, {}};
+    switch (ItemKey(d.subject, d.item)) {
+    case KEY_LAN_IP: v.number = Ip(10, 0, 0, 1); break;
+    case KEY_LAN_MASK: v.number = Ip(255, 255, 255, 0); break;
+    case ItemKey(0x0A60, 0x0A60): v.number = Ip(10, 0, 0, 254); break;
+    case ItemKey(0x8A00, 0x8A70): v.number = 1; break;  // WAN by DHCP
+    case ItemKey(0x8A00, 0x8A40): v.number = Ip(255, 255, 255, 0); break;
+    case ItemKey(0x9A00, 0x9A40): v.number = Ip(255, 255, 255, 0); break;
+    // Second uplink: mobile on the kinds with a modem, off elsewhere.
+    case ItemKey(0x9A00, 0x9A70): v.number = (a->kind == 2 || a->kind == 4) ? 1 : 0; break;
+    case ItemKey(0x9A00, 0x9218): v.bytes = (a->kind == 2 || a->kind == 4) ? "internet" : ""; break;
+    case KEY_FL_CURRENT_MODE: v.number = a->caps.flCurrentMode2 ? 2 : 1; break;
+    case KEY_FL_CAPABLE_MODES: v.number = a->caps.flCapableMode0 ? 0 : 3; break;
+    case ItemKey(0x0200, 0x02E2): v.number = Ip(0, 0, 0x01, 0xBB); break;  // port 443
+    case ItemKey(0x0200, 0x02E3): v.number = 60; break;
+    case ItemKey(0x0200, 0x02E6): v.number = a->kind == 5 ? 1 : 0; break;
+    case ItemKey(0x8300, 0x8320): v.number = 1; break;
+    case ItemKey(0x8400, 0x8410): v.number = 1; break;  // DHCP server manual or auto
+    case KEY_PASSWORD: v.bytes = a->factoryPassword; break;
+    default: break;
+    }
+    return v;
+}
+
+void ApplianceFactoryReset(Appliance* a)
+{
+    a->store.clear();
+    uint32_t n = 0;
+    const ItemDef* items = CatalogItems(&n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const ItemDef& d = items[i];
+        if (!GroupPresent(a, d.group))
+            continue;
+        if (ItemKey(d.subject, d.item) == KEY_FL_HOST_NAME && a->caps.noFlHostName)
+            continue;
+        a->store[ItemKey(d.subject, d.item)] = DefaultValue(a, d);
+    }
+}
+
+std::string AppliancePassword(const Appliance* a)
+{
+    auto it = a->store.find(KEY_PASSWORD);
+    return it == a->store.end() ? a->factoryPassword : it->second.bytes;
+}
+
+void ApplianceSetPassword(Appliance* a, std::string_view password)
+{
+    a->store[KEY_PASSWORD] = StoreValue{VT_OCTET_STRING, 0, std::string(password)};
+}
+
+std::string ApplianceDeviceName(const Appliance* a)
+{
+    auto it = a->store.find(KEY_DEVICE_NAME);
+    return it == a->store.end() ? std::string() : it->second.bytes;
+}
+
+bool ApplianceAccessible(const Appliance* a, int64_t nowMs)
+{
+    if (a->caps.alreadyConfigured)
+        return false;
+    if (a->caps.rebootToAccessSec > 0 && nowMs - a->bootMs >= int64_t(a->caps.rebootToAccessSec) * 1000)
+        return false;
+    return true;
+}
+
+// The PC shows the device-name field right behind the product field and
+// tests both for the markers, while it cuts product names to as little as 14
+// characters; so the marker replaces the device name, where it always shows.
+std::string ApplianceDiscoveryName(const Appliance* a, int64_t nowMs)
+{
+    if (a->caps.alreadyConfigured)
+        return "Already configured";
+    if (!ApplianceAccessible(a, nowMs))
+        return "reboot to access";
+    return ApplianceDeviceName(a);
+}
+
+bool ApplianceOffline(const Appliance* a, int64_t nowMs)
+{
+    return nowMs < a->offlineUntilMs;
+}
+
+bool PasswordAcceptable(std::string_view password)
+{
+    if (password.size() < 8)
+        return false;
+    for (char c : password)
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            return true;
+    return false;
+}
+
+std::string MacText(const uint8_t mac[6])
+{
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
+bool MacParse(std::string_view text, uint8_t mac[6])
+{
+    if (text.size() != 17)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        unsigned v = 0;
+        for (int j = 0; j < 2; ++j) {
+            const char c = text[size_t(i * 3 + j)];
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return false;
+            v = v * 16 + unsigned(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+        }
+        if (i < 5 && text[size_t(i * 3 + 2)] != ':' && text[size_t(i * 3 + 2)] != '-')
+            return false;
+        mac[i] = uint8_t(v);
+    }
+    return true;
+}
+
+std::string IpText(uint32_t wireOrder)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &wireOrder, text, sizeof text);
+    return text;
+}
+
+bool IpParse(std::string_view text, uint32_t* wireOrder)
+{
+    const std::string copy(text);
+    in_addr addr{};
+    if (inet_pton(AF_INET, copy.c_str(), &addr) != 1)
+        return false;
+    std::memcpy(wireOrder, &addr.s_addr, 4);
+    return true;
+}
+
+std::string Latin1ToUtf8(std::string_view latin1)
+{
+    std::string out;
+    out.reserve(latin1.size());
+    for (char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToLatin1(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > utf8.size())
+            len = 1;
+        uint32_t cp = c;
+        if (len > 1) {
+            cp = c & (0x7F >> len);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        out += cp <= 0xFF ? char(cp) : '?';
+        i += len;
+    }
+    return out;
+}
