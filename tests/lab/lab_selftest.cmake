@@ -21,7 +21,8 @@ cv_lab_test(NAME lab_shape_no_interface SHAPE no-interface TIMEOUT 60
 
 # The lab seen from outside: the driver runs scripts/lab itself and checks
 # that nothing of a lab survives it.
-foreach(case exit-status signal-TERM signal-INT signal-HUP sigkill timeout wait-udp parallel)
+foreach(case exit-status signal-TERM signal-INT signal-HUP sigkill timeout wait-udp parallel
+    cleanup-stale)
   add_test(NAME lab_driver_${case}
     COMMAND ${CV_LAB_SELFTEST}/lab_driver.sh ${CV_LAB} ${case})
   set_tests_properties(lab_driver_${case} PROPERTIES LABELS lab TIMEOUT 120)

@@ -6,13 +6,25 @@
 #
 #   lab_driver.sh LAB_SCRIPT CASE
 #   CASE: exit-status | signal-TERM | signal-INT | signal-HUP | sigkill |
-#         timeout | wait-udp | parallel | guard GUARD_PROBE
+#         timeout | wait-udp | parallel | cleanup-stale | guard GUARD_PROBE
 set -uo pipefail
 
 lab=$1
 case_name=$2
 state=$(mktemp -d /tmp/labdriver.XXXXXX)
-trap 'rm -rf "$state"' EXIT
+stale=cvlstale$$
+orphan=cvlorphan$$
+# A failing case must not leave its own labs or namespaces behind either.
+cleanup() {
+    local j
+    for j in $(jobs -p); do kill -TERM "$j" 2>/dev/null; done
+    wait
+    ip netns del "$stale-pc" 2>/dev/null
+    ip netns del "$orphan-pc" 2>/dev/null
+    rm -f "/run/cvlab/$stale.json"
+    rm -rf "$state"
+}
+trap cleanup EXIT
 
 fail() { echo "lab_driver: $*" >&2; exit 1; }
 
@@ -145,6 +157,33 @@ parallel)
     [ "$ids" -eq $n ] || fail "lab ids not distinct: $(cat "$state"/*/info)"
     [ "$nets" -eq $((2 * n)) ] || fail "subnets not distinct: $(cat "$state"/*/info)"
     for i in $(seq $n); do check_gone "$state/$i"; done
+    ;;
+cleanup-stale)
+    # Leftovers of a crashed lab (a recorded lab whose owner is gone, with a
+    # process still inside, and a cvl* namespace nobody records) go; a live
+    # lab running at the same time stays untouched.
+    STATE=$state "$lab" --shape one-lan --lan1 'sleep 300' -- sh -c "$INSIDE" inside sleep 300 &
+    live=$!
+    wait_file "$state/info"
+    read -r live_id _ < "$state/info"
+    sh -c 'exit 0' & dead=$!; wait $dead
+    ip netns add "$stale-pc" && ip netns add "$orphan-pc" || fail "cannot create namespaces"
+    printf '{"id": "%s", "owner_pid": %d, "owner_start": "0", "namespaces": ["%s-pc"], "subnets": [], "lab_dir": null, "keep": false}' \
+        "$stale" "$dead" "$stale" > "/run/cvlab/$stale.json"
+    ip netns exec "$stale-pc" sleep 300 &
+    inside_pid=$!
+    sleep 0.3
+    "$lab" --cleanup-stale || fail "--cleanup-stale failed"
+    ip netns list | grep -q "^$stale-pc" && fail "stale lab's namespace remains"
+    ip netns list | grep -q "^$orphan-pc" && fail "orphaned namespace remains"
+    [ ! -e "/run/cvlab/$stale.json" ] || fail "stale entry remains"
+    wait "$inside_pid" 2>/dev/null
+    ! alive "$inside_pid" || fail "process in the stale lab still runs"
+    ip netns list | grep -q "^$live_id-pc" || fail "--cleanup-stale removed a live lab"
+    [ -e "/run/cvlab/$live_id.json" ] || fail "--cleanup-stale removed a live lab's entry"
+    kill -TERM "$live"
+    wait "$live"
+    check_gone "$state"
     ;;
 guard)
     # The guard of C++ lab tests: refuses the machine's own namespace and a
