@@ -86,7 +86,10 @@ int OpenUdpSocket(const std::string& addr, uint16_t port, int bufferBytes, std::
 bool InMainNetworkNamespace()
 {
     struct stat self {}, init {};
-    if (stat("/proc/self/ns/net", &self) != 0 || stat("/proc/1/ns/net", &init) != 0)
+    // PID 1 may be out of reach in a container; kernel threads (PID 2) always
+    // live in the machine's own namespace.
+    if (stat("/proc/self/ns/net", &self) != 0 ||
+        (stat("/proc/1/ns/net", &init) != 0 && stat("/proc/2/ns/net", &init) != 0))
         return true;  // cannot tell: assume the worst
     return self.st_ino == init.st_ino && self.st_dev == init.st_dev;
 }

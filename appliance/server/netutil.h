@@ -17,6 +17,7 @@ std::string FirstInterfaceAddress();
 // Non-blocking. Returns the descriptor, or -1 with a message in *error.
 int OpenUdpSocket(const std::string& addr, uint16_t port, int bufferBytes, std::string* error);
 
-// True when this process shares the network namespace of PID 1, the
+// True when this process shares the network namespace of PID 1 (or of the
+// kernel threads), the
 // machine's own.
 bool InMainNetworkNamespace();

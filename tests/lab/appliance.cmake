@@ -1,0 +1,13 @@
+# Lab tests of the appliance simulator: cvappliance in the LAN namespace, the
+# PC's own device operations (and raw frames) in the PC namespace.
+if(TARGET cvappliance)
+  add_executable(lab_appliance appliance/appliance_lab_test.cpp)
+  target_link_libraries(lab_appliance PRIVATE cvprotocol cvappliance_core cvlabsupport GTest::gtest_main)
+  target_compile_definitions(lab_appliance PRIVATE CVAPPLIANCE_PATH="$<TARGET_FILE:cvappliance>")
+  cv_target_warnings(lab_appliance)
+
+  foreach(suite Discovery Answers Faults Persistence Scale)
+    cv_lab_test(NAME lab_appliance_${suite} SHAPE one-lan TIMEOUT 600
+                COMMAND $<TARGET_FILE:lab_appliance> --gtest_filter=${suite}.*)
+  endforeach()
+endif()
