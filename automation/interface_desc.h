@@ -1,0 +1,63 @@
+// The one compiled-in description of ICCvComIf: method names, dispatch ids,
+// parameter names, kinds and directions, and help strings. IDispatch
+// (dispatch.cpp) converts arguments by it, and the type-library
+// registration (registration.cpp) records it in the registry.
+#pragma once
+
+#include "cvcomif.h"
+
+#include <span>
+#include <string>
+
+// How one parameter is declared, and so how it travels through Invoke.
+enum class ArgKind : uint8_t {
+    Short,       // [in] short                 VT_I2 (any integer variant)
+    Byte,        // [in] unsigned char         VT_UI1 (any integer variant)
+    Int,         // [in] int                   VT_I4 (any integer variant)
+    Text,        // [in] LPSTR                 VT_BSTR (Latin-1) or VT_BYREF|VT_UI1
+    BytesIn,     // [in] unsigned char*        VT_BYREF|VT_UI1
+    BytesInOut,  // [in, out] unsigned char*   VT_BYREF|VT_UI1
+    ByteOut,     // [out] unsigned char*       VT_BYREF|VT_UI1
+    ShortOut,    // [out] short*               VT_BYREF|VT_I2
+    IntOut,      // [out] int*                 VT_BYREF|VT_I4 or VT_BYREF|VT_INT
+    IntInOut,    // [in, out] int*             VT_BYREF|VT_I4 or VT_BYREF|VT_INT
+    Retval,      // [out, retval] int*         pVarResult, or a trailing VT_BYREF|VT_I4
+};
+
+struct ParamDesc {
+    const char* name;
+    ArgKind kind;
+};
+
+// One converted argument: a value or a pointer.
+struct ArgSlot {
+    int32_t value;
+    void* pointer;
+};
+
+struct MethodDesc {
+    const char* name;
+    DISPID dispid;
+    const char* help;
+    std::span<const ParamDesc> params;  // declaration order, pRc last
+    // Calls the method through the virtual table with the converted
+    // arguments (declaration order, without pRc).
+    HRESULT (*call)(ICCvComIf* object, const ArgSlot* args, int32_t* pRc);
+};
+
+inline constexpr const char* kInterfaceName = "ICCvComIf";
+inline constexpr const char* kInterfaceHelp = "ICCvComIf Interface";
+inline constexpr const char* kTypeLibName = "CVCOMIFLib";
+inline constexpr const char* kTypeLibHelp = "CvComIf 1.1 Type Library";
+inline constexpr const char* kTypeLibVersion = "1.1";
+inline constexpr uint32_t kTypeLibLcid = 1033;
+inline constexpr const char* kClassHelp = "CCvComIf Class";
+
+// The twenty methods in slot order.
+std::span<const MethodDesc> InterfaceMethods();
+// By dispatch id; null when there is none.
+const MethodDesc* FindMethod(DISPID dispid);
+// "[in] unsigned char*" etc.: the declaration of one parameter.
+const char* ArgKindDeclaration(ArgKind kind);
+// "[in] unsigned char* pMacAddr, [out, retval] int* pRc"
+std::string MethodSignature(const MethodDesc& method);

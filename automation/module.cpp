@@ -1,0 +1,70 @@
+// The module's entry points: DllCanUnloadNow, DllGetClassObject,
+// DllRegisterServer, DllUnregisterServer, and the version block. These (and
+// CvComIfVersionInfo) are the library's only exported symbols.
+#include "cvcomif_ids.h"
+#include "cvcomif_version.h"
+#include "factory.h"
+#include "module_state.h"
+#include "registration.h"
+
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#define CVCOMIF_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Full path of the file this code was loaded from.
+bool ModulePath(std::string* path) {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname) return false;
+    char* real = ::realpath(info.dli_fname, nullptr);
+    if (!real) return false;
+    *path = real;
+    std::free(real);
+    return true;
+}
+
+HRESULT Register(bool doRegister) {
+    std::string path;
+    if (!ModulePath(&path)) return E_UNEXPECTED;
+    return ApplyRegistration(path, doRegister, nullptr);
+}
+
+#define CV_STR2(x) #x
+#define CV_STR(x) CV_STR2(x)
+#define CV_VERSION_TEXT \
+    CV_STR(CVCOMIF_VERSION_MAJOR) "." CV_STR(CVCOMIF_VERSION_MINOR) ".0." CV_STR(CVCOMIF_VERSION_BUILD)
+
+// The project version (major.minor.build) as the four figures file.product.0.build.
+const CvComIfVersion kVersion{
+    {CVCOMIF_VERSION_MAJOR, CVCOMIF_VERSION_MINOR, 0, CVCOMIF_VERSION_BUILD},
+    {CVCOMIF_VERSION_MAJOR, CVCOMIF_VERSION_MINOR, 0, CVCOMIF_VERSION_BUILD},
+    CV_VERSION_TEXT,
+    CV_VERSION_TEXT,
+    "CvComIf Module",
+    "CvComIf",
+    "CvComIf.DLL",
+    "CvComIf Module",
+    "CvComIf",
+};
+
+}  // namespace
+
+CVCOMIF_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
+
+CVCOMIF_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!(rclsid == CLSID_CCvComIf)) return CLASS_E_CLASSNOTAVAILABLE;
+    return CvComClassFactory()->QueryInterface(riid, ppv);
+}
+
+CVCOMIF_EXPORT HRESULT DllRegisterServer() { return Register(true); }
+
+CVCOMIF_EXPORT HRESULT DllUnregisterServer() { return Register(false); }
+
+CVCOMIF_EXPORT const CvComIfVersion* CvComIfVersionInfo() { return &kVersion; }
