@@ -283,14 +283,17 @@ TEST_F(Faults, TwoInterfacesGivesTwoRepliesFromTwoSources)
 
 using Persistence = Lab;
 
-// Writes LAN addresses 10.9.x.y numbered from `first` as fast as the
-// appliance answers, without waiting: returns how many were acknowledged.
+// Writes LAN addresses 10.9.x.y, numbered on, one after the other while the
+// simulator is killed with SIGKILL at a random moment; after each restart the
+// saved address is the last acknowledged one or the one in flight.
 TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
 {
     const std::string state = Dir() + "/state";
     const std::string file = state + "/02-43-56-00-00-01.json";
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:01");
+    std::strcpy(ctx.userName, "admin");
+    std::strcpy(ctx.password, "tulip");
     std::mt19937 rng(12345);
     uint32_t value = 1;
     for (int round = 0; round < 8; ++round) {
@@ -334,6 +337,8 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         EXPECT_EQ(StateApply(probe, text), 0) << text;
         ApplianceFree(&probe);
     }
+    EXPECT_GT(value, 50u) << "too few writes to have killed the simulator mid-write";
+    std::printf("%u writes acknowledged across 8 SIGKILLs\n", value - 1);
 }
 
 // ---------------------------------------------------------------------------
