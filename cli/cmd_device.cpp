@@ -1,0 +1,127 @@
+// passwd, reboot, reset: the commands that change the appliance as a whole.
+#include "commands.h"
+
+#include "results.h"
+#include "secrets.h"
+#include "values.h"
+
+#include <cstdio>
+
+namespace {
+
+// The appliance's rule, told when it refuses a new password.
+constexpr const char* kPasswordRule =
+    "It must be at least 8 characters long, and it must contain at least 1 non-alphabetic "
+    "character.";
+
+int NewPassword(const Output& out, const std::string& file, std::string* pw)
+{
+    std::string error;
+    if (!file.empty()) {
+        if (int st = ReadSecretFile(file, pw, &error))
+            return ReportError(out, st, error);
+    } else if (!ReadSecretEnv(kEnvNewPassword, pw)) {
+        if (!HaveTerminal())
+            return ReportError(out, kExitUsage,
+                               "no new password: use --new-password-file FILE, set "
+                               "CVCOM_NEW_PASSWORD, or run on a terminal");
+        std::string again;
+        if (int st = PromptSecret("New password: ", pw, &error))
+            return ReportError(out, st, error);
+        if (int st = PromptSecret("Confirm: ", &again, &error))
+            return ReportError(out, st, error);
+        if (again != *pw)
+            return ReportError(out, kExitUsage, "The passwords you typed do not match.");
+    }
+    std::string l;
+    if (!Utf8ToLatin1(*pw, &l))
+        return ReportError(out, kExitUsage, "new password has characters the appliance cannot take");
+    if (l.empty())
+        return ReportError(out, kExitUsage, "You must specify a new password.");
+    if (l.size() > 99)
+        return ReportError(out, kExitUsage, "new password longer than 99 characters");
+    *pw = l;
+    return 0;
+}
+
+Json Ok(const Session& s)
+{
+    Json j;
+    j["ok"] = true;
+    j["mac"] = s.macText();
+    return j;
+}
+
+}  // namespace
+
+int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile)
+{
+    const Output out{g.json};
+    std::string newPassword;
+    if (int st = NewPassword(out, newPasswordFile, &newPassword))
+        return st;
+    Session s(g);
+    if (int st = s.Prepare(true); st || (st = s.Connect(true)))
+        return st;
+    const int32_t rc = ChangePassword(s.com(), s.user(), s.password(), newPassword);
+    if (rc == 1) {
+        std::fprintf(stderr, "cvcom: New password is not valid. %s\n", kPasswordRule);
+        return ReportResult(out, rc, "change password");
+    }
+    if (rc != 0)
+        return ReportResult(out, rc, "change password");
+    Json j = Ok(s);
+    j["changed"] = true;
+    if (!g.json)
+        std::printf("password of %s changed\n", s.macText().c_str());
+    else
+        PrintResult(out, j);
+    return 0;
+}
+
+int CmdReboot(const GlobalOptions& g)
+{
+    const Output out{g.json};
+    Session s(g);
+    if (int st = s.Prepare(true); st || (st = s.Connect(true)))
+        return st;
+    int32_t rc = -1;
+    if (FAILED(s.com()->CvComReboot(&rc)))
+        rc = 3;
+    if (rc != 0)
+        return ReportResult(out, rc, "reboot");
+    Json j = Ok(s);
+    j["rebooting"] = true;
+    if (!g.json)
+        std::printf("%s is rebooting\n", s.macText().c_str());
+    else
+        PrintResult(out, j);
+    return 0;
+}
+
+int CmdReset(const GlobalOptions& g)
+{
+    const Output out{g.json};
+    if (!g.yes && !HaveTerminal())
+        return ReportError(out, kExitUsage, "reset asks for confirmation: add --yes to run it unattended");
+    Session s(g);
+    if (int st = s.Prepare(true); st || (st = s.Open()) || (st = s.Target()))
+        return st;
+    if (!g.yes && !ConfirmOnTerminal("Reset " + s.macText() +
+                                     " to its factory configuration? [y/N] "))
+        return ReportError(out, kExitNotConfirmed, "reset not confirmed; nothing was changed");
+    if (int st = s.LogIn())
+        return st;
+    int32_t rc = -1;
+    if (FAILED(s.com()->CvComResetConfig(&rc)))
+        rc = 3;
+    if (rc != 0)
+        return ReportResult(out, rc, "reset");
+    Json j = Ok(s);
+    j["reset"] = true;
+    if (!g.json)
+        std::printf("%s reset to its factory configuration\n", s.macText().c_str());
+    else
+        PrintResult(out, j);
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The commands of cvcom. Each takes the global options and its own
+// arguments as typed, checks every value before anything is sent, runs,
+// prints, and returns the exit status.
+#pragma once
+
+#include "session.h"
+
+#include <string>
+#include <vector>
+
+// An option of a "set" command: its text and whether it was given.
+struct Field {
+    std::string text;
+    bool given = false;
+};
+
+int CmdDiscover(const GlobalOptions& g);
+int CmdParams(const GlobalOptions& g);
+
+int CmdLan(const GlobalOptions& g, bool set, const Field& ip, const Field& mask);
+struct WanFields {
+    Field mode, ip, mask, gateway, pppUser, pppPasswordFile;
+};
+int CmdWan(const GlobalOptions& g, bool set, const WanFields& f);
+struct FerrylinkFields {
+    Field mode, state, server;
+};
+int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f);
+struct HarborlineFields {
+    Field server, access, domainToken, clientId;
+};
+int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f);
+struct DnsFields {
+    Field masterIp, masterDomain, masterSubnet, useIsp, primary, secondary, access;
+};
+int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f);
+
+// get NAME | get SUBJECT:ITEM [TYPE]
+int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args);
+// set NAME VALUE | set SUBJECT:ITEM TYPE [VALUE]
+int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args);
+
+int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile);
+int CmdReboot(const GlobalOptions& g);
+int CmdReset(const GlobalOptions& g);

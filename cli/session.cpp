@@ -1,0 +1,256 @@
+// The session; see session.h.
+#include "session.h"
+
+#include "comrt.h"
+#include "product_table.h"
+#include "results.h"
+#include "secrets.h"
+#include "values.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Credentials travel as "user:password" in a 100-byte field of the library.
+constexpr size_t kMaxCredential = 99;
+
+int CheckCredential(const Output& out, const std::string& what, const std::string& text,
+                    bool isUser)
+{
+    if (text.size() > kMaxCredential)
+        return ReportError(out, kExitUsage, what + " longer than 99 characters");
+    if (isUser && text.find(':') != std::string::npos)
+        return ReportError(out, kExitUsage, what + " must not contain ':'");
+    return 0;
+}
+
+// Converts a secret typed or stored as UTF-8 into the appliance's Latin-1.
+int ToLatin1(const Output& out, const std::string& what, std::string* text)
+{
+    std::string l;
+    if (!Utf8ToLatin1(*text, &l))
+        return ReportError(out, kExitUsage, what + " has characters the appliance cannot take");
+    *text = l;
+    return 0;
+}
+
+}  // namespace
+
+Session::Session(const GlobalOptions& options) : options_(options)
+{
+    out_.json = options.json;
+}
+
+Session::~Session()
+{
+    if (com_)
+        com_->Release();
+    if (initialized_)
+        CoUninitialize();
+}
+
+int Session::Prepare(bool needsLogin)
+{
+    if (!options_.mac.empty()) {
+        if (!ParseMac(options_.mac, mac_))
+            return ReportError(out_, kExitUsage,
+                               "--mac " + options_.mac + ": not six hex pairs like 02:43:56:00:00:01");
+        haveMac_ = true;
+    }
+    if (!needsLogin)
+        return 0;
+
+    user_ = options_.user;
+    if (int s = ToLatin1(out_, "user name", &user_))
+        return s;
+    if (int s = CheckCredential(out_, "user name", user_, true))
+        return s;
+    if (user_.empty())
+        return ReportError(out_, kExitUsage, "empty user name");
+
+    if (!options_.masterPasswordFile.empty()) {
+        std::string error;
+        if (int s = ReadSecretFile(options_.masterPasswordFile, &master_, &error))
+            return ReportError(out_, s, error);
+    } else {
+        ReadSecretEnv(kEnvMasterPassword, &master_);
+    }
+    if (int s = ToLatin1(out_, "master password", &master_))
+        return s;
+    if (int s = CheckCredential(out_, "master password", master_, false))
+        return s;
+
+    if (!options_.passwordFile.empty()) {
+        std::string error;
+        if (int s = ReadSecretFile(options_.passwordFile, &password_, &error))
+            return ReportError(out_, s, error);
+        havePassword_ = true;
+    } else if (ReadSecretEnv(kEnvPassword, &password_)) {
+        havePassword_ = true;
+    } else if (HaveTerminal()) {
+        canPrompt_ = true;
+        // Ask now, before any waiting, unless the defaults may do.
+        if (!options_.defaultLogin) {
+            std::string error;
+            if (int s = PromptSecret("Password for " + options_.user + ": ", &password_, &error))
+                return ReportError(out_, s, error);
+            havePassword_ = true;
+            canPrompt_ = false;
+        }
+    } else if (!options_.defaultLogin) {
+        return ReportError(out_, kExitUsage,
+                           "no password: use --password-file FILE, set CVCOM_PASSWORD, "
+                           "run on a terminal, or try --default-login");
+    }
+    if (havePassword_) {
+        if (int s = ToLatin1(out_, "password", &password_))
+            return s;
+        if (int s = CheckCredential(out_, "password", password_, false))
+            return s;
+        if (password_.empty())
+            return ReportError(out_, kExitUsage, "empty password");
+    }
+    return 0;
+}
+
+int Session::Open()
+{
+    CoInitialize(nullptr);
+    initialized_ = true;
+    const time_t started = std::time(nullptr);
+    if (!options_.trace.empty())
+        ::setenv(kEnvLibraryTrace, options_.trace.c_str(), 1);
+
+    void* object = nullptr;
+    const HRESULT hr = CoCreateInstanceByProgID(kCvComIfProgId, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_ICCvComIf, &object);
+    if (FAILED(hr)) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "cannot create %s (0x%08X): is libCvComIf.so registered with cvregsvr "
+                      "in this user's registry?",
+                      kCvComIfProgId, unsigned(hr));
+        return ReportError(out_, kExitUnavailable, buf);
+    }
+    com_ = static_cast<ICCvComIf*>(object);
+
+    if (!options_.trace.empty()) {
+        OpenTrace();
+        struct stat st {};
+        if (::stat(options_.trace.c_str(), &st) != 0 || st.st_mtime + 1 < started)
+            std::fprintf(stderr, "cvcom: warning: the library did not open the trace file %s\n",
+                         options_.trace.c_str());
+    }
+    return 0;
+}
+
+// The library opens its trace when it exports the function for it; the
+// environment variable set before creation covers a library that reads it
+// when its channel opens instead.
+void Session::OpenTrace()
+{
+    RegKey root;
+    if (FAILED(RegistryLoad(&root)))
+        return;
+    std::string module;
+    const std::string key = "CLSID\\" + GuidToString(CLSID_CCvComIf) + "\\InprocServer32";
+    if (!RegGetValue(root, key, "", &module))
+        return;
+    // The runtime loaded it already; this only finds it.
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return;
+    using TraceOpenFn = int (*)(const char*);
+    if (auto fn = reinterpret_cast<TraceOpenFn>(::dlsym(handle, kTraceOpenExport))) {
+        if (fn(options_.trace.c_str()) != 0)
+            std::fprintf(stderr, "cvcom: warning: cannot create the trace file %s\n",
+                         options_.trace.c_str());
+    }
+    ::dlclose(handle);
+}
+
+int Session::Target()
+{
+    if (!haveMac_) {
+        std::vector<FoundAppliance> found;
+        const int32_t rc = Discover(com_, &found);
+        if (rc != 0 && rc != 4)
+            return ReportResult(out_, rc, "discovery");
+        if (found.empty())
+            return ReportError(out_, kExitUnavailable, "no appliance answered the discovery");
+        if (found.size() > 1)
+            return ReportError(out_, kExitUsage,
+                               std::to_string(found.size()) +
+                                   " appliances answered: choose one with --mac (see cvcom discover)");
+        std::copy(found[0].mac, found[0].mac + 6, mac_);
+        haveMac_ = true;
+        std::fprintf(stderr, "cvcom: using the only appliance found, %s\n", found[0].macText.c_str());
+    }
+    macText_ = MacText(mac_);
+    int32_t rc = -1;
+    if (FAILED(com_->CvComSelectDevice(mac_, &rc)))
+        rc = 3;
+    if (rc != 0)
+        return ReportResult(out_, rc, "select " + macText_);
+    return 0;
+}
+
+int Session::LogIn()
+{
+    LoginRequest request;
+    request.user = user_;
+    request.tryDefaults = options_.defaultLogin;
+    request.masterPassword = master_;
+    request.macText = macText_;
+    if (havePassword_) {
+        request.password = [this](std::string* pw) {
+            *pw = password_;
+            return 0;
+        };
+    } else if (canPrompt_) {
+        request.password = [this](std::string* pw) {
+            std::string error;
+            if (int s = PromptSecret("Password for " + options_.user + " on " + macText_ + ": ",
+                                     pw, &error))
+                return ReportError(out_, s, error);
+            std::string l;
+            if (!Utf8ToLatin1(*pw, &l))
+                return ReportError(out_, kExitUsage, "password has characters the appliance cannot take");
+            if (l.empty() || l.size() > kMaxCredential)
+                return ReportError(out_, kExitUsage, "the password must have 1 to 99 characters");
+            *pw = l;
+            password_ = l;
+            return 0;
+        };
+    }
+    const LoginResult r = Login(com_, request);
+    if (r.exitStatus != 0)
+        return r.exitStatus;
+    if (r.rc != 0)
+        return ReportResult(out_, r.rc, "login to " + macText_);
+    used_ = r.used;
+    if (r.used == LOGIN_FACTORY)
+        password_ = kFactoryPassword;
+    else if (r.used == LOGIN_MASTER)
+        password_ = master_;
+    else if (r.used == LOGIN_MAC)
+        password_ = macText_;
+    if (r.used == LOGIN_FACTORY)
+        std::fprintf(stderr, "cvcom: warning: %s still uses the factory password; change it with "
+                             "cvcom passwd\n", macText_.c_str());
+    return 0;
+}
+
+int Session::Connect(bool login)
+{
+    if (int s = Open())
+        return s;
+    if (int s = Target())
+        return s;
+    return login ? LogIn() : 0;
+}

@@ -1,0 +1,83 @@
+// One run of cvcom against the automation component: creates CCvComIf
+// through the runtime by ProgID (never by linking the library), opens the
+// library's trace when asked, finds the target appliance, selects it and
+// logs in. Every step reports its own failure and gives the exit status.
+//
+// Nothing here sends before the command's values were checked: commands
+// parse everything first, then open the session.
+#pragma once
+
+#include "cvcomif.h"
+#include "discovery.h"
+#include "login.h"
+#include "output.h"
+
+#include <cstdint>
+#include <string>
+
+struct GlobalOptions {
+    std::string mac;                 // empty: the only appliance found
+    std::string user = "admin";
+    std::string passwordFile;
+    std::string masterPasswordFile;
+    bool defaultLogin = false;
+    bool json = false;
+    bool yes = false;
+    bool showSecrets = false;
+    std::string trace;
+};
+
+// Environment variables cvcom reads.
+inline constexpr const char* kEnvPassword = "CVCOM_PASSWORD";
+inline constexpr const char* kEnvMasterPassword = "CVCOM_MASTER_PASSWORD";
+inline constexpr const char* kEnvNewPassword = "CVCOM_NEW_PASSWORD";
+// Read by the library when its channel opens: the trace file to create.
+inline constexpr const char* kEnvLibraryTrace = "CVCOMIF_TRACE";
+// Optional export of the library that opens its trace file.
+inline constexpr const char* kTraceOpenExport = "CvComIfTraceOpen";
+
+class Session {
+public:
+    explicit Session(const GlobalOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Checks the global options (MAC, user name, password sources) before
+    // anything is sent; reads the password now unless --default-login may
+    // make it unnecessary. 0 or an exit status (reported).
+    int Prepare(bool needsLogin);
+    // Creates the automation object (and opens the trace). 0 or exit status.
+    int Open();
+    // Selects --mac, or discovers and selects the only appliance found.
+    int Target();
+    // Logs in as the options say. 0 or exit status.
+    int LogIn();
+    // Open, Target and, when asked, LogIn.
+    int Connect(bool login);
+
+    ICCvComIf* com() const { return com_; }
+    const Output& out() const { return out_; }
+    const GlobalOptions& options() const { return options_; }
+    const std::string& macText() const { return macText_; }
+    const std::string& password() const { return password_; }
+    const std::string& user() const { return user_; }
+    LoginUsed loginUsed() const { return used_; }
+
+private:
+    void OpenTrace();
+
+    GlobalOptions options_;
+    Output out_;
+    ICCvComIf* com_ = nullptr;
+    bool initialized_ = false;
+    uint8_t mac_[6] = {};
+    bool haveMac_ = false;
+    std::string macText_;
+    std::string user_;
+    std::string password_;     // the password that worked, or the given one
+    bool havePassword_ = false;
+    bool canPrompt_ = false;
+    std::string master_;
+    LoginUsed used_ = LOGIN_NONE;
+};

@@ -1,0 +1,232 @@
+// Value parsing and formatting; see values.h.
+#include "values.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string l(s);
+    for (char& c : l)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return l;
+}
+
+}  // namespace
+
+bool ParseIpv4(std::string_view text, int32_t* value)
+{
+    uint8_t bytes[4];
+    size_t pos = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (pos >= text.size() || text[pos] != '.')
+                return false;
+            ++pos;
+        }
+        const size_t start = pos;
+        unsigned n = 0;
+        while (pos < text.size() && IsDigit(text[pos]) && pos - start < 3)
+            n = n * 10 + unsigned(text[pos++] - '0');
+        if (pos == start || n > 255)
+            return false;
+        if (pos < text.size() && IsDigit(text[pos]))
+            return false;  // four or more digits
+        bytes[part] = uint8_t(n);
+    }
+    if (pos != text.size())
+        return false;
+    std::memcpy(value, bytes, 4);
+    return true;
+}
+
+std::string FormatIpv4(int32_t value)
+{
+    uint8_t b[4];
+    std::memcpy(b, &value, 4);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+    return buf;
+}
+
+bool ParseMac(std::string_view text, uint8_t mac[6])
+{
+    if (text.size() != 17)
+        return false;
+    const char sep = text[2];
+    if (sep != ':' && sep != '-')
+        return false;
+    uint8_t out[6];
+    for (int i = 0; i < 6; ++i) {
+        const size_t at = size_t(i) * 3;
+        const int hi = HexDigit(text[at]);
+        const int lo = HexDigit(text[at + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        if (i < 5 && text[at + 2] != sep)
+            return false;
+        out[i] = uint8_t(hi * 16 + lo);
+    }
+    std::memcpy(mac, out, 6);
+    return true;
+}
+
+bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t* value)
+{
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 16)
+        return false;
+    int64_t v = 0;
+    for (char c : text) {
+        const int d = base == 16 ? HexDigit(c) : (IsDigit(c) ? c - '0' : -1);
+        if (d < 0)
+            return false;
+        v = v * base + d;
+    }
+    if (negative)
+        v = -v;
+    if (v < min || v > max)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool ParseFlag(std::string_view text, int32_t* value)
+{
+    const std::string l = Lower(text);
+    if (l == "on" || l == "true" || l == "yes" || l == "1") {
+        *value = 1;
+        return true;
+    }
+    if (l == "off" || l == "false" || l == "no" || l == "0") {
+        *value = 0;
+        return true;
+    }
+    return false;
+}
+
+bool ParseParamId(std::string_view text, uint16_t* subject, uint16_t* item)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    int64_t s = 0, i = 0;
+    if (!ParseInteger(text.substr(0, colon), -32768, 65535, &s) ||
+        !ParseInteger(text.substr(colon + 1), -32768, 65535, &i))
+        return false;
+    *subject = uint16_t(s);
+    *item = uint16_t(i);
+    return true;
+}
+
+std::string FormatParamId(uint16_t subject, uint16_t item)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X:0x%04X", subject, item);
+    return buf;
+}
+
+bool ParseWanMode(std::string_view text, int32_t* mode)
+{
+    const std::string l = Lower(text);
+    if (l == "static") {
+        *mode = 0;
+        return true;
+    }
+    if (l == "dhcp") {
+        *mode = 1;
+        return true;
+    }
+    if (l == "pppoe") {
+        *mode = 2;
+        return true;
+    }
+    int64_t v = 0;
+    if (!ParseInteger(text, 0, 255, &v))
+        return false;
+    *mode = int32_t(v);
+    return true;
+}
+
+std::string WanModeName(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        return "static";
+    case 1:
+        return "dhcp";
+    case 2:
+        return "pppoe";
+    default:
+        return std::to_string(mode);
+    }
+}
+
+std::string TextFromBytes(const uint8_t* bytes, size_t n)
+{
+    size_t len = 0;
+    while (len < n && bytes[len] != 0)
+        ++len;
+    return std::string(reinterpret_cast<const char*>(bytes), len);
+}
+
+std::string Latin1ToUtf8(std::string_view latin1)
+{
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool Utf8ToLatin1(std::string_view utf8, std::string* latin1)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        // Only two-byte forms of U+0080..U+00FF fit one Latin-1 byte.
+        if ((c != 0xC2 && c != 0xC3) || i + 1 >= utf8.size())
+            return false;
+        const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
+        if ((d & 0xC0) != 0x80)
+            return false;
+        out.push_back(char(((c & 0x03) << 6) | (d & 0x3F)));
+        ++i;
+    }
+    *latin1 = std::move(out);
+    return true;
+}

@@ -1,0 +1,46 @@
+// Parsing and formatting of the values a person types and reads: IPv4
+// addresses, MAC addresses, numbers, flags, parameter ids, WAN modes.
+//
+// Every parser checks the whole text and refuses anything doubtful, so a bad
+// value is caught before any request leaves the machine. IPv4 values are the
+// automation interface's integers: the four address bytes in memory order,
+// first octet at the lowest address.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "a.b.c.d", each 0..255 in decimal without sign or blanks.
+bool ParseIpv4(std::string_view text, int32_t* value);
+std::string FormatIpv4(int32_t value);
+
+// Six pairs of hex digits separated by ':' or '-' (one separator kind).
+bool ParseMac(std::string_view text, uint8_t mac[6]);
+
+// Decimal, optionally signed, or 0x-prefixed hex; within [min, max].
+bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t* value);
+
+// on|off, true|false, yes|no, 1|0 (any case) -> 1 or 0.
+bool ParseFlag(std::string_view text, int32_t* value);
+
+// "SUBJECT:ITEM", each 0x-hex, decimal 0..65535, or the signed 16-bit form
+// (-32768..-1) in which the automation interface passes ids from 0x8000.
+bool ParseParamId(std::string_view text, uint16_t* subject, uint16_t* item);
+// "0x8300:0x8350".
+std::string FormatParamId(uint16_t subject, uint16_t item);
+
+// WAN modes as the wizard names them: static 0, dhcp 1, pppoe 2; a number
+// 0..255 is taken as it is.
+bool ParseWanMode(std::string_view text, int32_t* mode);
+// "static", "dhcp", "pppoe", or the number for other values.
+std::string WanModeName(int32_t mode);
+
+// Bytes as text up to the first zero byte (at most n bytes).
+std::string TextFromBytes(const uint8_t* bytes, size_t n);
+
+// Appliance texts are Latin-1, one byte a character; the terminal and JSON
+// speak UTF-8.
+std::string Latin1ToUtf8(std::string_view latin1);
+// False for invalid UTF-8 or a character above U+00FF.
+bool Utf8ToLatin1(std::string_view utf8, std::string* latin1);

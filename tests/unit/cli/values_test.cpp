@@ -1,0 +1,151 @@
+// Value parsing: every bad value is refused before anything is sent.
+#include "results.h"
+#include "values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(Ipv4, ParsesIntoMemoryOrder)
+{
+    int32_t v = 0;
+    ASSERT_TRUE(ParseIpv4("192.168.0.1", &v));
+    uint8_t b[4];
+    std::memcpy(b, &v, 4);
+    EXPECT_EQ(b[0], 192);
+    EXPECT_EQ(b[1], 168);
+    EXPECT_EQ(b[2], 0);
+    EXPECT_EQ(b[3], 1);
+    EXPECT_EQ(FormatIpv4(v), "192.168.0.1");
+}
+
+TEST(Ipv4, RefusesAnythingDoubtful)
+{
+    const char* bad[] = {"300.1.1.1", "1.2.3",     "1.2.3.4.5", "1.2.3.",   ".1.2.3",
+                         "1..2.3",    "1.2.3.256", "1.2.3.4 ",  " 1.2.3.4", "a.b.c.d",
+                         "1.2.3.-4",  "1.2.3.0004", "",         "1.2.3.4/24", "0x1.2.3.4"};
+    for (const char* t : bad) {
+        int32_t v = 0x55;
+        EXPECT_FALSE(ParseIpv4(t, &v)) << t;
+        EXPECT_EQ(v, 0x55) << t;
+    }
+    int32_t v = 0;
+    EXPECT_TRUE(ParseIpv4("0.0.0.0", &v));
+    EXPECT_TRUE(ParseIpv4("255.255.255.255", &v));
+    EXPECT_EQ(v, -1);
+    EXPECT_TRUE(ParseIpv4("010.001.0.1", &v));  // leading zeros are decimal
+    EXPECT_EQ(FormatIpv4(v), "10.1.0.1");
+}
+
+TEST(Mac, SixHexPairs)
+{
+    uint8_t mac[6] = {};
+    ASSERT_TRUE(ParseMac("02:43:56:0a:FF:01", mac));
+    const uint8_t want[6] = {0x02, 0x43, 0x56, 0x0a, 0xff, 0x01};
+    EXPECT_EQ(std::memcmp(mac, want, 6), 0);
+    EXPECT_TRUE(ParseMac("02-43-56-0a-FF-01", mac));
+    const char* bad[] = {"02:43:56:0a:FF",    "02:43:56:0a:FF:01:02", "02:43:56:0a:FF:0G",
+                         "02:43-56:0a:FF:01", "2:43:56:0a:FF:011",    "024356 0aFF01",
+                         "",                  "02:43:56:0a:FF:01 ",  "0243560aff01"};
+    for (const char* t : bad)
+        EXPECT_FALSE(ParseMac(t, mac)) << t;
+}
+
+TEST(Integer, RangeSignAndHex)
+{
+    struct {
+        const char* text;
+        int64_t min, max;
+        bool ok;
+        int64_t value;
+    } cases[] = {
+        {"0", 0, 255, true, 0},          {"255", 0, 255, true, 255},
+        {"256", 0, 255, false, 0},       {"-1", 0, 255, false, 0},
+        {"0x8300", 0, 65535, true, 0x8300}, {"-32000", -32768, 65535, true, -32000},
+        {"12a", 0, 1000, false, 0},      {"", 0, 1, false, 0},
+        {"-", -5, 5, false, 0},          {"0x", 0, 5, false, 0},
+        {"+7", 0, 9, true, 7},           {"99999999999999999", 0, INT64_MAX, false, 0},
+        {"4294967295", 0, 4294967295LL, true, 4294967295LL},
+    };
+    for (const auto& c : cases) {
+        int64_t v = -99;
+        EXPECT_EQ(ParseInteger(c.text, c.min, c.max, &v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(ParamId, HexDecimalAndSignedForms)
+{
+    uint16_t s = 0, i = 0;
+    ASSERT_TRUE(ParseParamId("0x8300:0x8350", &s, &i));
+    EXPECT_EQ(s, 0x8300);
+    EXPECT_EQ(i, 0x8350);
+    ASSERT_TRUE(ParseParamId("-32000:2608", &s, &i));
+    EXPECT_EQ(s, 0x8300);
+    EXPECT_EQ(i, 0x0A30);
+    EXPECT_FALSE(ParseParamId("0x8300", &s, &i));
+    EXPECT_FALSE(ParseParamId("0x18300:1", &s, &i));
+    EXPECT_FALSE(ParseParamId("1:2:3", &s, &i));
+    EXPECT_FALSE(ParseParamId(":1", &s, &i));
+    EXPECT_EQ(FormatParamId(0x0A60, 0x8A70), "0x0A60:0x8A70");
+}
+
+TEST(Flags, AndWanModes)
+{
+    int32_t v = -1;
+    EXPECT_TRUE(ParseFlag("ON", &v));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(ParseFlag("false", &v));
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(ParseFlag("2", &v));
+    EXPECT_FALSE(ParseFlag("", &v));
+
+    EXPECT_TRUE(ParseWanMode("PPPoE", &v));
+    EXPECT_EQ(v, 2);
+    EXPECT_TRUE(ParseWanMode("static", &v));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(ParseWanMode("7", &v));
+    EXPECT_EQ(v, 7);
+    EXPECT_FALSE(ParseWanMode("dhcpx", &v));
+    EXPECT_FALSE(ParseWanMode("256", &v));
+    EXPECT_EQ(WanModeName(1), "dhcp");
+    EXPECT_EQ(WanModeName(9), "9");
+}
+
+TEST(Latin1, BothWays)
+{
+    EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "caf\xC3\xA9");
+    std::string l;
+    ASSERT_TRUE(Utf8ToLatin1("caf\xC3\xA9 \xC2\xA0", &l));
+    EXPECT_EQ(l, "caf\xE9 \xA0");
+    EXPECT_FALSE(Utf8ToLatin1("\xE2\x82\xAC", &l));  // the euro sign has no Latin-1 byte
+    EXPECT_FALSE(Utf8ToLatin1("\xC3", &l));          // cut short
+    EXPECT_FALSE(Utf8ToLatin1("\xC3\x41", &l));
+}
+
+TEST(TextFromBytes, StopsAtZeroOrEnd)
+{
+    const uint8_t b[5] = {'a', 'b', 0, 'c', 'd'};
+    EXPECT_EQ(TextFromBytes(b, 5), "ab");
+    const uint8_t full[3] = {'x', 'y', 'z'};
+    EXPECT_EQ(TextFromBytes(full, 3), "xyz");
+}
+
+TEST(Results, NamesHintsAndExitStatus)
+{
+    EXPECT_STREQ(ResultName(0), "success");
+    EXPECT_STREQ(ResultName(2), "CV_AUTHENTICATION_FAILED");
+    EXPECT_STREQ(ResultHint(2), "wrong password");
+    EXPECT_STREQ(ResultName(5), "CV_RESOURCE_LACK");
+    EXPECT_STREQ(ResultName(6), "Unknown error");
+    EXPECT_STREQ(ResultName(-1), "Unknown error");
+    EXPECT_EQ(ExitStatusFor(3), 3);
+    EXPECT_EQ(ExitStatusFor(99), kExitUnknownResult);
+    EXPECT_EQ(ExitStatusFor(-4), kExitUnknownResult);
+}
+
+}  // namespace
