@@ -408,8 +408,23 @@ void HandleCommand(Appliance* a, const Message* cmd, uint32_t sender, int64_t no
     }
 
     std::vector<uint8_t> bytes;
-    if (ReplyEncode(reply.get(), &bytes) != RC_OK) {
-        // Too large for one frame (a huge echoed text): nothing sensible to send.
+    int32_t rc = ReplyEncode(reply.get(), &bytes);
+    if (rc == RC_BAD_ARGUMENT && cmd->pdu) {
+        // The values do not fit one frame: tooBig, echoing the request,
+        // which did fit (its echoed text fields are dropped to make room).
+        ItemListFree(&reply->items);
+        reply->flags &= ~uint32_t(FRAME_TEXT | FRAME_BLOCK128);
+        reply->pdu->errorStatus = ERR_TOO_BIG;
+        reply->pdu->errorIndex = 0;
+        log.errorStatus = ERR_TOO_BIG;
+        log.errorIndex = 0;
+        rc = RC_OK;
+        for (const ParamItem* it = cmd->items; it && rc == RC_OK; it = it->next)
+            rc = AddEcho(reply.get(), it);
+        if (rc == RC_OK)
+            rc = ReplyEncode(reply.get(), &bytes);
+    }
+    if (rc != RC_OK) {
         log.outcome = "unencodable";
         return;
     }

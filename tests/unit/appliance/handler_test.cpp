@@ -386,3 +386,21 @@ TEST(ApplianceHandler, WrittenFieldsOfACommandAreReadAsThePcEncodesThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplianceHandler, ValuesTooLargeForOneFrameAnswerTooBig)
+{
+    OneAppliance one;
+    one.a->store[ItemKey(0x0200, 0x02E1)].bytes = std::string(1500, 'h');
+    one.a->store[ItemKey(0x0200, 0x02E7)].bytes = std::string(1500, 't');
+    MsgPtr get = Request(one.a->mac, PDU_GET, "admin", "tulip", 12);
+    MsgAddItem(get.get(), 0x0200, 0x02E1, VT_NULL, nullptr, 0);
+    MsgAddItem(get.get(), 0x0200, 0x02E7, VT_NULL, nullptr, 0);
+    MsgPtr reply = one.Ask(get.get());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->pdu->errorStatus, 1);
+    EXPECT_EQ(reply->pdu->requestId, 12);
+}
+
+}  // namespace
