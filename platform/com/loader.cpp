@@ -35,16 +35,14 @@ Runtime& TheRuntime() {
     return runtime;
 }
 
-// Finds or loads the library; S_OK with its entry point copied out.
-HRESULT LoadServer(const std::string& path, GetClassObjectFn* getClassObject) {
+// Finds or loads the library and asks it for the class object. The call
+// runs under the table's lock, so CoFreeUnusedLibraries on another thread
+// cannot unload the library in between.
+HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void** ppv) {
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
-    for (const Library& lib : rt.libraries) {
-        if (lib.path == path) {
-            *getClassObject = lib.getClassObject;
-            return S_OK;
-        }
-    }
+    for (const Library& lib : rt.libraries)
+        if (lib.path == path) return lib.getClassObject(clsid, riid, ppv);
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return CO_E_DLLNOTFOUND;
     auto get = reinterpret_cast<GetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
@@ -54,8 +52,7 @@ HRESULT LoadServer(const std::string& path, GetClassObjectFn* getClassObject) {
     }
     auto canUnload = reinterpret_cast<CanUnloadNowFn>(::dlsym(handle, "DllCanUnloadNow"));
     rt.libraries.push_back(Library{path, handle, get, canUnload});
-    *getClassObject = get;
-    return S_OK;
+    return get(clsid, riid, ppv);
 }
 
 }  // namespace
@@ -107,10 +104,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void*
     if (!RegGetValue(root, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32", "", &path) ||
         path.empty())
         return REGDB_E_CLASSNOTREG;
-    GetClassObjectFn get = nullptr;
-    hr = LoadServer(path, &get);
-    if (FAILED(hr)) return hr;
-    return get(clsid, riid, ppv);
+    return GetFromServer(path, clsid, riid, ppv);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv) {
