@@ -20,7 +20,7 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include <arpa/inet.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -369,22 +369,36 @@ struct Fixtures {
 };
 
 // Keeps each case's enc+dec times so main can print the ratios of one run.
+// CPU time, so that the ratio does not depend on being descheduled; the
+// median of repetitions when there are any.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool color)
+        : ConsoleReporter(color ? OO_Defaults : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                auto& slot = times_[run.benchmark_name()];
-                // CPU time: the ratio should not depend on being descheduled.
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration) {
+                auto& slot = times_[name];
                 slot.first += run.GetAdjustedCPUTime();
                 slot.second += 1;
+            } else if (run.aggregate_name == "median") {
+                medians_[name] = run.GetAdjustedCPUTime();
             }
         }
     }
-    double Mean(const std::string& name) const
+
+    double Time(const std::string& name) const
     {
+        if (auto m = medians_.find(name); m != medians_.end())
+            return m->second;
         auto it = times_.find(name);
         return it == times_.end() || it->second.second == 0 ? 0
                                                               : it->second.first / it->second.second;
@@ -392,6 +406,7 @@ public:
 
 private:
     std::map<std::string, std::pair<double, int>> times_;
+    std::map<std::string, double> medians_;
 };
 
 void PrintRatios(const RatioReporter& r)
@@ -399,10 +414,10 @@ void PrintRatios(const RatioReporter& r)
     std::printf("\nencode + decode, CPU ns per frame\n%-10s %14s %14s %8s\n", "frame", "ours",
                 "net-snmp", "ratio");
     for (const char* frame : {"read", "dns_write"}) {
-        const double ours = r.Mean(std::string("encode/") + frame + "/ours") +
-                            r.Mean(std::string("decode/") + frame + "/ours");
-        const double theirs = r.Mean(std::string("encode/") + frame + "/netsnmp") +
-                              r.Mean(std::string("decode/") + frame + "/netsnmp");
+        const double ours = r.Time(std::string("encode/") + frame + "/ours") +
+                            r.Time(std::string("decode/") + frame + "/ours");
+        const double theirs = r.Time(std::string("encode/") + frame + "/netsnmp") +
+                              r.Time(std::string("decode/") + frame + "/netsnmp");
         if (ours > 0 && theirs > 0)
             std::printf("%-10s %14.1f %14.1f %7.2fx\n", frame, ours, theirs, theirs / ours);
     }
@@ -438,7 +453,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("decode/discovery/ours", OursDecode, fx.discoveryResponse,
                                  DiscoveryNames);
 
-    RatioReporter reporter;
+    RatioReporter reporter(isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();
