@@ -122,9 +122,17 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
 {
     Json j;
     j["ok"] = true;
-    for (auto& [k, v] : Describe(t).items())
-        j[k] = v;
+    const Json described = Describe(t);
+    for (auto it = described.begin(); it != described.end(); ++it)
+        j[it.key()] = *it;
     j["value"] = value;
+    // A number that travels as an IpAddress item: its four bytes as well,
+    // as the appliance sees them.
+    const bool travelsAsAddress =
+        t.type == TYPE_IPADDRESS || (t.named && t.named->writeType == TYPE_IPADDRESS);
+    const bool numberAsAddress = t.form == FORM_NUMBER && travelsAsAddress && value.is_number();
+    if (numberAsAddress)
+        j["bytes"] = FormatIpv4(int32_t(value.get<int64_t>()));
     if (out.json) {
         PrintResult(out, j);
         return;
@@ -134,6 +142,8 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
         tail += std::string(" ") + (t.named->kind == PARAM_STRING ? "string" : "integer");
     if (j["type"].is_string())
         tail += " " + j["type"].get<std::string>();
+    if (numberAsAddress)
+        tail += " " + j["bytes"].get<std::string>();
     std::printf("%s = %s  [%s]\n", t.label.c_str(), ValueText(value).c_str(), tail.c_str());
     std::fflush(stdout);
 }
