@@ -218,6 +218,18 @@ TEST_F(Answers, OtherAppliancesHearNothingMeantForOne)
     EXPECT_NE(lines[0].find("\"name\":\"0x0A60.0x0A30\""), std::string::npos) << lines[0];
 }
 
+TEST_F(Answers, UnicastRepliesGoToTheSenderOnly)
+{
+    const std::string ns = LabEnv("LAB_LAN1_NS");
+    LabProcess sim = StartSimulator({"--preset", "vel", "--unicast"});
+    UdpCapture cap(ns, LabEnv("LAB_LAN1_IF"));
+    DeviceContext ctx;
+    Select(&ctx, "02:43:56:00:00:01");
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_TRUE(cap.WaitForCount(1, 2000, LabEnv("LAB_LAN1_ADDR"), LabEnv("LAB_PC_ADDR1")));
+    EXPECT_EQ(cap.Count(LabEnv("LAB_LAN1_ADDR"), "255.255.255.255"), 0);
+}
+
 // ---------------------------------------------------------------------------
 
 using Faults = Lab;
