@@ -61,6 +61,11 @@ int CmdDiscover(const GlobalOptions& g)
         }
         Json r;
         r["ok"] = rc == 0;
+        if (rc != 0) {
+            r["result"] = rc;
+            r["name"] = ResultName(rc);
+            r["hint"] = ResultHint(rc);
+        }
         r["count"] = found.size();
         r["appliances"] = list;
         PrintResult(s.out(), r);
@@ -84,8 +89,8 @@ int CmdDiscover(const GlobalOptions& g)
         }
         std::fflush(stdout);
     }
-    if (rc == 4)
-        return ReportResult(s.out(), rc, "discovery");
+    if (rc == 4)  // what was found is shown; the JSON above already says so
+        return ReportResult(Output{false}, rc, "discovery");
     return 0;
 }
 
