@@ -17,3 +17,9 @@ struct CvComIfVersion {
 };
 
 extern "C" const CvComIfVersion* CvComIfVersionInfo();
+
+// Opens (or with null or "" closes) the library's trace file: timestamped
+// lines of every socket opened, datagram sent and received. Never holds
+// credentials. Returns 0, or 1 when the file cannot be created. Look it up
+// with dlsym(lib, "CvComIfTraceOpen").
+extern "C" int CvComIfTraceOpen(const char* fileName);

@@ -3,6 +3,8 @@
 // CvComIfVersionInfo) are the library's only exported symbols.
 #include "cvcomif_ids.h"
 #include "cvcomif_version.h"
+#include "result.h"
+#include "trace.h"
 #include "factory.h"
 #include "module_state.h"
 #include "registration.h"
@@ -68,3 +70,14 @@ CVCOMIF_EXPORT HRESULT DllRegisterServer() { return Register(true); }
 CVCOMIF_EXPORT HRESULT DllUnregisterServer() { return Register(false); }
 
 CVCOMIF_EXPORT const CvComIfVersion* CvComIfVersionInfo() { return &kVersion; }
+
+// Diagnostics for automation clients (cvcom --trace): the interface has no
+// method for it, and nothing opens the trace by default.
+CVCOMIF_EXPORT int CvComIfTraceOpen(const char* fileName)
+{
+    if (!fileName || !*fileName) {
+        TraceClose();
+        return 0;
+    }
+    return TraceOpen(fileName) == RC_OK ? 0 : 1;
+}

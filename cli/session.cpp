@@ -123,8 +123,6 @@ int Session::Open()
     CoInitialize(nullptr);
     initialized_ = true;
     const time_t started = std::time(nullptr);
-    if (!options_.trace.empty())
-        ::setenv(kEnvLibraryTrace, options_.trace.c_str(), 1);
 
     void* object = nullptr;
     const HRESULT hr = CoCreateInstanceByProgID(kCvComIfProgId, nullptr, CLSCTX_INPROC_SERVER,
@@ -149,9 +147,8 @@ int Session::Open()
     return 0;
 }
 
-// The library opens its trace when it exports the function for it; the
-// environment variable set before creation covers a library that reads it
-// when its channel opens instead.
+// The library exports CvComIfTraceOpen for diagnostics; the runtime has
+// loaded the module already, so this only finds it.
 void Session::OpenTrace()
 {
     RegKey root;

@@ -32,7 +32,6 @@ inline constexpr const char* kEnvPassword = "CVCOM_PASSWORD";
 inline constexpr const char* kEnvMasterPassword = "CVCOM_MASTER_PASSWORD";
 inline constexpr const char* kEnvNewPassword = "CVCOM_NEW_PASSWORD";
 // Read by the library when its channel opens: the trace file to create.
-inline constexpr const char* kEnvLibraryTrace = "CVCOMIF_TRACE";
 // Optional export of the library that opens its trace file.
 inline constexpr const char* kTraceOpenExport = "CvComIfTraceOpen";
 

@@ -41,6 +41,8 @@ int32_t BerPutInteger(ByteBuffer* buf, uint8_t identifier, int32_t value)
 
 static int32_t PutBase128(ByteBuffer* buf, uint32_t v)
 {
+    if (v < 0x80)  // the common case: one byte
+        return BufPrependByte(buf, uint8_t(v)) == 0 ? RC_OK : RC_BAD_ARGUMENT;
     if (BufPrependByte(buf, uint8_t(v & 0x7F)) != 0)
         return RC_BAD_ARGUMENT;
     for (v >>= 7; v != 0; v >>= 7) {
@@ -135,27 +137,22 @@ int32_t BerGetOidContent(ByteBuffer* buf, uint32_t length, uint32_t* subIds, uin
     if (length == 0 || length > uint32_t(BufRemaining(buf)))
         return RC_BAD_DATA;
     const uint8_t* p = BufUnread(buf);
+    const uint8_t* const end = p + length;
     subIds[0] = p[0] / 40u;
     subIds[1] = p[0] % 40u;
     uint32_t n = 2;
-    uint32_t i = 1;
-    while (i < length) {
+    for (++p; p < end;) {
         if (n == kMaxOidParts)
             return RC_BAD_DATA;
-        uint32_t v = 0;
-        bool done = false;
-        while (i < length) {
-            const uint8_t b = p[i++];
-            if (v > (UINT32_MAX >> 7))
-                return RC_BAD_DATA;  // more than 32 bits
+        uint32_t b = *p++;
+        uint32_t v = b & 0x7Fu;
+        while (b & 0x80) {
+            // A group that runs past the content, or past 32 bits, is malformed.
+            if (p == end || v > (UINT32_MAX >> 7))
+                return RC_BAD_DATA;
+            b = *p++;
             v = (v << 7) | (b & 0x7Fu);
-            if (!(b & 0x80)) {
-                done = true;
-                break;
-            }
         }
-        if (!done)
-            return RC_BAD_DATA;  // last group still announces a successor
         subIds[n++] = v;
     }
     buf->position += int32_t(length);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 struct ByteBuffer {
     int32_t end;       // number of valid bytes (the capacity for a fresh buffer)
@@ -21,16 +22,53 @@ ByteBuffer* BufCreate(int32_t capacity);
 // Releases the array and the record and nulls the caller's pointer; null is fine.
 void BufFree(ByteBuffer** buf);
 
-int32_t BufRemaining(const ByteBuffer* buf);
 int BufSetPosition(ByteBuffer* buf, int32_t position);
 int BufSetEnd(ByteBuffer* buf, int32_t end);  // may only shrink, not below position
 int BufSkip(ByteBuffer* buf, int32_t n);      // n may be negative
 
-int BufPrependByte(ByteBuffer* buf, uint8_t byte);
-int BufPrepend(ByteBuffer* buf, const void* bytes, int32_t n);
-int BufRead(ByteBuffer* buf, void* dst, int32_t n);
 // Reads a NUL-terminated string into a new allocation (freed with std::free).
 int BufReadString(ByteBuffer* buf, char** out);
 
-uint8_t* BufUnread(const ByteBuffer* buf);  // data + position
-uint8_t* BufStart(const ByteBuffer* buf);   // data
+// The per-byte operations are inline: the codec calls them for every byte.
+inline int32_t BufRemaining(const ByteBuffer* buf)
+{
+    return buf->end - buf->position;
+}
+
+inline int BufPrependByte(ByteBuffer* buf, uint8_t byte)
+{
+    if (buf->position == 0)
+        return -1;
+    buf->data[--buf->position] = byte;
+    return 0;
+}
+
+inline int BufPrepend(ByteBuffer* buf, const void* bytes, int32_t n)
+{
+    if (n < 0 || n > buf->position)
+        return -1;
+    buf->position -= n;
+    if (n > 0)
+        std::memcpy(buf->data + buf->position, bytes, size_t(n));
+    return 0;
+}
+
+inline int BufRead(ByteBuffer* buf, void* dst, int32_t n)
+{
+    if (n < 0 || n > BufRemaining(buf))
+        return -1;
+    if (n > 0)
+        std::memcpy(dst, buf->data + buf->position, size_t(n));
+    buf->position += n;
+    return 0;
+}
+
+inline uint8_t* BufUnread(const ByteBuffer* buf)  // data + position
+{
+    return buf->data + buf->position;
+}
+
+inline uint8_t* BufStart(const ByteBuffer* buf)  // data
+{
+    return buf->data;
+}

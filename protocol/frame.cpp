@@ -39,7 +39,7 @@ void MsgFree(Message** msg)
     std::free(m->block16);
     std::free(m->block128);
     if (m->pdu) {
-        std::free(m->pdu->community);
+        PduFreeCommunity(m->pdu);
         std::free(m->pdu);
     }
     ItemListFree(&m->items);
@@ -172,14 +172,15 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
 int32_t MsgEncode(Message* msg, ByteBuffer** out)
 {
     *out = nullptr;
-    ByteBuffer* buf = BufCreate(kMaxFrame);
+    uint8_t scratch[kMaxFrame];
+    ByteBuffer work{kMaxFrame, kMaxFrame, scratch};
+    if (int32_t rc = EncodeFrame(msg, &work))
+        return rc;
+    const int32_t n = BufRemaining(&work);
+    ByteBuffer* buf = BufCreate(n);
     if (!buf)
         return RC_NO_MEMORY;
-    buf->position = kMaxFrame;
-    if (int32_t rc = EncodeFrame(msg, buf)) {
-        BufFree(&buf);
-        return rc;
-    }
+    std::memcpy(buf->data, BufUnread(&work), size_t(n));
     *out = buf;
     return RC_OK;
 }

@@ -185,6 +185,8 @@ inline constexpr uint32_t kParamRootLength = 9;
 
 // True for the type codes the codec can carry.
 bool IsSupportedValueType(uint8_t type);
+// Releases a header's community text (which may live inside the header).
+void PduFreeCommunity(PduHeader* pdu);
 // Frees one item (name and value) without touching `next`.
 void ItemFree(ParamItem* item);
 // Frees an item list from its head.

@@ -33,12 +33,7 @@ void ItemFree(ParamItem* item)
 {
     if (!item)
         return;
-    std::free(item->name.subIds);
-    if (item->type == VT_OCTET_STRING)
-        std::free(item->value.octets);
-    else if (item->type == VT_OBJECT_ID)
-        std::free(item->value.oid.subIds);
-    std::free(item);
+    std::free(item);  // name and value live in the item's own block
 }
 
 void ItemListFree(ParamItem** head)
@@ -54,14 +49,44 @@ void ItemListFree(ParamItem** head)
     *head = nullptr;
 }
 
+// A header is allocated with room for a typical community text behind it,
+// so most messages need no separate allocation for their credentials.
+constexpr size_t kInlineCommunity = 64;
+
+static char* InlineCommunity(PduHeader* pdu)
+{
+    return reinterpret_cast<char*>(pdu + 1);
+}
+
 static PduHeader* EnsurePdu(Message* msg)
 {
     if (!msg->pdu) {
-        msg->pdu = static_cast<PduHeader*>(std::calloc(1, sizeof(PduHeader)));
+        msg->pdu = static_cast<PduHeader*>(std::calloc(1, sizeof(PduHeader) + kInlineCommunity));
         if (msg->pdu)
             msg->pdu->type = PDU_GET;
     }
     return msg->pdu;
+}
+
+// Room for a community of n characters and its NUL, inline when it fits.
+static char* CommunityBuffer(PduHeader* pdu, size_t n)
+{
+    if (n < kInlineCommunity)
+        return InlineCommunity(pdu);
+    return static_cast<char*>(std::malloc(n + 1));
+}
+
+static void SetCommunity(PduHeader* pdu, char* community)
+{
+    PduFreeCommunity(pdu);
+    pdu->community = community;
+}
+
+void PduFreeCommunity(PduHeader* pdu)
+{
+    if (pdu->community != InlineCommunity(pdu))
+        std::free(pdu->community);
+    pdu->community = nullptr;
 }
 
 int32_t MsgSetPduType(Message* msg, uint8_t type)
@@ -80,7 +105,9 @@ int32_t MsgSetCredentials(Message* msg, const char* user, const char* password)
         return RC_NO_MEMORY;
     const size_t u = user ? std::strlen(user) : 0;
     const size_t p = password ? std::strlen(password) : 0;
-    auto* community = static_cast<char*>(std::malloc(u + p + 2));
+    if (pdu->community == InlineCommunity(pdu))
+        pdu->community = nullptr;  // the inline room is about to be reused
+    char* community = CommunityBuffer(pdu, u + p + 1);
     if (!community)
         return RC_NO_MEMORY;
     if (u)
@@ -89,8 +116,7 @@ int32_t MsgSetCredentials(Message* msg, const char* user, const char* password)
     if (p)
         std::memcpy(community + u + 1, password, p);
     community[u + p + 1] = '\0';
-    std::free(pdu->community);
-    pdu->community = community;
+    SetCommunity(pdu, community);
     return RC_OK;
 }
 
@@ -102,58 +128,48 @@ int32_t MsgGetErrorStatus(const Message* msg, int32_t* status)
     return RC_OK;
 }
 
-// Fills item->type and item->value from the caller's arguments.
-static int32_t SetItemValue(ParamItem* item, uint8_t type, const void* value, int32_t length)
+static size_t ValueBytes(uint8_t type, const void* value, int32_t length)
 {
-    if (!value) {
-        item->type = VT_NULL;
-        return RC_OK;
-    }
-    item->type = type;
-    if (IsNumberType(type)) {
-        std::memcpy(&item->value.number, value, 4);
-    } else if (type == VT_OCTET_STRING) {
-        const uint32_t n = length < 0 ? uint32_t(std::strlen(static_cast<const char*>(value)))
-                                      : uint32_t(length);
-        auto* block = static_cast<uint8_t*>(std::malloc(size_t(n) + 4));
-        if (!block)
-            return RC_NO_MEMORY;
-        std::memcpy(block, &n, 4);
-        if (n)
-            std::memcpy(block + 4, value, n);
-        item->value.octets = block;
-    } else if (type == VT_OBJECT_ID) {
-        const uint32_t n = length < 0 ? 0 : uint32_t(length);
-        auto* ids = static_cast<uint32_t*>(std::malloc(size_t(n ? n : 1) * 4));
-        if (!ids)
-            return RC_NO_MEMORY;
-        if (n)
-            std::memcpy(ids, value, size_t(n) * 4);
-        item->value.oid = {n, ids};
-    }
-    // NULL and unsupported types hold nothing; encoding rejects the latter.
-    return RC_OK;
+    if (!value)
+        return 0;
+    if (type == VT_OCTET_STRING)
+        return 4 + (length < 0 ? std::strlen(static_cast<const char*>(value)) : size_t(length));
+    if (type == VT_OBJECT_ID)
+        return size_t(length < 0 ? 0 : length) * 4;
+    return 0;
 }
 
 int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint8_t type,
                       const void* value, int32_t length)
 {
-    auto* item = static_cast<ParamItem*>(std::calloc(1, sizeof(ParamItem)));
+    const size_t extra = ValueBytes(type, value, length);
+    auto* item = static_cast<ParamItem*>(std::malloc(sizeof(ParamItem) + size_t(count) * 4 + extra));
     if (!item)
         return RC_NO_MEMORY;
-    item->name.subIds = static_cast<uint32_t*>(std::malloc(size_t(count ? count : 1) * 4));
-    if (!item->name.subIds) {
-        std::free(item);
-        return RC_NO_MEMORY;
-    }
+    auto* names = reinterpret_cast<uint32_t*>(item + 1);
     if (count)
-        std::memcpy(item->name.subIds, subIds, size_t(count) * 4);
-    item->name.count = count;
-    item->type = VT_NULL;
-    if (int32_t rc = SetItemValue(item, type, value, length)) {
+        std::memcpy(names, subIds, size_t(count) * 4);
+    item->name = {count, names};
+    item->next = nullptr;
+    uint8_t* tail = reinterpret_cast<uint8_t*>(names + count);
+    if (!value) {
         item->type = VT_NULL;
-        ItemFree(item);
-        return rc;
+    } else {
+        item->type = type;
+        if (IsNumberType(type)) {
+            std::memcpy(&item->value.number, value, 4);
+        } else if (type == VT_OCTET_STRING) {
+            const uint32_t n = uint32_t(extra - 4);
+            std::memcpy(tail, &n, 4);
+            if (n)
+                std::memcpy(tail + 4, value, n);
+            item->value.octets = tail;
+        } else if (type == VT_OBJECT_ID) {
+            const uint32_t n = uint32_t(extra / 4);
+            if (n)
+                std::memcpy(tail, value, size_t(n) * 4);
+            item->value.oid = {n, reinterpret_cast<uint32_t*>(tail)};
+        }
     }
     item->next = msg->items;
     msg->items = item;
@@ -355,13 +371,14 @@ int32_t PayloadDecode(Message* msg, ByteBuffer* buf)
     PduHeader* pdu = EnsurePdu(msg);
     if (!pdu)
         return RC_BAD_DATA;
-    auto* community = static_cast<char*>(std::malloc(size_t(length) + 1));
+    if (pdu->community == InlineCommunity(pdu))
+        pdu->community = nullptr;
+    char* community = CommunityBuffer(pdu, length);
     if (!community)
         return RC_BAD_DATA;
     BufRead(buf, community, int32_t(length));
     community[length] = '\0';
-    std::free(pdu->community);
-    pdu->community = community;
+    SetCommunity(pdu, community);
 
     if (BerGetHeader(buf, &id, &length) != RC_OK || length != uint32_t(BufRemaining(buf)) ||
         !IsKnownPduType(id))

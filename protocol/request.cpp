@@ -6,9 +6,21 @@
 
 namespace {
 
+bool IsTextLike(uint8_t type)
+{
+    return type == VT_OCTET_STRING || type == VT_OBJECT_ID;
+}
+
 // Takes the next value of `reply` into `out`, bounded as ReplyValue says.
 int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
 {
+    // An integer output (4 bytes) that accepts any type must not receive a
+    // string or identifier: refuse those instead of overrunning the caller.
+    const bool integerOut = out.size == 0 && !out.length;
+    if (type == 0 && integerOut && reply->items && IsTextLike(reply->items->type)) {
+        MsgTakeValue(reply, 0, nullptr, nullptr);
+        return RC_BAD_DATA;
+    }
     if (type != VT_OCTET_STRING || out.length || !out.dst)
         return MsgTakeValue(reply, type, out.dst, out.length);
     if (out.size <= 0)

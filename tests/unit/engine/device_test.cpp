@@ -214,6 +214,12 @@ TEST_F(Device, SingleParameters)
     EXPECT_EQ(DevGetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8360, VT_INTEGER, &v), CV_COMMUNICATION_BROKEN);
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, 0, &v), CV_SUCCESS);
     EXPECT_EQ(v, 4);
+    // "Any type" still means any integer-like type: a text must not land in
+    // the 4-byte output.
+    dev.SetText(0x0200, 0x02E2, std::string(64, 'x'));
+    v = 77;
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x0200, 0x02E2, 0, &v), CV_COMMUNICATION_BROKEN);
+    EXPECT_EQ(v, 77);
     const size_t before = net.sent.size();
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OCTET_STRING, &v), CV_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OBJECT_ID, &v), CV_SYNTAX_OR_SEMANTIC_ERROR);
