@@ -39,33 +39,38 @@ int32_t BerPutInteger(ByteBuffer* buf, uint8_t identifier, int32_t value)
     return BerPutHeader(buf, identifier, uint32_t(start - buf->position));
 }
 
-static int32_t PutBase128(ByteBuffer* buf, uint32_t v)
+static uint32_t Base128Size(uint32_t v)
 {
-    if (v < 0x80)  // the common case: one byte
-        return BufPrependByte(buf, uint8_t(v)) == 0 ? RC_OK : RC_BAD_ARGUMENT;
-    if (BufPrependByte(buf, uint8_t(v & 0x7F)) != 0)
-        return RC_BAD_ARGUMENT;
-    for (v >>= 7; v != 0; v >>= 7) {
-        if (BufPrependByte(buf, uint8_t(0x80 | (v & 0x7F))) != 0)
-            return RC_BAD_ARGUMENT;
-    }
-    return RC_OK;
+    uint32_t n = 1;
+    while (v >>= 7)
+        ++n;
+    return n;
 }
 
 int32_t BerPutOid(ByteBuffer* buf, const uint32_t* subIds, uint32_t count)
 {
     if (count < 2)
         return RC_BAD_DATA;
-    const int32_t start = buf->position;
-    for (uint32_t i = count; i-- > 2;) {
-        if (int32_t rc = PutBase128(buf, subIds[i]))
-            return rc;
-    }
     // The joined first value is computed in 32 bits, as the wire has no room
     // for more anyway.
-    if (int32_t rc = PutBase128(buf, 40u * subIds[0] + subIds[1]))
-        return rc;
-    return BerPutHeader(buf, 0x06, uint32_t(start - buf->position));
+    const uint32_t first = 40u * subIds[0] + subIds[1];
+    // Size the content first, so the bytes go in without a check each.
+    uint64_t total = Base128Size(first);
+    for (uint32_t i = 2; i < count; ++i)
+        total += Base128Size(subIds[i]);
+    if (total > uint64_t(buf->position))
+        return RC_BAD_ARGUMENT;
+    uint8_t* p = buf->data + buf->position;
+    auto put = [&p](uint32_t v) {
+        *--p = uint8_t(v & 0x7F);
+        for (v >>= 7; v != 0; v >>= 7)
+            *--p = uint8_t(0x80 | (v & 0x7F));
+    };
+    for (uint32_t i = count; i-- > 2;)
+        put(subIds[i]);
+    put(first);
+    buf->position -= int32_t(total);
+    return BerPutHeader(buf, 0x06, uint32_t(total));
 }
 
 int32_t BerPutOctets(ByteBuffer* buf, uint8_t identifier, const uint8_t* bytes, uint32_t n)

@@ -8,6 +8,7 @@
 #include "ber.h"
 #include "message.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,11 +16,24 @@
 static const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 static const uint8_t kZeroMac[6] = {};
 
+// One allocation holds the message, its PDU header and the header's inline
+// community text: most frames need no more than this and their items.
+struct MessageBlock {
+    Message msg;
+    PduHeader pdu;
+    char community[kInlineCommunity];
+};
+static_assert(offsetof(MessageBlock, community) == offsetof(MessageBlock, pdu) + sizeof(PduHeader),
+              "the inline community must follow the header directly");
+
 Message* MsgCreate()
 {
-    auto* msg = static_cast<Message*>(std::calloc(1, sizeof(Message)));
-    if (!msg)
+    auto* block = static_cast<MessageBlock*>(std::malloc(sizeof(MessageBlock)));
+    if (!block)
         return nullptr;
+    Message* msg = &block->msg;
+    *msg = Message{};
+    msg->reserve = &block->pdu;
     msg->direction = 1;
     std::memcpy(msg->address, kBroadcastMac, 6);
     return msg;
@@ -38,10 +52,7 @@ void MsgFree(Message** msg)
     std::free(m->text);
     std::free(m->block16);
     std::free(m->block128);
-    if (m->pdu) {
-        PduFreeCommunity(m->pdu);
-        std::free(m->pdu);
-    }
+    PduFree(m);
     ItemListFree(&m->items);
     std::free(m);
     *msg = nullptr;

@@ -125,6 +125,9 @@ struct Message {
     PduHeader* pdu;
     ParamItem* items;
     uint32_t sourceAddress;  // sender of a received frame, network order
+    // Not part of the frame: spare room that MsgCreate allocates with the
+    // message for its PDU header, or null (a message made otherwise).
+    void* reserve;
 };
 
 // Frame -------------------------------------------------------------------
@@ -187,6 +190,10 @@ inline constexpr uint32_t kParamRootLength = 9;
 bool IsSupportedValueType(uint8_t type);
 // Releases a header's community text (which may live inside the header).
 void PduFreeCommunity(PduHeader* pdu);
+// Releases the message's PDU header, wherever it lives.
+void PduFree(Message* msg);
+// Room behind a PduHeader for a community text that needs no allocation.
+constexpr size_t kInlineCommunity = 64;
 // Frees one item (name and value) without touching `next`.
 void ItemFree(ParamItem* item);
 // Frees an item list from its head.

@@ -10,23 +10,29 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+namespace {
+// Value types by code: 1 supported, 2 supported and held as a 32-bit number.
+constexpr auto kValueTypes = [] {
+    struct Table { uint8_t kind[256]{}; } t;
+    for (uint8_t code : {VT_BOOLEAN, VT_INTEGER, VT_ENUMERATED, VT_IPADDRESS, VT_COUNTER, VT_GAUGE,
+                         VT_TIMETICKS, VT_APP16})
+        t.kind[code] = 2;
+    for (uint8_t code : {VT_OCTET_STRING, VT_NULL, VT_OBJECT_ID})
+        t.kind[code] = 1;
+    return t;
+}();
+}  // namespace
 
 bool IsSupportedValueType(uint8_t type)
 {
-    switch (type) {
-    case VT_BOOLEAN: case VT_INTEGER: case VT_OCTET_STRING: case VT_NULL:
-    case VT_OBJECT_ID: case VT_ENUMERATED: case VT_IPADDRESS: case VT_COUNTER:
-    case VT_GAUGE: case VT_TIMETICKS: case VT_APP16:
-        return true;
-    default:
-        return false;
-    }
+    return kValueTypes.kind[type] != 0;
 }
 
 static bool IsNumberType(uint8_t type)
 {
-    return IsSupportedValueType(type) && type != VT_OCTET_STRING && type != VT_NULL &&
-           type != VT_OBJECT_ID;
+    return kValueTypes.kind[type] == 2;
 }
 
 void ItemFree(ParamItem* item)
@@ -49,9 +55,8 @@ void ItemListFree(ParamItem** head)
     *head = nullptr;
 }
 
-// A header is allocated with room for a typical community text behind it,
-// so most messages need no separate allocation for their credentials.
-constexpr size_t kInlineCommunity = 64;
+// A header comes with room for a typical community text behind it, so most
+// messages need no separate allocation for their credentials.
 
 static char* InlineCommunity(PduHeader* pdu)
 {
@@ -61,11 +66,24 @@ static char* InlineCommunity(PduHeader* pdu)
 static PduHeader* EnsurePdu(Message* msg)
 {
     if (!msg->pdu) {
-        msg->pdu = static_cast<PduHeader*>(std::calloc(1, sizeof(PduHeader) + kInlineCommunity));
+        // MsgCreate leaves room for the header (and its inline community)
+        // behind the message; use it when there is some.
+        msg->pdu = msg->reserve ? static_cast<PduHeader*>(msg->reserve)
+                                : static_cast<PduHeader*>(std::malloc(sizeof(PduHeader) + kInlineCommunity));
         if (msg->pdu)
-            msg->pdu->type = PDU_GET;
+            *msg->pdu = PduHeader{PDU_GET, nullptr, 0, 0, 0};
     }
     return msg->pdu;
+}
+
+void PduFree(Message* msg)
+{
+    if (!msg->pdu)
+        return;
+    PduFreeCommunity(msg->pdu);
+    if (msg->pdu != msg->reserve)
+        std::free(msg->pdu);
+    msg->pdu = nullptr;
 }
 
 // Room for a community of n characters and its NUL, inline when it fits.
