@@ -1,27 +1,10 @@
 // Reading commands front to back; every length is checked before reading.
 #include "command.h"
 
+#include "frame_io.h"
+
 #include <cstdlib>
 #include <cstring>
-
-static int ReadBe32(ByteBuffer* buf, uint32_t* v)
-{
-    uint8_t b[4];
-    if (BufRead(buf, b, 4) != 0)
-        return -1;
-    *v = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    return 0;
-}
-
-static int ReadBlock(ByteBuffer* buf, uint8_t** out, int32_t n)
-{
-    if (BufRemaining(buf) < n)
-        return -1;
-    *out = static_cast<uint8_t*>(std::malloc(size_t(n)));
-    if (!*out)
-        return -1;
-    return BufRead(buf, *out, n);
-}
 
 static int32_t ReadFields(Message* msg, ByteBuffer* buf)
 {
@@ -32,7 +15,7 @@ static int32_t ReadFields(Message* msg, ByteBuffer* buf)
         return CMD_NOT_COMMAND;
     if (std::memcmp(magic, "OBCC", 4) != 0)
         return CMD_MALFORMED;
-    if (ReadBe32(buf, &msg->flags) != 0 || BufRead(buf, msg->address, 6) != 0)
+    if (FrameGetBe32(buf, &msg->flags) != 0 || BufRead(buf, msg->address, 6) != 0)
         return CMD_MALFORMED;
     static const uint8_t zero[6] = {};
     if (std::memcmp(msg->address, zero, 6) == 0)
@@ -46,19 +29,19 @@ static int32_t ReadFields(Message* msg, ByteBuffer* buf)
             return CMD_MALFORMED;
         if ((f & FRAME_WORD3) && BufRead(buf, msg->word3, 4) != 0)
             return CMD_MALFORMED;
-        if ((f & FRAME_NUMBER) && ReadBe32(buf, &msg->number) != 0)
+        if ((f & FRAME_NUMBER) && FrameGetBe32(buf, &msg->number) != 0)
             return CMD_MALFORMED;
         if ((f & FRAME_DEVICE_NAME) && BufReadString(buf, &msg->deviceName) != 0)
             return CMD_MALFORMED;
     }
     if ((f & FRAME_TEXT) && BufReadString(buf, &msg->text) != 0)
         return CMD_MALFORMED;
-    if ((f & FRAME_BLOCK16) && ReadBlock(buf, &msg->block16, 16) != 0)
+    if ((f & FRAME_BLOCK16) && FrameGetBlock(buf, &msg->block16, 16) != 0)
         return CMD_MALFORMED;
-    if ((f & FRAME_BLOCK128) && ReadBlock(buf, &msg->block128, 128) != 0)
+    if ((f & FRAME_BLOCK128) && FrameGetBlock(buf, &msg->block128, 128) != 0)
         return CMD_MALFORMED;
     uint32_t stamp;
-    if ((f & FRAME_TIME) && ReadBe32(buf, &stamp) != 0)
+    if ((f & FRAME_TIME) && FrameGetBe32(buf, &stamp) != 0)
         return CMD_MALFORMED;
     if ((f & FRAME_PDU) && PayloadDecode(msg, buf) != RC_OK)
         return CMD_MALFORMED;

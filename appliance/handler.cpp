@@ -185,7 +185,7 @@ Verdict CheckGet(const Appliance* a, const Message* cmd)
     int32_t pos = 0;
     for (const ParamItem* it = cmd->items; it; it = it->next) {
         ++pos;
-        uint32_t key;
+        uint32_t key = 0;
         auto found = ParamKey(it, &key) ? a->store.find(key) : a->store.end();
         const ItemDef* def = found != a->store.end() ? CatalogFind(key) : nullptr;
         if (found == a->store.end() || (def && (def->access & ITEM_WRITE_ONLY)))
@@ -199,7 +199,7 @@ Verdict CheckSet(const Appliance* a, const Message* cmd)
     int32_t pos = 0;
     for (const ParamItem* it = cmd->items; it; it = it->next) {
         ++pos;
-        uint32_t key;
+        uint32_t key = 0;
         auto found = ParamKey(it, &key) ? a->store.find(key) : a->store.end();
         if (found == a->store.end())
             return {ERR_NO_SUCH_NAME, pos};
@@ -223,7 +223,7 @@ bool ApplySet(Appliance* a, const Message* cmd)
 {
     bool changed = false;
     for (const ParamItem* it = cmd->items; it; it = it->next) {
-        uint32_t key;
+        uint32_t key = 0;
         ParamKey(it, &key);
         StoreValue& v = a->store[key];
         StoreValue nv{it->type, 0, {}};
@@ -286,7 +286,7 @@ bool AnswerRequest(Appliance* a, const Message* cmd, int64_t nowMs, Message* rep
         outcome->stateChanged = true;
     }
     for (const ParamItem* it = cmd->items; it; it = it->next) {
-        uint32_t key;
+        uint32_t key = 0;
         int32_t rc;
         if (v.status == 0 && req->type == PDU_GET && ParamKey(it, &key))
             rc = AddStoreValue(reply, it, a->store.at(key));

@@ -9,6 +9,7 @@
 //   bench_operations --mac 02:43:56:00:00:01 --password tulip [--rounds 50]
 #include "channel.h"
 #include "device.h"
+#include "trace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         if (opt == "--mac") mac = argv[i + 1];
         else if (opt == "--password") password = argv[i + 1];
         else if (opt == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (opt == "--trace") TraceOpen(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 64;
@@ -108,21 +110,38 @@ int main(int argc, char** argv)
         {"DevSetStringParm", 1, [&] { return DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("bench")); }},
     };
     (void)u4;
+    // Warm up caches, the ARP entry and the simulator before measuring.
+    for (int i = 0; i < 20; ++i)
+        ops[0].run();
     std::printf("%-18s %10s\n", "operation", "median_us");
-    double exchangeUs = 0;
+    // One exchange costs the median of the single-request operations.
+    std::vector<double> single;
     for (const Op& op : ops) {
         const double us = MedianUs(rounds, op.run, &failures);
-        if (std::strcmp(op.name, "DevGetLan") == 0)
-            exchangeUs = us;
+        if (op.requests == 1)
+            single.push_back(us);
         std::printf("%-18s %10.1f\n", op.name, us);
     }
+    std::sort(single.begin(), single.end());
+    const double exchangeUs = single[single.size() / 2];
 
     // The save sequence of a kind-2 appliance. Alternate the Harborline
     // server so every round also resets its binding (three requests).
     int requests = 0;
+    std::vector<double> stepUs;  // per step of the last round
+    double stepStart = 0;
     auto sequence = [&](int round) {
         int32_t rc = 0;
-        auto step = [&](int32_t r, int n) { requests += n; if (r && !rc) rc = r; };
+        stepUs.clear();
+        stepStart = NowUs();
+        auto step = [&](int32_t r, int n) {
+            const double now = NowUs();
+            stepUs.push_back(now - stepStart);
+            stepStart = now;
+            requests += n;
+            if (r && !rc)
+                rc = r;
+        };
         step(DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("site-7")), 1);
         step(DevSetLan(&ctx, Ip(10, 0, 0, 1), Ip(255, 255, 255, 0)), 1);
         step(DevSetWan(&ctx, 1, "", "", 0, 0, 0), 1);
@@ -153,6 +172,10 @@ int main(int argc, char** argv)
     }
     std::sort(times.begin(), times.end());
     const double seqUs = times[times.size() / 2];
+    std::printf("last round, per step (us):");
+    for (double us : stepUs)
+        std::printf(" %.0f", us);
+    std::printf("\n");
     const double perSequence = double(requests) / seqRounds;
     const double budget = perSequence * exchangeUs;
     std::printf("save sequence median_us=%.1f round_trips=%.0f x %.1f us = %.1f us ratio=%.3f (target <= 1.10)\n",

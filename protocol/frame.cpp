@@ -6,6 +6,7 @@
 // RC_BAD_ARGUMENT. Decoding reads front to back and rejects, with RC_BAD_DATA,
 // anything the flags announce but the datagram does not hold.
 #include "ber.h"
+#include "frame_io.h"
 #include "message.h"
 
 #include <cstddef>
@@ -117,33 +118,6 @@ void MsgGetSourceAddress(const Message* msg, uint32_t* address)
 
 // Encoding ------------------------------------------------------------------
 
-static int PutBe32(ByteBuffer* buf, uint32_t v)
-{
-    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-    return BufPrepend(buf, b, 4);
-}
-
-static int PutString(ByteBuffer* buf, const char* s)
-{
-    if (!s)
-        s = "";
-    const size_t len = std::strlen(s) + 1;
-    if (len > size_t(buf->position))
-        return -1;
-    return BufPrepend(buf, s, int32_t(len));
-}
-
-static int PutBlock(ByteBuffer* buf, const uint8_t* block, int32_t n)
-{
-    if (block)
-        return BufPrepend(buf, block, n);
-    if (n > buf->position)
-        return -1;
-    buf->position -= n;  // an unset block goes out as zeros
-    std::memset(buf->data + buf->position, 0, size_t(n));
-    return 0;
-}
-
 static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
 {
     if (msg->items) {
@@ -154,18 +128,18 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
             return rc;
     }
     const uint32_t f = msg->flags;
-    if ((f & FRAME_TIME) && PutBe32(buf, uint32_t(std::time(nullptr))) != 0)
+    if ((f & FRAME_TIME) && FramePutBe32(buf, uint32_t(std::time(nullptr))) != 0)
         return RC_BAD_ARGUMENT;
-    if ((f & FRAME_BLOCK128) && PutBlock(buf, msg->block128, 128) != 0)
+    if ((f & FRAME_BLOCK128) && FramePutBlock(buf, msg->block128, 128) != 0)
         return RC_BAD_ARGUMENT;
-    if ((f & FRAME_BLOCK16) && PutBlock(buf, msg->block16, 16) != 0)
+    if ((f & FRAME_BLOCK16) && FramePutBlock(buf, msg->block16, 16) != 0)
         return RC_BAD_ARGUMENT;
-    if ((f & FRAME_TEXT) && PutString(buf, msg->text) != 0)
+    if ((f & FRAME_TEXT) && FramePutString(buf, msg->text) != 0)
         return RC_BAD_ARGUMENT;
     if (f & FRAME_WRITE) {
-        if ((f & FRAME_DEVICE_NAME) && PutString(buf, msg->deviceName) != 0)
+        if ((f & FRAME_DEVICE_NAME) && FramePutString(buf, msg->deviceName) != 0)
             return RC_BAD_ARGUMENT;
-        if ((f & FRAME_NUMBER) && PutBe32(buf, msg->number) != 0)
+        if ((f & FRAME_NUMBER) && FramePutBe32(buf, msg->number) != 0)
             return RC_BAD_ARGUMENT;
         if ((f & FRAME_WORD3) && BufPrepend(buf, msg->word3, 4) != 0)
             return RC_BAD_ARGUMENT;
@@ -174,7 +148,7 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
         if ((f & FRAME_WORD1) && BufPrepend(buf, msg->word1, 4) != 0)
             return RC_BAD_ARGUMENT;
     }
-    if (BufPrepend(buf, msg->address, 6) != 0 || PutBe32(buf, msg->flags) != 0 ||
+    if (BufPrepend(buf, msg->address, 6) != 0 || FramePutBe32(buf, msg->flags) != 0 ||
         BufPrepend(buf, msg->direction ? "OBCC" : "OBCR", 4) != 0)
         return RC_BAD_ARGUMENT;
     return RC_OK;
@@ -198,27 +172,6 @@ int32_t MsgEncode(Message* msg, ByteBuffer** out)
 
 // Decoding ------------------------------------------------------------------
 
-static int GetBe32(ByteBuffer* buf, uint32_t* v)
-{
-    uint8_t b[4];
-    if (BufRead(buf, b, 4) != 0)
-        return -1;
-    *v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-    return 0;
-}
-
-static int GetBlock(ByteBuffer* buf, uint8_t** out, int32_t n)
-{
-    if (BufRemaining(buf) < n)
-        return -1;
-    auto* block = static_cast<uint8_t*>(std::malloc(size_t(n)));
-    if (!block)
-        return -1;
-    BufRead(buf, block, n);
-    *out = block;
-    return 0;
-}
-
 static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
 {
     if (BufRemaining(buf) < kFrameHeader)
@@ -235,7 +188,7 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
     } else {
         return RC_BAD_DATA;
     }
-    GetBe32(buf, &msg->flags);
+    FrameGetBe32(buf, &msg->flags);
     BufRead(buf, msg->address, 6);
     const uint32_t f = msg->flags;
     const bool command = msg->direction != 0;
@@ -250,7 +203,7 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
         return RC_BAD_DATA;
     if ((f & FRAME_WORD3) && BufRead(buf, msg->word3, 4) != 0)
         return RC_BAD_DATA;
-    if ((f & FRAME_NUMBER) && GetBe32(buf, &msg->number) != 0)
+    if ((f & FRAME_NUMBER) && FrameGetBe32(buf, &msg->number) != 0)
         return RC_BAD_DATA;
     struct { uint32_t bit; char** field; } strings[] = {
         {FRAME_INFO1, &msg->info1},
@@ -266,12 +219,12 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
     }
     // The 16-byte block follows the text: always in replies, in commands
     // only when announced.
-    if ((f & FRAME_TEXT) && (!command || (f & FRAME_BLOCK16)) && GetBlock(buf, &msg->block16, 16) != 0)
+    if ((f & FRAME_TEXT) && (!command || (f & FRAME_BLOCK16)) && FrameGetBlock(buf, &msg->block16, 16) != 0)
         return RC_BAD_DATA;
-    if ((f & FRAME_BLOCK128) && GetBlock(buf, &msg->block128, 128) != 0)
+    if ((f & FRAME_BLOCK128) && FrameGetBlock(buf, &msg->block128, 128) != 0)
         return RC_BAD_DATA;
     uint32_t stamp;
-    if ((f & FRAME_TIME) && GetBe32(buf, &stamp) != 0)
+    if ((f & FRAME_TIME) && FrameGetBe32(buf, &stamp) != 0)
         return RC_BAD_DATA;
     if (f & FRAME_PDU)
         return PayloadDecode(msg, buf);
