@@ -1,6 +1,8 @@
 // Login order and password change; see login.h.
 #include "login.h"
 
+#include <cstdlib>
+
 namespace {
 
 int32_t LoginOnce(ICCvComIf* com, const std::string& user, const std::string& password,
@@ -30,11 +32,17 @@ const char* LoginUsedName(LoginUsed used)
     }
 }
 
+std::string FactoryPassword()
+{
+    const char* env = std::getenv(kEnvFactoryPassword);
+    return env && *env ? env : kDefaultFactoryPassword;
+}
+
 LoginResult Login(ICCvComIf* com, const LoginRequest& request)
 {
     LoginResult result;
     if (request.tryDefaults) {
-        result.rc = LoginOnce(com, request.user, kFactoryPassword, "");
+        result.rc = LoginOnce(com, request.user, FactoryPassword(), "");
         if (result.rc == 0) {
             result.used = LOGIN_FACTORY;
             return result;

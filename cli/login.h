@@ -1,6 +1,7 @@
 // Logging in to the selected appliance, as the wizard does it.
 //
-// With --default-login: the factory password "tulip" first, then the
+// With --default-login: the factory password ("tulip" unless
+// $CVCOM_FACTORY_PASSWORD says otherwise) first, then the
 // alternative password (the master password when one is given, else the
 // appliance's MAC address as text, "0A:1B:..."), and only when both are
 // refused the password the user supplies, if any. Without it: the user's
@@ -19,7 +20,11 @@
 #include <functional>
 #include <string>
 
-inline constexpr const char* kFactoryPassword = "tulip";
+// The factory password appliances ship with; $CVCOM_FACTORY_PASSWORD
+// replaces it for appliance lines with another one.
+inline constexpr const char* kDefaultFactoryPassword = "tulip";
+inline constexpr const char* kEnvFactoryPassword = "CVCOM_FACTORY_PASSWORD";
+std::string FactoryPassword();
 
 // Which password was accepted.
 enum LoginUsed { LOGIN_NONE, LOGIN_FACTORY, LOGIN_MASTER, LOGIN_MAC, LOGIN_GIVEN };

@@ -232,7 +232,7 @@ int Session::LogIn()
         return ReportResult(out_, r.rc, "login to " + macText_);
     used_ = r.used;
     if (r.used == LOGIN_FACTORY)
-        password_ = kFactoryPassword;
+        password_ = FactoryPassword();
     else if (r.used == LOGIN_MASTER)
         password_ = master_;
     else if (r.used == LOGIN_MAC)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr const char* kMac = "02:43:56:00:00:01";
@@ -88,6 +90,20 @@ TEST(Login, WithoutDefaultsOnlyTheGivenPassword)
     ASSERT_EQ(com.logins.size(), 1u);
     EXPECT_EQ(com.logins[0].user, "tech");
     EXPECT_EQ(com.logins[0].password, "nope");
+}
+
+TEST(Login, FactoryPasswordIsASetting)
+{
+    FakeCvCom com;
+    com.password = "Other-F4ctory";
+    ::setenv(kEnvFactoryPassword, "Other-F4ctory", 1);
+    const LoginResult res = Login(&com, Defaults());
+    ::unsetenv(kEnvFactoryPassword);
+    EXPECT_EQ(res.rc, 0);
+    EXPECT_EQ(res.used, LOGIN_FACTORY);
+    ASSERT_EQ(com.logins.size(), 1u);
+    EXPECT_EQ(com.logins[0].password, "Other-F4ctory");
+    EXPECT_EQ(FactoryPassword(), "tulip") << "the default when the setting is unset";
 }
 
 TEST(Login, PasswordSourceFailureStopsBeforeAnyAttempt)
