@@ -25,7 +25,8 @@ bool ProcessAlive(int pid)
 
 int ReadPid(const std::string& path)
 {
-    for (int i = 0; i < 200; ++i) {
+    // Up to 10 s: a loaded CI machine may start the shell slowly.
+    for (int i = 0; i < 1000; ++i) {
         std::ifstream in(path);
         int pid = 0;
         if (in >> pid && pid > 0)
