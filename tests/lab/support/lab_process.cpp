@@ -231,6 +231,10 @@ void LabProcess::KillStragglers()
     if (pid_ > 0 && status_ >= 0 && !groupDone_) {
         kill(-pid_, SIGKILL);
         groupDone_ = true;
+        // SIGKILL lands asynchronously: wait (up to 2 s) until no member of
+        // the group is left, so callers may rely on it being gone.
+        for (int i = 0; i < 200 && !(kill(-pid_, 0) != 0 && errno == ESRCH); ++i)
+            usleep(10 * 1000);
     }
 }
 
