@@ -27,6 +27,30 @@ std::string Secret(const GlobalOptions& g, const std::string& s)
     return "********";
 }
 
+// One value of a settings group and the option that may give it.
+template <class Group, class T>
+struct Given {
+    const Field& field;
+    T Group::*member;
+};
+
+// The group to show (the appliance's values) or to write (the values given,
+// the appliance's for the rest). Reads the group only when it has to.
+template <class Group, class Read, class... T>
+int32_t WithCurrent(bool set, Group* next, Read read, const Given<Group, T>&... values)
+{
+    if (set && (values.field.given && ...))
+        return 0;
+    Group cur;
+    if (int32_t rc = read(&cur))
+        return rc;
+    if (!set)
+        *next = cur;
+    else
+        ((values.field.given ? void() : void(next->*values.member = cur.*values.member)), ...);
+    return 0;
+}
+
 // Parse helpers: each reports a bad value as a usage error.
 bool Ip(const Output& out, const char* option, const Field& f, int32_t* v, int* status)
 {
@@ -207,29 +231,11 @@ int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    const bool whole = f.mode.given && f.ip.given && f.mask.given && f.gateway.given &&
-                       f.pppUser.given && f.pppPasswordFile.given;
-    if (!set || !whole) {
-        Wan cur;
-        if (int32_t rc = ReadWan(s.com(), &cur))
-            return ReportResult(out, rc, "read WAN settings");
-        if (!set) {
-            w = cur;
-        } else {
-            if (!f.mode.given)
-                w.mode = cur.mode;
-            if (!f.ip.given)
-                w.ip = cur.ip;
-            if (!f.mask.given)
-                w.mask = cur.mask;
-            if (!f.gateway.given)
-                w.gateway = cur.gateway;
-            if (!f.pppUser.given)
-                w.pppUser = cur.pppUser;
-            if (!f.pppPasswordFile.given)
-                w.pppPassword = cur.pppPassword;
-        }
-    }
+    if (int32_t rc = WithCurrent(
+            set, &w, [&](Wan* cur) { return ReadWan(s.com(), cur); }, Given{f.mode, &Wan::mode},
+            Given{f.ip, &Wan::ip}, Given{f.mask, &Wan::mask}, Given{f.gateway, &Wan::gateway},
+            Given{f.pppUser, &Wan::pppUser}, Given{f.pppPasswordFile, &Wan::pppPassword}))
+        return ReportResult(out, rc, "read WAN settings");
     if (set) {
         int32_t rc = -1;
         if (FAILED(s.com()->CvComSetWanConfig(uint8_t(w.mode), w.pppUser.c_str(),
@@ -384,22 +390,11 @@ int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    const bool whole = f.server.given && f.domainToken.given && f.clientId.given;
-    if (!set || !whole) {
-        Harborline cur;
-        if (int32_t rc = ReadHarborline(s.com(), &cur))
-            return ReportResult(out, rc, "read Harborline settings");
-        if (!set) {
-            hl = cur;
-        } else {
-            if (!f.server.given)
-                hl.server = cur.server;
-            if (!f.domainToken.given)
-                hl.domainToken = cur.domainToken;
-            if (!f.clientId.given)
-                hl.clientId = cur.clientId;
-        }
-    }
+    if (int32_t rc = WithCurrent(
+            set, &hl, [&](Harborline* cur) { return ReadHarborline(s.com(), cur); },
+            Given{f.server, &Harborline::server}, Given{f.domainToken, &Harborline::domainToken},
+            Given{f.clientId, &Harborline::clientId}))
+        return ReportResult(out, rc, "read Harborline settings");
     if (!set || !f.access.given) {
         const int32_t rc = ReadHarborlineAccess(s.com(), &hl.access);
         if (set && rc != 0)
@@ -476,32 +471,12 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    bool whole = true;
-    for (const Field* x : all)
-        whole = whole && x->given;
-    if (!set || !whole) {
-        Dns cur;
-        if (int32_t rc = ReadDns(s.com(), &cur))
-            return ReportResult(out, rc, "read DNS settings");
-        if (!set) {
-            d = cur;
-        } else {
-            if (!f.masterIp.given)
-                d.masterIp = cur.masterIp;
-            if (!f.masterDomain.given)
-                d.masterDomain = cur.masterDomain;
-            if (!f.masterSubnet.given)
-                d.masterSubnet = cur.masterSubnet;
-            if (!f.useIsp.given)
-                d.useIsp = cur.useIsp;
-            if (!f.primary.given)
-                d.primary = cur.primary;
-            if (!f.secondary.given)
-                d.secondary = cur.secondary;
-            if (!f.access.given)
-                d.access = cur.access;
-        }
-    }
+    if (int32_t rc = WithCurrent(
+            set, &d, [&](Dns* cur) { return ReadDns(s.com(), cur); }, Given{f.masterIp, &Dns::masterIp},
+            Given{f.masterDomain, &Dns::masterDomain}, Given{f.masterSubnet, &Dns::masterSubnet},
+            Given{f.useIsp, &Dns::useIsp}, Given{f.primary, &Dns::primary},
+            Given{f.secondary, &Dns::secondary}, Given{f.access, &Dns::access}))
+        return ReportResult(out, rc, "read DNS settings");
     if (set) {
         int32_t rc = -1;
         if (FAILED(s.com()->CvComSetDnsConfig(d.masterIp, d.masterDomain.c_str(),
