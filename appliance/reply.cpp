@@ -37,16 +37,8 @@ static int32_t EncodeInto(Message* msg, ByteBuffer* buf)
         return RC_BAD_ARGUMENT;
     if ((f & FRAME_INFO1) && FramePutString(buf, msg->info1) != 0)
         return RC_BAD_ARGUMENT;
-    if ((f & FRAME_NUMBER) && FramePutBe32(buf, msg->number) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_WORD3) && BufPrepend(buf, msg->word3, 4) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_WORD2) && BufPrepend(buf, msg->word2, 4) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_WORD1) && BufPrepend(buf, msg->word1, 4) != 0)
-        return RC_BAD_ARGUMENT;
-    if (BufPrepend(buf, msg->address, 6) != 0 || FramePutBe32(buf, f) != 0 ||
-        BufPrepend(buf, msg->notification ? "OBCN" : "OBCR", 4) != 0)
+    if (FramePutWords(buf, msg, f) != 0 ||
+        FramePutHeader(buf, msg, msg->notification ? "OBCN" : "OBCR") != 0)
         return RC_BAD_ARGUMENT;
     return RC_OK;
 }

@@ -139,17 +139,10 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
     if (f & FRAME_WRITE) {
         if ((f & FRAME_DEVICE_NAME) && FramePutString(buf, msg->deviceName) != 0)
             return RC_BAD_ARGUMENT;
-        if ((f & FRAME_NUMBER) && FramePutBe32(buf, msg->number) != 0)
-            return RC_BAD_ARGUMENT;
-        if ((f & FRAME_WORD3) && BufPrepend(buf, msg->word3, 4) != 0)
-            return RC_BAD_ARGUMENT;
-        if ((f & FRAME_WORD2) && BufPrepend(buf, msg->word2, 4) != 0)
-            return RC_BAD_ARGUMENT;
-        if ((f & FRAME_WORD1) && BufPrepend(buf, msg->word1, 4) != 0)
+        if (FramePutWords(buf, msg, f) != 0)
             return RC_BAD_ARGUMENT;
     }
-    if (BufPrepend(buf, msg->address, 6) != 0 || FramePutBe32(buf, msg->flags) != 0 ||
-        BufPrepend(buf, msg->direction ? "OBCC" : "OBCR", 4) != 0)
+    if (FramePutHeader(buf, msg, msg->direction ? "OBCC" : "OBCR") != 0)
         return RC_BAD_ARGUMENT;
     return RC_OK;
 }

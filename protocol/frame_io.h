@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bytebuffer.h"
+#include "message.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,5 +59,29 @@ inline int FrameGetBlock(ByteBuffer* buf, uint8_t** out, int32_t n)
         return -1;
     BufRead(buf, block, n);
     *out = block;
+    return 0;
+}
+
+// The fixed 4-byte fields (number, word3, word2, word1, written back to
+// front) that `flags` announces.
+inline int FramePutWords(ByteBuffer* buf, const Message* msg, uint32_t flags)
+{
+    if ((flags & FRAME_NUMBER) && FramePutBe32(buf, msg->number) != 0)
+        return -1;
+    if ((flags & FRAME_WORD3) && BufPrepend(buf, msg->word3, 4) != 0)
+        return -1;
+    if ((flags & FRAME_WORD2) && BufPrepend(buf, msg->word2, 4) != 0)
+        return -1;
+    if ((flags & FRAME_WORD1) && BufPrepend(buf, msg->word1, 4) != 0)
+        return -1;
+    return 0;
+}
+
+// Address, flags and magic: the 14 bytes every frame starts with.
+inline int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4])
+{
+    if (BufPrepend(buf, msg->address, 6) != 0 || FramePutBe32(buf, msg->flags) != 0 ||
+        BufPrepend(buf, magic, 4) != 0)
+        return -1;
     return 0;
 }
