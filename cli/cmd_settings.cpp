@@ -33,6 +33,8 @@ struct Given {
     const Field& field;
     T Group::*member;
 };
+template <class Group, class T>
+Given(const Field&, T Group::*) -> Given<Group, T>;
 
 // The group to show (the appliance's values) or to write (the values given,
 // the appliance's for the rest). Reads the group only when it has to.
