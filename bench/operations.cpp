@@ -86,7 +86,7 @@ int main(int argc, char** argv)
 
     int failures = 0;
     char t1[301], t2[301], t3[301];
-    uint32_t u1, u2, u3, u4;
+    uint32_t u1, u2, u3;
     int32_t i1, i2, i3, i4;
     struct Op {
         const char* name;
@@ -109,7 +109,6 @@ int main(int argc, char** argv)
         {"DevGetStringParm", 1, [&] { int32_t n = 300; return DevGetStringParm(&ctx, 0x0200, 0x02B0, &n, reinterpret_cast<uint8_t*>(t1)); }},
         {"DevSetStringParm", 1, [&] { return DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("bench")); }},
     };
-    (void)u4;
     // Warm up caches, the ARP entry and the simulator before measuring.
     for (int i = 0; i < 20; ++i)
         ops[0].run();
