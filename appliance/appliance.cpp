@@ -69,24 +69,57 @@ static StoreValue DefaultValue(const Appliance* a, const ItemDef& d)
 {
     StoreValue v{d.type, 0, {}};
     switch (ItemKey(d.subject, d.item)) {
-    case KEY_LAN_IP: v.number = Ip(10, 0, 0, 1); break;
-    case KEY_LAN_MASK: v.number = Ip(255, 255, 255, 0); break;
-    case ItemKey(0x0A60, 0x0A60): v.number = Ip(10, 0, 0, 254); break;
-    case ItemKey(0x8A00, 0x8A70): v.number = 1; break;  // WAN by DHCP
-    case ItemKey(0x8A00, 0x8A40): v.number = Ip(255, 255, 255, 0); break;
-    case ItemKey(0x9A00, 0x9A40): v.number = Ip(255, 255, 255, 0); break;
+    case KEY_LAN_IP:
+        v.number = Ip(10, 0, 0, 1);
+        break;
+    case KEY_LAN_MASK:
+        v.number = Ip(255, 255, 255, 0);
+        break;
+    case ItemKey(0x0A60, 0x0A60):
+        v.number = Ip(10, 0, 0, 254);
+        break;
+    case ItemKey(0x8A00, 0x8A70):
+        v.number = 1;
+        break;  // WAN by DHCP
+    case ItemKey(0x8A00, 0x8A40):
+        v.number = Ip(255, 255, 255, 0);
+        break;
+    case ItemKey(0x9A00, 0x9A40):
+        v.number = Ip(255, 255, 255, 0);
+        break;
     // Second uplink: mobile on the kinds with a modem, off elsewhere.
-    case ItemKey(0x9A00, 0x9A70): v.number = (a->kind == 2 || a->kind == 4) ? 1 : 0; break;
-    case ItemKey(0x9A00, 0x9218): v.bytes = (a->kind == 2 || a->kind == 4) ? "internet" : ""; break;
-    case KEY_FL_CURRENT_MODE: v.number = a->caps.flCurrentMode2 ? 2 : 1; break;
-    case KEY_FL_CAPABLE_MODES: v.number = a->caps.flCapableMode0 ? 0 : 3; break;
-    case ItemKey(0x0200, 0x02E2): v.number = Ip(0, 0, 0x01, 0xBB); break;  // port 443
-    case ItemKey(0x0200, 0x02E3): v.number = 60; break;
-    case ItemKey(0x0200, 0x02E6): v.number = a->kind == 5 ? 1 : 0; break;
-    case ItemKey(0x8300, 0x8320): v.number = 1; break;
-    case ItemKey(0x8400, 0x8410): v.number = 1; break;  // DHCP server manual or auto
-    case KEY_PASSWORD: v.bytes = a->factoryPassword; break;
-    default: break;
+    case ItemKey(0x9A00, 0x9A70):
+        v.number = (a->kind == 2 || a->kind == 4) ? 1 : 0;
+        break;
+    case ItemKey(0x9A00, 0x9218):
+        v.bytes = (a->kind == 2 || a->kind == 4) ? "internet" : "";
+        break;
+    case KEY_FL_CURRENT_MODE:
+        v.number = a->caps.flCurrentMode2 ? 2 : 1;
+        break;
+    case KEY_FL_CAPABLE_MODES:
+        v.number = a->caps.flCapableMode0 ? 0 : 3;
+        break;
+    case ItemKey(0x0200, 0x02E2):
+        v.number = Ip(0, 0, 0x01, 0xBB);
+        break;  // port 443
+    case ItemKey(0x0200, 0x02E3):
+        v.number = 60;
+        break;
+    case ItemKey(0x0200, 0x02E6):
+        v.number = a->kind == 5 ? 1 : 0;
+        break;
+    case ItemKey(0x8300, 0x8320):
+        v.number = 1;
+        break;
+    case ItemKey(0x8400, 0x8410):
+        v.number = 1;
+        break;  // DHCP server manual or auto
+    case KEY_PASSWORD:
+        v.bytes = a->factoryPassword;
+        break;
+    default:
+        break;
     }
     return v;
 }
@@ -127,7 +160,8 @@ bool ApplianceAccessible(const Appliance* a, int64_t nowMs)
 {
     if (a->caps.alreadyConfigured)
         return false;
-    if (a->caps.rebootToAccessSec > 0 && nowMs - a->bootMs >= int64_t(a->caps.rebootToAccessSec) * 1000)
+    if (a->caps.rebootToAccessSec > 0 &&
+        nowMs - a->bootMs >= int64_t(a->caps.rebootToAccessSec) * 1000)
         return false;
     return true;
 }
@@ -144,10 +178,7 @@ std::string ApplianceDiscoveryName(const Appliance* a, int64_t nowMs)
     return ApplianceDeviceName(a);
 }
 
-bool ApplianceOffline(const Appliance* a, int64_t nowMs)
-{
-    return nowMs < a->offlineUntilMs;
-}
+bool ApplianceOffline(const Appliance* a, int64_t nowMs) { return nowMs < a->offlineUntilMs; }
 
 bool PasswordAcceptable(std::string_view password)
 {
@@ -177,7 +208,10 @@ bool MacParse(std::string_view text, uint8_t mac[6])
             const char c = text[size_t(i * 3 + j)];
             if (!std::isxdigit(static_cast<unsigned char>(c)))
                 return false;
-            v = v * 16 + unsigned(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+            v = v * 16 +
+                unsigned(std::isdigit(static_cast<unsigned char>(c))
+                             ? c - '0'
+                             : (std::tolower(c) - 'a' + 10));
         }
         if (i < 5 && text[size_t(i * 3 + 2)] != ':' && text[size_t(i * 3 + 2)] != '-')
             return false;

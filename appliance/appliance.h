@@ -30,30 +30,30 @@ struct StoreValue {
 };
 
 struct Capabilities {
-    bool noFlHostName;           // 0x85C5 unknown: the PC falls back to the address item
-    bool flCapableMode0;         // no Ferrylink certificate
-    bool flCurrentMode2;         // the appliance is itself a Ferrylink server
-    bool noHarborline;           // the Harborline items are unknown
-    bool noDns;                  // the DNS items are unknown
-    int32_t rebootToAccessSec;   // > 0: configurable only this long after power-on
-    bool alreadyConfigured;      // shows "Already configured", refuses configuration
-    bool answerReboot;           // answer a reboot command before going silent
-    int32_t rebootSilenceMs;     // how long a reboot keeps it silent
+    bool noFlHostName;          // 0x85C5 unknown: the PC falls back to the address item
+    bool flCapableMode0;        // no Ferrylink certificate
+    bool flCurrentMode2;        // the appliance is itself a Ferrylink server
+    bool noHarborline;          // the Harborline items are unknown
+    bool noDns;                 // the DNS items are unknown
+    int32_t rebootToAccessSec;  // > 0: configurable only this long after power-on
+    bool alreadyConfigured;     // shows "Already configured", refuses configuration
+    bool answerReboot;          // answer a reboot command before going silent
+    int32_t rebootSilenceMs;    // how long a reboot keeps it silent
 };
 
 struct Appliance {
     uint8_t mac[6];
-    std::string preset;          // preset it was built from (informational)
+    std::string preset;  // preset it was built from (informational)
     std::string productName;
     std::string firmware;
-    std::string user;            // login user name
-    std::string factoryPassword; // password a factory reset restores
-    int32_t kind;                // product kind (0, 2, 4, 5), -1 when not listed
+    std::string user;             // login user name
+    std::string factoryPassword;  // password a factory reset restores
+    int32_t kind;                 // product kind (0, 2, 4, 5), -1 when not listed
     Capabilities caps;
     Faults faults;
     std::map<uint32_t, StoreValue> store;
-    int64_t bootMs;              // when it last came up
-    int64_t offlineUntilMs;      // silent before this time (rebooting)
+    int64_t bootMs;          // when it last came up
+    int64_t offlineUntilMs;  // silent before this time (rebooting)
 };
 
 // New appliance with an empty store and default switches; null when memory

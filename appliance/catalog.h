@@ -33,10 +33,10 @@ enum : uint8_t {
 struct ItemDef {
     uint16_t subject;
     uint16_t item;
-    uint8_t type;        // value type code the appliance stores and answers with
+    uint8_t type;  // value type code the appliance stores and answers with
     ItemGroup group;
-    uint8_t access;      // ITEM_ bits
-    const char* name;    // catalogue name, or a descriptive key for fixed items
+    uint8_t access;    // ITEM_ bits
+    const char* name;  // catalogue name, or a descriptive key for fixed items
 };
 
 constexpr uint32_t ItemKey(uint16_t subject, uint16_t item)

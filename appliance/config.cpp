@@ -18,23 +18,34 @@ void ApplyCaps(Appliance* a, const json& j)
 {
     for (auto& [key, value] : j.items()) {
         Capabilities& c = a->caps;
-        if (key == "noFlHostName") c.noFlHostName = value.get<bool>();
-        else if (key == "flCapableMode0") c.flCapableMode0 = value.get<bool>();
-        else if (key == "flCurrentMode2") c.flCurrentMode2 = value.get<bool>();
-        else if (key == "noHarborline") c.noHarborline = value.get<bool>();
-        else if (key == "noDns") c.noDns = value.get<bool>();
-        else if (key == "rebootToAccessSec") c.rebootToAccessSec = value.get<int32_t>();
-        else if (key == "alreadyConfigured") c.alreadyConfigured = value.get<bool>();
-        else if (key == "answerReboot") c.answerReboot = value.get<bool>();
-        else if (key == "rebootSilenceMs") c.rebootSilenceMs = value.get<int32_t>();
-        else throw std::runtime_error("unknown capability \"" + key + "\"");
+        if (key == "noFlHostName")
+            c.noFlHostName = value.get<bool>();
+        else if (key == "flCapableMode0")
+            c.flCapableMode0 = value.get<bool>();
+        else if (key == "flCurrentMode2")
+            c.flCurrentMode2 = value.get<bool>();
+        else if (key == "noHarborline")
+            c.noHarborline = value.get<bool>();
+        else if (key == "noDns")
+            c.noDns = value.get<bool>();
+        else if (key == "rebootToAccessSec")
+            c.rebootToAccessSec = value.get<int32_t>();
+        else if (key == "alreadyConfigured")
+            c.alreadyConfigured = value.get<bool>();
+        else if (key == "answerReboot")
+            c.answerReboot = value.get<bool>();
+        else if (key == "rebootSilenceMs")
+            c.rebootSilenceMs = value.get<int32_t>();
+        else
+            throw std::runtime_error("unknown capability \"" + key + "\"");
     }
 }
 
 // Switches that change which items exist or their factory values.
 bool ShapesStore(const json& j)
 {
-    for (const char* k : {"noFlHostName", "flCapableMode0", "flCurrentMode2", "noHarborline", "noDns"})
+    for (const char* k :
+         {"noFlHostName", "flCapableMode0", "flCurrentMode2", "noHarborline", "noDns"})
         if (j.contains(k))
             return true;
     return false;
@@ -45,17 +56,29 @@ void ApplyFaultsJson(Appliance* a, const json& j)
     for (auto& [key, value] : j.items()) {
         Faults& f = a->faults;
         const int32_t v = value.is_boolean() ? (value.get<bool>() ? -1 : 0) : value.get<int32_t>();
-        if (key == "drop") f.drop = v;
-        else if (key == "delayMs") f.delayMs = v < 0 ? 0 : v;
-        else if (key == "duplicate") f.duplicate = v;
-        else if (key == "twoInterfaces") f.twoInterfaces = v;
-        else if (key == "staleFirst") f.staleFirst = v;
-        else if (key == "notifyFirst") f.notifyFirst = v;
-        else if (key == "garbageFirst") f.garbageFirst = v;
-        else if (key == "emptyFirst") f.emptyFirst = v;
-        else if (key == "oversizeFirst") f.oversizeFirst = v;
-        else if (key == "clear") { if (v) f = Faults{}; }
-        else throw std::runtime_error("unknown fault \"" + key + "\"");
+        if (key == "drop")
+            f.drop = v;
+        else if (key == "delayMs")
+            f.delayMs = v < 0 ? 0 : v;
+        else if (key == "duplicate")
+            f.duplicate = v;
+        else if (key == "twoInterfaces")
+            f.twoInterfaces = v;
+        else if (key == "staleFirst")
+            f.staleFirst = v;
+        else if (key == "notifyFirst")
+            f.notifyFirst = v;
+        else if (key == "garbageFirst")
+            f.garbageFirst = v;
+        else if (key == "emptyFirst")
+            f.emptyFirst = v;
+        else if (key == "oversizeFirst")
+            f.oversizeFirst = v;
+        else if (key == "clear") {
+            if (v)
+                f = Faults{};
+        } else
+            throw std::runtime_error("unknown fault \"" + key + "\"");
     }
 }
 
@@ -68,8 +91,9 @@ void ApplyParamsJson(Appliance* a, const json& j)
         const ItemDef* def = CatalogFind(k);
         auto it = a->store.find(k);
         const uint8_t type = it != a->store.end() ? it->second.type
-                           : def ? def->type
-                           : value.is_string() ? uint8_t(VT_OCTET_STRING) : uint8_t(VT_INTEGER);
+            : def                                 ? def->type
+            : value.is_string()                   ? uint8_t(VT_OCTET_STRING)
+                                                  : uint8_t(VT_INTEGER);
         StoreValue v{type, 0, {}};
         if (type == VT_OCTET_STRING) {
             v.bytes = Utf8ToLatin1(value.get<std::string>());
@@ -85,21 +109,31 @@ void ApplyParamsJson(Appliance* a, const json& j)
 
 void ApplyEntry(Appliance* a, const json& e)
 {
-    if (e.contains("product")) a->productName = Utf8ToLatin1(e["product"].get<std::string>());
-    if (e.contains("firmware")) a->firmware = Utf8ToLatin1(e["firmware"].get<std::string>());
-    if (e.contains("kind")) a->kind = e["kind"].get<int32_t>();
-    if (e.contains("user")) a->user = e["user"].get<std::string>();
-    if (e.contains("factoryPassword")) a->factoryPassword = e["factoryPassword"].get<std::string>();
-    if (e.contains("capabilities")) ApplyCaps(a, e["capabilities"]);
+    if (e.contains("product"))
+        a->productName = Utf8ToLatin1(e["product"].get<std::string>());
+    if (e.contains("firmware"))
+        a->firmware = Utf8ToLatin1(e["firmware"].get<std::string>());
+    if (e.contains("kind"))
+        a->kind = e["kind"].get<int32_t>();
+    if (e.contains("user"))
+        a->user = e["user"].get<std::string>();
+    if (e.contains("factoryPassword"))
+        a->factoryPassword = e["factoryPassword"].get<std::string>();
+    if (e.contains("capabilities"))
+        ApplyCaps(a, e["capabilities"]);
     ApplianceFactoryReset(a);  // after switches and factory password: they shape it
-    if (e.contains("password")) ApplianceSetPassword(a, Utf8ToLatin1(e["password"].get<std::string>()));
-    if (e.contains("deviceName")) a->store[KEY_DEVICE_NAME] = StoreValue{VT_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
-    if (e.contains("params")) ApplyParamsJson(a, e["params"]);
-    if (e.contains("faults")) ApplyFaultsJson(a, e["faults"]);
+    if (e.contains("password"))
+        ApplianceSetPassword(a, Utf8ToLatin1(e["password"].get<std::string>()));
+    if (e.contains("deviceName"))
+        a->store[KEY_DEVICE_NAME] =
+            StoreValue{VT_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
+    if (e.contains("params"))
+        ApplyParamsJson(a, e["params"]);
+    if (e.contains("faults"))
+        ApplyFaultsJson(a, e["faults"]);
 }
 
-template <typename F>
-int32_t Guard(std::string* error, F&& f)
+template <typename F> int32_t Guard(std::string* error, F&& f)
 {
     try {
         f();
@@ -231,16 +265,25 @@ std::string ConfigDescribe(const Appliance* a, int64_t nowMs)
         {"offline", ApplianceOffline(a, nowMs)},
         {"accessible", ApplianceAccessible(a, nowMs)},
         {"capabilities",
-         {{"noFlHostName", c.noFlHostName}, {"flCapableMode0", c.flCapableMode0},
-          {"flCurrentMode2", c.flCurrentMode2}, {"noHarborline", c.noHarborline},
-          {"noDns", c.noDns}, {"rebootToAccessSec", c.rebootToAccessSec},
-          {"alreadyConfigured", c.alreadyConfigured}, {"answerReboot", c.answerReboot},
+         {{"noFlHostName", c.noFlHostName},
+          {"flCapableMode0", c.flCapableMode0},
+          {"flCurrentMode2", c.flCurrentMode2},
+          {"noHarborline", c.noHarborline},
+          {"noDns", c.noDns},
+          {"rebootToAccessSec", c.rebootToAccessSec},
+          {"alreadyConfigured", c.alreadyConfigured},
+          {"answerReboot", c.answerReboot},
           {"rebootSilenceMs", c.rebootSilenceMs}}},
         {"faults",
-         {{"drop", f.drop}, {"delayMs", f.delayMs}, {"duplicate", f.duplicate},
-          {"twoInterfaces", f.twoInterfaces}, {"staleFirst", f.staleFirst},
-          {"notifyFirst", f.notifyFirst}, {"garbageFirst", f.garbageFirst},
-          {"emptyFirst", f.emptyFirst}, {"oversizeFirst", f.oversizeFirst}}},
+         {{"drop", f.drop},
+          {"delayMs", f.delayMs},
+          {"duplicate", f.duplicate},
+          {"twoInterfaces", f.twoInterfaces},
+          {"staleFirst", f.staleFirst},
+          {"notifyFirst", f.notifyFirst},
+          {"garbageFirst", f.garbageFirst},
+          {"emptyFirst", f.emptyFirst},
+          {"oversizeFirst", f.oversizeFirst}}},
     };
     return j.dump();
 }

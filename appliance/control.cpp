@@ -97,6 +97,8 @@ std::string ControlExecute(Simulator* sim, std::string_view request, int64_t now
         return Run(sim, json::parse(request), nowMs, effects).dump() + "\n";
     } catch (const std::exception& ex) {
         *effects = ControlEffects{};
-        return json{{"ok", false}, {"error", ex.what()}}.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+        return json{{"ok", false}, {"error", ex.what()}}.dump(-1, ' ', false,
+                                                              json::error_handler_t::replace) +
+            "\n";
     }
 }

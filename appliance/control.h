@@ -24,7 +24,7 @@
 
 struct ControlEffects {
     std::vector<std::pair<Appliance*, std::vector<uint8_t>>> send;  // notifications
-    std::vector<Appliance*> changed;  // stores to save
+    std::vector<Appliance*> changed;                                // stores to save
 };
 
 // Runs one control request. Never fails; errors are in the answer.

@@ -4,5 +4,5 @@
 bool FaultsActive(const Faults* f)
 {
     return f->drop || f->delayMs || f->duplicate || f->twoInterfaces || f->staleFirst ||
-           f->notifyFirst || f->garbageFirst || f->emptyFirst || f->oversizeFirst;
+        f->notifyFirst || f->garbageFirst || f->emptyFirst || f->oversizeFirst;
 }

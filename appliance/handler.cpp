@@ -47,7 +47,7 @@ bool ParamKey(const ParamItem* item, uint32_t* key)
 bool IsRoot(const ParamItem* item)
 {
     return item->name.count == kParamRootLength &&
-           std::memcmp(item->name.subIds, kParamRoot, sizeof kParamRoot) == 0;
+        std::memcmp(item->name.subIds, kParamRoot, sizeof kParamRoot) == 0;
 }
 
 std::string OidText(const ObjectId& oid)
@@ -377,10 +377,10 @@ void HandleCommand(Appliance* a, const Message* cmd, uint32_t sender, int64_t no
         log.items.push_back(DescribeItem(it));
 
     const bool isReboot = !cmd->pdu && cmd->flags == FRAME_WRITE;
-    log.kind = cmd->pdu ? "request"
-             : isReboot ? "reboot"
-             : (cmd->flags & FRAME_COMPARED_BITS) == FRAME_DISCOVERY ? "discovery"
-                                                                      : "fields";
+    log.kind = cmd->pdu                                         ? "request"
+        : isReboot                                              ? "reboot"
+        : (cmd->flags & FRAME_COMPARED_BITS) == FRAME_DISCOVERY ? "discovery"
+                                                                : "fields";
     if (ApplianceOffline(a, nowMs)) {
         log.outcome = "offline";
         return;

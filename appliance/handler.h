@@ -21,25 +21,25 @@
 
 // One item as it reached the appliance, for the request log.
 struct LogItem {
-    std::string name;   // "0x0A60.0x0A30", or the dotted OID when not a parameter
+    std::string name;  // "0x0A60.0x0A30", or the dotted OID when not a parameter
     uint8_t type;
     std::string value;  // text form; "***" for secrets; empty for NULL
     bool isNumber;      // value is a plain number (JSON number in the log)
 };
 
 struct LogEntry {
-    std::string mac;          // appliance that handled it ("" when none)
-    std::string from;         // sender address
-    std::string kind;         // "discovery", "fields", "reboot", "request", "unparsed"
+    std::string mac;   // appliance that handled it ("" when none)
+    std::string from;  // sender address
+    std::string kind;  // "discovery", "fields", "reboot", "request", "unparsed"
     int32_t flags;
-    int32_t pduType;          // -1 without payload
+    int32_t pduType;  // -1 without payload
     int32_t requestId;
-    std::string user;         // user name of the community (password never logged)
+    std::string user;  // user name of the community (password never logged)
     std::vector<LogItem> items;
     int32_t errorStatus;
     int32_t errorIndex;
-    std::string outcome;      // "answered", "silent", "offline", "dropped", ...
-    int32_t bytes;            // datagram size
+    std::string outcome;  // "answered", "silent", "offline", "dropped", ...
+    int32_t bytes;        // datagram size
 };
 
 struct HandleOutcome {

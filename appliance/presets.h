@@ -8,11 +8,11 @@
 #include <string_view>
 
 struct Preset {
-    const char* name;       // command-line name
-    const char* product;    // product name the appliance reports
-    const char* firmware;   // firmware revision text
-    int32_t kind;           // product kind 0, 2, 4, 5; -1 when the PC does not list it
-    const char* note;       // one line for --help and the docs
+    const char* name;      // command-line name
+    const char* product;   // product name the appliance reports
+    const char* firmware;  // firmware revision text
+    int32_t kind;          // product kind 0, 2, 4, 5; -1 when the PC does not list it
+    const char* note;      // one line for --help and the docs
 };
 
 const Preset* PresetList(uint32_t* count);

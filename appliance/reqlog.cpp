@@ -13,7 +13,7 @@ using nlohmann::json;
 static std::string IsoTime(int64_t wallMs)
 {
     const time_t secs = time_t(wallMs / 1000);
-    struct tm tmv {};
+    struct tm tmv { };
     gmtime_r(&secs, &tmv);
     char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tmv.tm_year + 1900,

@@ -15,10 +15,7 @@ static uint64_t MacKey(const uint8_t mac[6])
     return k;
 }
 
-Simulator* SimulatorCreate()
-{
-    return new (std::nothrow) Simulator{};
-}
+Simulator* SimulatorCreate() { return new (std::nothrow) Simulator{}; }
 
 void SimulatorFree(Simulator** sim)
 {

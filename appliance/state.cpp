@@ -103,7 +103,9 @@ int32_t AtomicWriteFile(const std::string& path, std::string_view data, uint32_t
         return e;
     }
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "."
+        : slash == 0                                   ? "/"
+                                                       : path.substr(0, slash);
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         const int rc = ::fsync(dfd);

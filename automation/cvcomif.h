@@ -38,8 +38,7 @@ public:
     virtual HRESULT CvComSetFlConfig(uint8_t tFlMode, uint8_t FlState, const char* pFlServer,
                                      int32_t* pRc) = 0;
     virtual HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* pMacList,
-                                          uint8_t* pProductNameList,
-                                          uint8_t* pFirmwareRevisonList,
+                                          uint8_t* pProductNameList, uint8_t* pFirmwareRevisonList,
                                           uint8_t* pDeviceNameList, int32_t* pRc) = 0;
     virtual HRESULT CvComGetHlConfig(int32_t* pHlServerSize, uint8_t* pHlServer, int16_t* pHlPort,
                                      uint8_t* pHlAccess, int32_t* pHlDomainIdSize,

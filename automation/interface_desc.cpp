@@ -18,65 +18,82 @@ constexpr ParamDesc kGetDeviceList[] = {
     {"pCount", K::IntInOut}, {"pMacList", K::BytesInOut}, {"pRc", K::Retval}};
 constexpr ParamDesc kLoginToDevice[] = {
     {"pUserName", K::Text}, {"pPassword", K::Text}, {"pNewPassword", K::Text}, {"pRc", K::Retval}};
-constexpr ParamDesc kGetWanConfig[] = {
-    {"pWanMode", K::ByteOut},         {"pPppUserNameSize", K::IntInOut},
-    {"pPppUserName", K::BytesInOut},  {"pPppPasswordSize", K::IntInOut},
-    {"pPppPassword", K::BytesInOut},  {"pWanIpAddr", K::IntOut},
-    {"pWanIpMask", K::IntOut},        {"pGatewayIpAddr", K::IntOut},
-    {"pRc", K::Retval}};
-constexpr ParamDesc kSetWanConfig[] = {
-    {"WanMode", K::Byte},   {"pPppUserName", K::Text}, {"pPppPassword", K::Text},
-    {"WanIpAddr", K::Int},  {"WanIpMask", K::Int},     {"GatewayIpAddr", K::Int},
-    {"pRc", K::Retval}};
+constexpr ParamDesc kGetWanConfig[] = {{"pWanMode", K::ByteOut},
+                                       {"pPppUserNameSize", K::IntInOut},
+                                       {"pPppUserName", K::BytesInOut},
+                                       {"pPppPasswordSize", K::IntInOut},
+                                       {"pPppPassword", K::BytesInOut},
+                                       {"pWanIpAddr", K::IntOut},
+                                       {"pWanIpMask", K::IntOut},
+                                       {"pGatewayIpAddr", K::IntOut},
+                                       {"pRc", K::Retval}};
+constexpr ParamDesc kSetWanConfig[] = {{"WanMode", K::Byte},      {"pPppUserName", K::Text},
+                                       {"pPppPassword", K::Text}, {"WanIpAddr", K::Int},
+                                       {"WanIpMask", K::Int},     {"GatewayIpAddr", K::Int},
+                                       {"pRc", K::Retval}};
 constexpr ParamDesc kGetLanIpAddr[] = {
     {"pLanIpAddr", K::IntOut}, {"pLanIpMask", K::IntOut}, {"pRc", K::Retval}};
-constexpr ParamDesc kSetLanIpAddr[] = {{"LanIpAddr", K::Int}, {"LanIpMask", K::Int}, {"pRc", K::Retval}};
+constexpr ParamDesc kSetLanIpAddr[] = {
+    {"LanIpAddr", K::Int}, {"LanIpMask", K::Int}, {"pRc", K::Retval}};
 constexpr ParamDesc kRcOnly[] = {{"pRc", K::Retval}};
 constexpr ParamDesc kGetFlConfig[] = {
     {"pCurrentFlMode", K::ByteOut}, {"pCapableFlMode", K::ByteOut}, {"pFlState", K::ByteOut},
     {"pFlServerSize", K::IntInOut}, {"pFlServer", K::BytesInOut},   {"pRc", K::Retval}};
 constexpr ParamDesc kSetFlConfig[] = {
     {"tFlMode", K::Byte}, {"FlState", K::Byte}, {"pFlServer", K::Text}, {"pRc", K::Retval}};
-constexpr ParamDesc kGetDeviceListExt[] = {
-    {"pCount", K::IntInOut},           {"pMacList", K::BytesInOut},
-    {"pProductNameList", K::BytesInOut}, {"pFirmwareRevisonList", K::BytesInOut},
-    {"pDeviceNameList", K::BytesInOut}, {"pRc", K::Retval}};
+constexpr ParamDesc kGetDeviceListExt[] = {{"pCount", K::IntInOut},
+                                           {"pMacList", K::BytesInOut},
+                                           {"pProductNameList", K::BytesInOut},
+                                           {"pFirmwareRevisonList", K::BytesInOut},
+                                           {"pDeviceNameList", K::BytesInOut},
+                                           {"pRc", K::Retval}};
 constexpr ParamDesc kGetHlConfig[] = {
-    {"pHlServerSize", K::IntInOut},   {"pHlServer", K::BytesInOut}, {"pHlPort", K::ShortOut},
-    {"pHlAccess", K::ByteOut},        {"pHlDomainIdSize", K::IntInOut},
-    {"pHlDomainId", K::BytesInOut},   {"pHlClientIdSize", K::IntInOut},
-    {"pHlClientId", K::BytesInOut},   {"pHlHbInterval", K::IntOut},
-    {"pRc", K::Retval}};
-constexpr ParamDesc kSetHlConfig[] = {
-    {"pHlServer", K::Text},   {"HlPort", K::Short},      {"HlAccess", K::Byte},
-    {"pHlDomainId", K::Text}, {"pHlClientId", K::Text},  {"HlHbInterval", K::Int},
-    {"pRc", K::Retval}};
+    {"pHlServerSize", K::IntInOut},   {"pHlServer", K::BytesInOut},
+    {"pHlPort", K::ShortOut},         {"pHlAccess", K::ByteOut},
+    {"pHlDomainIdSize", K::IntInOut}, {"pHlDomainId", K::BytesInOut},
+    {"pHlClientIdSize", K::IntInOut}, {"pHlClientId", K::BytesInOut},
+    {"pHlHbInterval", K::IntOut},     {"pRc", K::Retval}};
+constexpr ParamDesc kSetHlConfig[] = {{"pHlServer", K::Text},   {"HlPort", K::Short},
+                                      {"HlAccess", K::Byte},    {"pHlDomainId", K::Text},
+                                      {"pHlClientId", K::Text}, {"HlHbInterval", K::Int},
+                                      {"pRc", K::Retval}};
 constexpr ParamDesc kGetDnsConfig[] = {
-    {"pMasterDnsIpAddr", K::IntOut},       {"pMasterDnsDomainSize", K::IntInOut},
-    {"pMasterDnsDomain", K::BytesInOut},   {"pMasterDnsSubnetSize", K::IntInOut},
-    {"pMasterDnsSubnet", K::BytesInOut},   {"pUseIspDns", K::ByteOut},
-    {"pPrimaryDnsIpAddr", K::IntOut},      {"pSecondaryDnsIpAddr", K::IntOut},
-    {"pDnsAccess", K::ByteOut},            {"pRc", K::Retval}};
+    {"pMasterDnsIpAddr", K::IntOut},     {"pMasterDnsDomainSize", K::IntInOut},
+    {"pMasterDnsDomain", K::BytesInOut}, {"pMasterDnsSubnetSize", K::IntInOut},
+    {"pMasterDnsSubnet", K::BytesInOut}, {"pUseIspDns", K::ByteOut},
+    {"pPrimaryDnsIpAddr", K::IntOut},    {"pSecondaryDnsIpAddr", K::IntOut},
+    {"pDnsAccess", K::ByteOut},          {"pRc", K::Retval}};
 constexpr ParamDesc kSetDnsConfig[] = {
-    {"MasterDnsIpAddr", K::Int},   {"pMasterDnsDomain", K::Text}, {"pMasterDnsSubnet", K::Text},
-    {"UseIspDns", K::Byte},        {"PrimaryDnsIpAddr", K::Int},  {"SecondaryDnsIpAddr", K::Int},
+    {"MasterDnsIpAddr", K::Int},   {"pMasterDnsDomain", K::Text},
+    {"pMasterDnsSubnet", K::Text}, {"UseIspDns", K::Byte},
+    {"PrimaryDnsIpAddr", K::Int},  {"SecondaryDnsIpAddr", K::Int},
     {"DnsAccess", K::Byte},        {"pRc", K::Retval}};
-constexpr ParamDesc kGetIntParm[] = {
-    {"SubjectId", K::Short}, {"ItemId", K::Short}, {"DataType", K::Byte}, {"pData", K::IntOut},
-    {"pRc", K::Retval}};
-constexpr ParamDesc kSetIntParm[] = {
-    {"SubjectId", K::Short}, {"ItemId", K::Short}, {"DataType", K::Byte}, {"Data", K::Int},
-    {"pRc", K::Retval}};
-constexpr ParamDesc kGetStringParm[] = {
-    {"SubjectId", K::Short}, {"ItemId", K::Short}, {"pSize", K::IntInOut}, {"pData", K::ByteOut},
-    {"pRc", K::Retval}};
-constexpr ParamDesc kSetStringParm[] = {
-    {"SubjectId", K::Short}, {"ItemId", K::Short}, {"Length", K::Int}, {"pData", K::BytesIn},
-    {"pRc", K::Retval}};
+constexpr ParamDesc kGetIntParm[] = {{"SubjectId", K::Short},
+                                     {"ItemId", K::Short},
+                                     {"DataType", K::Byte},
+                                     {"pData", K::IntOut},
+                                     {"pRc", K::Retval}};
+constexpr ParamDesc kSetIntParm[] = {{"SubjectId", K::Short},
+                                     {"ItemId", K::Short},
+                                     {"DataType", K::Byte},
+                                     {"Data", K::Int},
+                                     {"pRc", K::Retval}};
+constexpr ParamDesc kGetStringParm[] = {{"SubjectId", K::Short},
+                                        {"ItemId", K::Short},
+                                        {"pSize", K::IntInOut},
+                                        {"pData", K::ByteOut},
+                                        {"pRc", K::Retval}};
+constexpr ParamDesc kSetStringParm[] = {{"SubjectId", K::Short},
+                                        {"ItemId", K::Short},
+                                        {"Length", K::Int},
+                                        {"pData", K::BytesIn},
+                                        {"pRc", K::Retval}};
 
 const MethodDesc kMethods[] = {
     {"CvComSelectDevice", 1, "method CvComSelectDevice", kSelectDevice,
-     [](ICCvComIf* o, const ArgSlot* a, int32_t* rc) { return o->CvComSelectDevice(Bytes(a[0]), rc); }},
+     [](ICCvComIf* o, const ArgSlot* a, int32_t* rc) {
+         return o->CvComSelectDevice(Bytes(a[0]), rc);
+     }},
     {"CvComGetDeviceList", 2, "method CvComGetDeviceList", kGetDeviceList,
      [](ICCvComIf* o, const ArgSlot* a, int32_t* rc) {
          return o->CvComGetDeviceList(Ints(a[0]), Bytes(a[1]), rc);
@@ -107,7 +124,8 @@ const MethodDesc kMethods[] = {
      [](ICCvComIf* o, const ArgSlot*, int32_t* rc) { return o->CvComReboot(rc); }},
     {"CvComGetFlConfig", 9, "method CvComGetFlConfig", kGetFlConfig,
      [](ICCvComIf* o, const ArgSlot* a, int32_t* rc) {
-         return o->CvComGetFlConfig(Bytes(a[0]), Bytes(a[1]), Bytes(a[2]), Ints(a[3]), Bytes(a[4]), rc);
+         return o->CvComGetFlConfig(Bytes(a[0]), Bytes(a[1]), Bytes(a[2]), Ints(a[3]), Bytes(a[4]),
+                                    rc);
      }},
     {"CvComSetFlConfig", 10, "method CvComSetFlConfig", kSetFlConfig,
      [](ICCvComIf* o, const ArgSlot* a, int32_t* rc) {
@@ -163,33 +181,49 @@ const MethodDesc kMethods[] = {
 
 std::span<const MethodDesc> InterfaceMethods() { return kMethods; }
 
-const MethodDesc* FindMethod(DISPID dispid) {
+const MethodDesc* FindMethod(DISPID dispid)
+{
     for (const MethodDesc& m : kMethods)
-        if (m.dispid == dispid) return &m;
+        if (m.dispid == dispid)
+            return &m;
     return nullptr;
 }
 
-const char* ArgKindDeclaration(ArgKind kind) {
+const char* ArgKindDeclaration(ArgKind kind)
+{
     switch (kind) {
-    case K::Short: return "[in] short";
-    case K::Byte: return "[in] unsigned char";
-    case K::Int: return "[in] int";
-    case K::Text: return "[in] LPSTR";
-    case K::BytesIn: return "[in] unsigned char*";
-    case K::BytesInOut: return "[in, out] unsigned char*";
-    case K::ByteOut: return "[out] unsigned char*";
-    case K::ShortOut: return "[out] short*";
-    case K::IntOut: return "[out] int*";
-    case K::IntInOut: return "[in, out] int*";
-    case K::Retval: return "[out, retval] int*";
+    case K::Short:
+        return "[in] short";
+    case K::Byte:
+        return "[in] unsigned char";
+    case K::Int:
+        return "[in] int";
+    case K::Text:
+        return "[in] LPSTR";
+    case K::BytesIn:
+        return "[in] unsigned char*";
+    case K::BytesInOut:
+        return "[in, out] unsigned char*";
+    case K::ByteOut:
+        return "[out] unsigned char*";
+    case K::ShortOut:
+        return "[out] short*";
+    case K::IntOut:
+        return "[out] int*";
+    case K::IntInOut:
+        return "[in, out] int*";
+    case K::Retval:
+        return "[out, retval] int*";
     }
     return "";
 }
 
-std::string MethodSignature(const MethodDesc& method) {
+std::string MethodSignature(const MethodDesc& method)
+{
     std::string s;
     for (const ParamDesc& p : method.params) {
-        if (!s.empty()) s += ", ";
+        if (!s.empty())
+            s += ", ";
         s += ArgKindDeclaration(p.kind);
         s += ' ';
         s += p.name;

@@ -3,11 +3,11 @@
 // CvComIfVersionInfo) are the library's only exported symbols.
 #include "cvcomif_ids.h"
 #include "cvcomif_version.h"
-#include "result.h"
-#include "trace.h"
 #include "factory.h"
 #include "module_state.h"
 #include "registration.h"
+#include "result.h"
+#include "trace.h"
 
 #include <dlfcn.h>
 
@@ -20,26 +20,32 @@
 namespace {
 
 // Full path of the file this code was loaded from.
-bool ModulePath(std::string* path) {
+bool ModulePath(std::string* path)
+{
     Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname) return false;
+    if (!::dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname)
+        return false;
     char* real = ::realpath(info.dli_fname, nullptr);
-    if (!real) return false;
+    if (!real)
+        return false;
     *path = real;
     std::free(real);
     return true;
 }
 
-HRESULT Register(bool doRegister) {
+HRESULT Register(bool doRegister)
+{
     std::string path;
-    if (!ModulePath(&path)) return E_UNEXPECTED;
+    if (!ModulePath(&path))
+        return E_UNEXPECTED;
     return ApplyRegistration(path, doRegister, nullptr);
 }
 
 #define CV_STR2(x) #x
 #define CV_STR(x) CV_STR2(x)
-#define CV_VERSION_TEXT \
-    CV_STR(CVCOMIF_VERSION_MAJOR) "." CV_STR(CVCOMIF_VERSION_MINOR) ".0." CV_STR(CVCOMIF_VERSION_BUILD)
+#define CV_VERSION_TEXT                                                                            \
+    CV_STR(CVCOMIF_VERSION_MAJOR)                                                                  \
+    "." CV_STR(CVCOMIF_VERSION_MINOR) ".0." CV_STR(CVCOMIF_VERSION_BUILD)
 
 // The project version (major.minor.build) as the four figures file.product.0.build.
 const CvComIfVersion kVersion{
@@ -58,10 +64,13 @@ const CvComIfVersion kVersion{
 
 CVCOMIF_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
 
-CVCOMIF_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
+CVCOMIF_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
-    if (!(rclsid == CLSID_CCvComIf)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!(rclsid == CLSID_CCvComIf))
+        return CLASS_E_CLASSNOTAVAILABLE;
     return CvComClassFactory()->QueryInterface(riid, ppv);
 }
 

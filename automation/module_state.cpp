@@ -15,7 +15,8 @@ struct ModuleState {
     bool channelOpen = false;
 };
 
-ModuleState& State() {
+ModuleState& State()
+{
     static ModuleState state;
     return state;
 }
@@ -26,7 +27,8 @@ void ModuleLock() { ++State().locks; }
 void ModuleUnlock() { --State().locks; }
 int32_t ModuleLockCount() { return State().locks.load(); }
 
-void ModuleObjectCreated() {
+void ModuleObjectCreated()
+{
     ModuleState& s = State();
     {
         std::lock_guard guard(s.objectsLock);
@@ -40,7 +42,8 @@ void ModuleObjectCreated() {
     ModuleLock();
 }
 
-void ModuleObjectDestroyed() {
+void ModuleObjectDestroyed()
+{
     ModuleState& s = State();
     {
         std::lock_guard guard(s.objectsLock);

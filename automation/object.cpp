@@ -7,16 +7,19 @@
 
 namespace {
 
-void Destroy(CvComObject* o) {
+void Destroy(CvComObject* o)
+{
     delete o;
     ModuleObjectDestroyed();
 }
 
 }  // namespace
 
-CvComObject* CvComObjectCreate(IUnknown* outer) {
+CvComObject* CvComObjectCreate(IUnknown* outer)
+{
     auto* o = new (std::nothrow) CvComObject;
-    if (!o) return nullptr;
+    if (!o)
+        return nullptr;
     o->inner.self = o;
     o->errorInfo.self = o;
     o->dispatch.self = o;
@@ -28,8 +31,10 @@ CvComObject* CvComObjectCreate(IUnknown* outer) {
 }
 
 // Non-delegating: the object's own identity and interface table.
-HRESULT CvComUnknown::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
+HRESULT CvComUnknown::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     if (riid == IID_IUnknown) {
         *ppv = static_cast<IUnknown*>(this);
     } else if (riid == IID_ICCvComIf || riid == IID_IDispatch) {
@@ -48,23 +53,28 @@ HRESULT CvComUnknown::QueryInterface(REFIID riid, void** ppv) {
 
 ULONG CvComUnknown::AddRef() { return ++self->refs; }
 
-ULONG CvComUnknown::Release() {
+ULONG CvComUnknown::Release()
+{
     ULONG n = --self->refs;
-    if (n == 0) Destroy(self);
+    if (n == 0)
+        Destroy(self);
     return n;
 }
 
-HRESULT CvComErrorInfo::QueryInterface(REFIID riid, void** ppv) {
+HRESULT CvComErrorInfo::QueryInterface(REFIID riid, void** ppv)
+{
     return self->controlling->QueryInterface(riid, ppv);
 }
 ULONG CvComErrorInfo::AddRef() { return self->controlling->AddRef(); }
 ULONG CvComErrorInfo::Release() { return self->controlling->Release(); }
 
-HRESULT CvComErrorInfo::InterfaceSupportsErrorInfo(REFIID riid) {
+HRESULT CvComErrorInfo::InterfaceSupportsErrorInfo(REFIID riid)
+{
     return riid == IID_ICCvComIf ? S_OK : S_FALSE;
 }
 
-HRESULT CvComDispatch::QueryInterface(REFIID riid, void** ppv) {
+HRESULT CvComDispatch::QueryInterface(REFIID riid, void** ppv)
+{
     return self->controlling->QueryInterface(riid, ppv);
 }
 ULONG CvComDispatch::AddRef() { return self->controlling->AddRef(); }

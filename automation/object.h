@@ -53,9 +53,8 @@ public:
     HRESULT CvComLoginToDevice(const char* pUserName, const char* pPassword,
                                const char* pNewPassword, int32_t* pRc) override;
     HRESULT CvComGetWanConfig(uint8_t* pWanMode, int32_t* pPppUserNameSize, uint8_t* pPppUserName,
-                              int32_t* pPppPasswordSize, uint8_t* pPppPassword,
-                              int32_t* pWanIpAddr, int32_t* pWanIpMask, int32_t* pGatewayIpAddr,
-                              int32_t* pRc) override;
+                              int32_t* pPppPasswordSize, uint8_t* pPppPassword, int32_t* pWanIpAddr,
+                              int32_t* pWanIpMask, int32_t* pGatewayIpAddr, int32_t* pRc) override;
     HRESULT CvComSetWanConfig(uint8_t WanMode, const char* pPppUserName, const char* pPppPassword,
                               int32_t WanIpAddr, int32_t WanIpMask, int32_t GatewayIpAddr,
                               int32_t* pRc) override;
@@ -71,11 +70,11 @@ public:
                                   int32_t* pRc) override;
     HRESULT CvComGetHlConfig(int32_t* pHlServerSize, uint8_t* pHlServer, int16_t* pHlPort,
                              uint8_t* pHlAccess, int32_t* pHlDomainIdSize, uint8_t* pHlDomainId,
-                             int32_t* pHlClientIdSize, uint8_t* pHlClientId,
-                             int32_t* pHlHbInterval, int32_t* pRc) override;
+                             int32_t* pHlClientIdSize, uint8_t* pHlClientId, int32_t* pHlHbInterval,
+                             int32_t* pRc) override;
     HRESULT CvComSetHlConfig(const char* pHlServer, int16_t HlPort, uint8_t HlAccess,
-                             const char* pHlDomainId, const char* pHlClientId,
-                             int32_t HlHbInterval, int32_t* pRc) override;
+                             const char* pHlDomainId, const char* pHlClientId, int32_t HlHbInterval,
+                             int32_t* pRc) override;
     HRESULT CvComGetDnsConfig(int32_t* pMasterDnsIpAddr, int32_t* pMasterDnsDomainSize,
                               uint8_t* pMasterDnsDomain, int32_t* pMasterDnsSubnetSize,
                               uint8_t* pMasterDnsSubnet, uint8_t* pUseIspDns,

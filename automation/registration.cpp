@@ -39,27 +39,34 @@ constexpr std::string_view kClassScript = R"(HKCR
 }
 )";
 
-std::string ReplaceAll(std::string text, std::string_view from, const std::string& to) {
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+std::string ReplaceAll(std::string text, std::string_view from, const std::string& to)
+{
+    for (size_t pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
     return text;
 }
 
 // A quoted text of the script grammar.
-std::string Quote(std::string_view s) {
+std::string Quote(std::string_view s)
+{
     std::string q = "'";
     for (char c : s) {
-        if (c == '\'') q += "''";
-        else if (c == '%') q += "%%";
-        else q += c;
+        if (c == '\'')
+            q += "''";
+        else if (c == '%')
+            q += "%%";
+        else
+            q += c;
     }
     return q + "'";
 }
 
-const std::string& ClassScriptText() {
-    static const std::string text = ReplaceAll(
-        ReplaceAll(std::string(kClassScript), "{CLSID}", GuidToString(CLSID_CCvComIf)), "{LIBID}",
-        GuidToString(LIBID_CVCOMIFLib));
+const std::string& ClassScriptText()
+{
+    static const std::string text =
+        ReplaceAll(ReplaceAll(std::string(kClassScript), "{CLSID}", GuidToString(CLSID_CCvComIf)),
+                   "{LIBID}", GuidToString(LIBID_CVCOMIFLib));
     return text;
 }
 
@@ -67,11 +74,13 @@ const std::string& ClassScriptText() {
 
 std::string_view ClassRegistrationScript() { return ClassScriptText(); }
 
-std::string TypeLibRegistrationScript() {
+std::string TypeLibRegistrationScript()
+{
     const std::string libid = GuidToString(LIBID_CVCOMIFLib);
     std::string s = "HKCR\n{\n";
     s += "    TypeLib\n    {\n        ForceRemove " + libid + "\n        {\n";
-    s += "            " + Quote(kTypeLibVersion) + " = s " + Quote(kTypeLibHelp) + "\n            {\n";
+    s += "            " + Quote(kTypeLibVersion) + " = s " + Quote(kTypeLibHelp) +
+        "\n            {\n";
     s += "                val Name = s " + Quote(kTypeLibName) + "\n";
     s += "                val LCID = s '" + std::to_string(kTypeLibLcid) + "'\n";
     s += "                '" + std::to_string(kTypeLibLcid) + "' { linux = s '%MODULE%' }\n";
@@ -81,10 +90,11 @@ std::string TypeLibRegistrationScript() {
     s += "                    val DefaultInterface = s " + Quote(kInterfaceName) + "\n";
     s += "                }\n            }\n        }\n    }\n";
     s += "    Interface\n    {\n        ForceRemove " + GuidToString(IID_ICCvComIf) + " = s " +
-         Quote(kInterfaceName) + "\n        {\n";
+        Quote(kInterfaceName) + "\n        {\n";
     s += "            val HelpString = s " + Quote(kInterfaceHelp) + "\n";
     s += "            val Flags = s 'dual oleautomation'\n";
-    s += "            TypeLib = s '" + libid + "' { val Version = s " + Quote(kTypeLibVersion) + " }\n";
+    s += "            TypeLib = s '" + libid + "' { val Version = s " + Quote(kTypeLibVersion) +
+        " }\n";
     s += "            Methods\n            {\n";
     for (const MethodDesc& m : InterfaceMethods()) {
         s += "                '" + std::to_string(m.dispid) + "' = s " + Quote(m.name) + "\n";
@@ -97,15 +107,18 @@ std::string TypeLibRegistrationScript() {
     return s;
 }
 
-HRESULT ApplyRegistration(const std::string& modulePath, bool doRegister, std::string* error) {
+HRESULT ApplyRegistration(const std::string& modulePath, bool doRegister, std::string* error)
+{
     const RgsVariable vars[] = {{"MODULE", modulePath}};
     const std::string typeLib = TypeLibRegistrationScript();
     return RegistryUpdate([&](RegKey& root) {
         // Check both scripts before either changes the tree.
         RegKey trial = root;
         HRESULT hr = RegistrarApply(&trial, ClassRegistrationScript(), vars, doRegister, error);
-        if (SUCCEEDED(hr)) hr = RegistrarApply(&trial, typeLib, vars, doRegister, error);
-        if (SUCCEEDED(hr)) root = std::move(trial);
+        if (SUCCEEDED(hr))
+            hr = RegistrarApply(&trial, typeLib, vars, doRegister, error);
+        if (SUCCEEDED(hr))
+            root = std::move(trial);
         return hr;
     });
 }

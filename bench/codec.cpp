@@ -64,11 +64,12 @@ namespace {
 // Reports allocations per iteration of the timed loop.
 class AllocationCount {
 public:
-    AllocationCount() : start_(g_allocations.load(std::memory_order_relaxed)) {}
+    AllocationCount() : start_(g_allocations.load(std::memory_order_relaxed)) { }
     void Report(benchmark::State& state) const
     {
         const uint64_t n = g_allocations.load(std::memory_order_relaxed) - start_;
-        state.counters["allocs"] = benchmark::Counter(double(n), benchmark::Counter::kAvgIterations);
+        state.counters["allocs"] =
+            benchmark::Counter(double(n), benchmark::Counter::kAvgIterations);
     }
 
 private:
@@ -206,10 +207,7 @@ void OursDecode(benchmark::State& state, const std::vector<uint8_t>& frame, char
     BufFree(&buf);
 }
 
-char NoNames(Message*)
-{
-    return 0;
-}
+char NoNames(Message*) { return 0; }
 
 char DiscoveryNames(Message* msg)
 {
@@ -373,10 +371,7 @@ struct Fixtures {
 // median of repetitions when there are any.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(bool color)
-        : ConsoleReporter(color ? OO_Defaults : OO_Tabular)
-    {
-    }
+    explicit RatioReporter(bool color) : ConsoleReporter(color ? OO_Defaults : OO_Tabular) { }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -401,7 +396,7 @@ public:
             return m->second;
         auto it = times_.find(name);
         return it == times_.end() || it->second.second == 0 ? 0
-                                                              : it->second.first / it->second.second;
+                                                            : it->second.first / it->second.second;
     }
 
 private:
@@ -415,9 +410,9 @@ void PrintRatios(const RatioReporter& r)
                 "net-snmp", "ratio");
     for (const char* frame : {"read", "dns_write"}) {
         const double ours = r.Time(std::string("encode/") + frame + "/ours") +
-                            r.Time(std::string("decode/") + frame + "/ours");
+            r.Time(std::string("decode/") + frame + "/ours");
         const double theirs = r.Time(std::string("encode/") + frame + "/netsnmp") +
-                              r.Time(std::string("decode/") + frame + "/netsnmp");
+            r.Time(std::string("decode/") + frame + "/netsnmp");
         if (ours > 0 && theirs > 0)
             std::printf("%-10s %14.1f %14.1f %7.2fx\n", frame, ours, theirs, theirs / ours);
     }
@@ -436,7 +431,7 @@ int main(int argc, char** argv)
     fx.dnsBer = NetSnmpEncodeOnce(NetSnmpDnsWrite);
     // The read payload must be the very bytes our encoder writes.
     const bool same = fx.readBer.size() + kFrameHeader == fx.read.size() &&
-                      std::equal(fx.readBer.begin(), fx.readBer.end(), fx.read.begin() + kFrameHeader);
+        std::equal(fx.readBer.begin(), fx.readBer.end(), fx.read.begin() + kFrameHeader);
     std::printf("read frame %zu bytes, net-snmp payload identical: %s; dns write %zu bytes "
                 "(net-snmp payload %zu bytes)\n",
                 fx.read.size(), same ? "yes" : "NO", fx.dns.size(), fx.dnsBer.size());

@@ -58,23 +58,30 @@ int main(int argc, char** argv)
     int rounds = 50;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--mac") mac = argv[i + 1];
-        else if (opt == "--password") password = argv[i + 1];
-        else if (opt == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (opt == "--trace") TraceOpen(argv[i + 1]);
+        if (opt == "--mac")
+            mac = argv[i + 1];
+        else if (opt == "--password")
+            password = argv[i + 1];
+        else if (opt == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (opt == "--trace")
+            TraceOpen(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 64;
         }
     }
     if (!std::getenv("LAB_ID")) {
-        std::fprintf(stderr, "bench_operations broadcasts: run it inside the lab (scripts/bench-operations)\n");
+        std::fprintf(
+            stderr,
+            "bench_operations broadcasts: run it inside the lab (scripts/bench-operations)\n");
         return 64;
     }
     DeviceContext ctx;
     DevInit(&ctx);
     unsigned b[6];
-    if (std::sscanf(mac.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+    if (std::sscanf(mac.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) !=
+        6)
         return 64;
     for (int i = 0; i < 6; ++i)
         ctx.mac[i] = uint8_t(b[i]);
@@ -97,17 +104,35 @@ int main(int argc, char** argv)
         {"DevGetLan", 1, [&] { return DevGetLan(&ctx, &u1, &u2); }},
         {"DevSetLan", 1, [&] { return DevSetLan(&ctx, Ip(10, 0, 0, 1), Ip(255, 255, 255, 0)); }},
         {"DevGetWan", 1, [&] { return DevGetWan(&ctx, &i1, t1, 301, t2, 301, &u1, &u2, &u3); }},
-        {"DevSetWan", 1, [&] { return DevSetWan(&ctx, 0, "", "", Ip(192, 168, 5, 2), Ip(255, 255, 255, 0), Ip(192, 168, 5, 1)); }},
+        {"DevSetWan", 1,
+         [&] {
+             return DevSetWan(&ctx, 0, "", "", Ip(192, 168, 5, 2), Ip(255, 255, 255, 0),
+                              Ip(192, 168, 5, 1));
+         }},
         {"DevGetFlConfig", 2, [&] { return DevGetFlConfig(&ctx, &i1, &i2, &i3, t1, 301); }},
         {"DevSetFlConfig", 2, [&] { return DevSetFlConfig(&ctx, 1, 1, "fl.example.test"); }},
         {"DevGetHlConfig", 1, [&] { return DevGetHlConfig(&ctx, t1, 301, t2, 301, t3, 301); }},
-        {"DevSetHlConfig", 2, [&] { return DevSetHlConfig(&ctx, "hl.example.test", 1, "token", "client"); }},
-        {"DevGetDnsConfig", 1, [&] { return DevGetDnsConfig(&ctx, &u1, t1, 301, t2, 301, &i1, &u2, &u3, &i4); }},
-        {"DevSetDnsConfig", 1, [&] { return DevSetDnsConfig(&ctx, Ip(10, 0, 0, 53), "lan", "10.0.0.0", 1, Ip(9, 9, 9, 9), Ip(8, 8, 8, 8), 0); }},
+        {"DevSetHlConfig", 2,
+         [&] { return DevSetHlConfig(&ctx, "hl.example.test", 1, "token", "client"); }},
+        {"DevGetDnsConfig", 1,
+         [&] { return DevGetDnsConfig(&ctx, &u1, t1, 301, t2, 301, &i1, &u2, &u3, &i4); }},
+        {"DevSetDnsConfig", 1,
+         [&] {
+             return DevSetDnsConfig(&ctx, Ip(10, 0, 0, 53), "lan", "10.0.0.0", 1, Ip(9, 9, 9, 9),
+                                    Ip(8, 8, 8, 8), 0);
+         }},
         {"DevGetIntParm", 1, [&] { return DevGetIntParm(&ctx, 0x8400, 0x8410, 10, &i1); }},
         {"DevSetIntParm", 1, [&] { return DevSetIntParm(&ctx, 0x8400, 0x8410, 10, 1); }},
-        {"DevGetStringParm", 1, [&] { int32_t n = 300; return DevGetStringParm(&ctx, 0x0200, 0x02B0, &n, reinterpret_cast<uint8_t*>(t1)); }},
-        {"DevSetStringParm", 1, [&] { return DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("bench")); }},
+        {"DevGetStringParm", 1,
+         [&] {
+             int32_t n = 300;
+             return DevGetStringParm(&ctx, 0x0200, 0x02B0, &n, reinterpret_cast<uint8_t*>(t1));
+         }},
+        {"DevSetStringParm", 1,
+         [&] {
+             return DevSetStringParm(&ctx, 0x0200, 0x02B0, -1,
+                                     reinterpret_cast<const uint8_t*>("bench"));
+         }},
     };
     // Warm up caches, the ARP entry and the simulator before measuring.
     for (int i = 0; i < 20; ++i)
@@ -141,20 +166,26 @@ int main(int argc, char** argv)
             if (r && !rc)
                 rc = r;
         };
-        step(DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("site-7")), 1);
+        step(DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("site-7")),
+             1);
         step(DevSetLan(&ctx, Ip(10, 0, 0, 1), Ip(255, 255, 255, 0)), 1);
         step(DevSetWan(&ctx, 1, "", "", 0, 0, 0), 1);
         const uint32_t wan2[4] = {Ip(10, 20, 0, 2), Ip(255, 255, 255, 0), Ip(10, 20, 0, 1), 0};
         const uint16_t wan2Items[4] = {0x9A30, 0x9A40, 0x9A60, 0x9A70};
         for (int i = 0; i < 4; ++i)
             step(DevSetIntParm(&ctx, 0x9A00, wan2Items[i], 64, int32_t(wan2[i])), 1);
-        const struct { uint16_t s, i; const char* v; } texts[] = {
-            {0x9A00, 0x9AB0, "1234"}, {0x9A00, 0x9218, "internet"}, {0x9200, 0x9220, "user"},
-            {0x9200, 0x9230, "pw"}, {0x9A00, 0x9AC0, "ssid"}, {0x9A00, 0x9AC1, "wifikey1"}};
+        const struct {
+            uint16_t s, i;
+            const char* v;
+        } texts[] = {{0x9A00, 0x9AB0, "1234"}, {0x9A00, 0x9218, "internet"},
+                     {0x9200, 0x9220, "user"}, {0x9200, 0x9230, "pw"},
+                     {0x9A00, 0x9AC0, "ssid"}, {0x9A00, 0x9AC1, "wifikey1"}};
         for (const auto& t : texts)
             step(DevSetStringParm(&ctx, t.s, t.i, -1, reinterpret_cast<const uint8_t*>(t.v)), 1);
         step(DevSetFlConfig(&ctx, 1, 1, "fl.example.test"), 2);
-        step(DevSetHlConfig(&ctx, round % 2 ? "hl-a.example.test" : "hl-b.example.test", 1, "token", "client"), 3);
+        step(DevSetHlConfig(&ctx, round % 2 ? "hl-a.example.test" : "hl-b.example.test", 1, "token",
+                            "client"),
+             3);
         step(DevRebootWithLogin(&ctx), 2);
         return rc;
     };
@@ -177,7 +208,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     const double perSequence = double(requests) / seqRounds;
     const double budget = perSequence * exchangeUs;
-    std::printf("save sequence median_us=%.1f round_trips=%.0f x %.1f us = %.1f us ratio=%.3f (target <= 1.10)\n",
+    std::printf("save sequence median_us=%.1f round_trips=%.0f x %.1f us = %.1f us ratio=%.3f "
+                "(target <= 1.10)\n",
                 seqUs, perSequence, exchangeUs, budget, seqUs / budget);
     std::printf("failures=%d\n", failures);
     ChannelClose();

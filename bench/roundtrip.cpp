@@ -57,8 +57,9 @@ Figures Measure(int n, const std::function<bool()>& exchange)
 
 void Print(const char* name, int n, const Figures& f)
 {
-    std::printf("%-9s exchanges=%d failures=%d median_us=%.1f p99_us=%.1f cpu_us_per_exchange=%.1f\n", name, n,
-                f.failures, f.medianUs, f.p99Us, f.cpuUs);
+    std::printf(
+        "%-9s exchanges=%d failures=%d median_us=%.1f p99_us=%.1f cpu_us_per_exchange=%.1f\n", name,
+        n, f.failures, f.medianUs, f.p99Us, f.cpuUs);
 }
 
 bool ParseMac(const char* text, uint8_t mac[6])
@@ -81,19 +82,27 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* v = argv[i + 1];
-        if (opt == "--mac") mac = v;
-        else if (opt == "--user") user = v;
-        else if (opt == "--password") password = v;
-        else if (opt == "--count") count = std::max(1, std::atoi(v));
-        else if (opt == "--snmp-host") snmpHost = v;
-        else if (opt == "--community") community = v;
+        if (opt == "--mac")
+            mac = v;
+        else if (opt == "--user")
+            user = v;
+        else if (opt == "--password")
+            password = v;
+        else if (opt == "--count")
+            count = std::max(1, std::atoi(v));
+        else if (opt == "--snmp-host")
+            snmpHost = v;
+        else if (opt == "--community")
+            community = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 64;
         }
     }
     if (!getenv("LAB_ID")) {
-        std::fprintf(stderr, "bench_roundtrip broadcasts: run it inside the lab (scripts/bench-roundtrip)\n");
+        std::fprintf(
+            stderr,
+            "bench_roundtrip broadcasts: run it inside the lab (scripts/bench-roundtrip)\n");
         return 64;
     }
 
@@ -148,7 +157,7 @@ int main(int argc, char** argv)
     });
     snmp_close(ss);
     Print("net-snmp", count, theirs);
-    std::printf("ratio median ours/net-snmp = %.2f, cpu ours/net-snmp = %.2f\n", ours.medianUs / theirs.medianUs,
-                ours.cpuUs / theirs.cpuUs);
+    std::printf("ratio median ours/net-snmp = %.2f, cpu ours/net-snmp = %.2f\n",
+                ours.medianUs / theirs.medianUs, ours.cpuUs / theirs.cpuUs);
     return ours.failures || theirs.failures ? 1 : 0;
 }

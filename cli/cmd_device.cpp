@@ -35,7 +35,8 @@ int NewPassword(const Output& out, const std::string& file, std::string* pw)
     }
     std::string l;
     if (!Utf8ToLatin1(*pw, &l))
-        return ReportError(out, kExitUsage, "new password has characters the appliance cannot take");
+        return ReportError(out, kExitUsage,
+                           "new password has characters the appliance cannot take");
     if (l.empty())
         return ReportError(out, kExitUsage, "You must specify a new password.");
     if (l.size() > 99)
@@ -103,12 +104,13 @@ int CmdReset(const GlobalOptions& g)
 {
     const Output out{g.json};
     if (!g.yes && !HaveTerminal())
-        return ReportError(out, kExitUsage, "reset asks for confirmation: add --yes to run it unattended");
+        return ReportError(out, kExitUsage,
+                           "reset asks for confirmation: add --yes to run it unattended");
     Session s(g);
     if (int st = s.Prepare(true); st || (st = s.Open()) || (st = s.Target()))
         return st;
-    if (!g.yes && !ConfirmOnTerminal("Reset " + s.macText() +
-                                     " to its factory configuration? [y/N] "))
+    if (!g.yes &&
+        !ConfirmOnTerminal("Reset " + s.macText() + " to its factory configuration? [y/N] "))
         return ReportError(out, kExitNotConfirmed, "reset not confirmed; nothing was changed");
     if (int st = s.LogIn())
         return st;

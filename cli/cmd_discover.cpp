@@ -123,8 +123,8 @@ int CmdParams(const GlobalOptions& g)
         PrintResult(Output{true}, r);
         return 0;
     }
-    std::printf("%-19s %-13s %-7s %-8s %-12s %-12s %s\n", "NAME", "ID", "KIND", "FORM",
-                "READ TYPE", "WRITE TYPE", "DESCRIPTION");
+    std::printf("%-19s %-13s %-7s %-8s %-12s %-12s %s\n", "NAME", "ID", "KIND", "FORM", "READ TYPE",
+                "WRITE TYPE", "DESCRIPTION");
     for (uint32_t i = 0; i < n; ++i) {
         const NamedParam& p = all[i];
         const char* readType = "-";

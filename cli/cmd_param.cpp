@@ -23,7 +23,7 @@ struct Target {
     uint16_t subject = 0, item = 0;
     const NamedParam* named = nullptr;
     bool haveType = false;
-    uint8_t type = 0;   // raw: the given type; named: the direction's type
+    uint8_t type = 0;  // raw: the given type; named: the direction's type
     ParamForm form = FORM_NUMBER;
 };
 
@@ -71,9 +71,11 @@ int ParseRawType(const Output& out, const std::string& text, Target* t)
 {
     uint8_t type = 0;
     if (!ParseValueType(text, &type))
-        return ReportError(out, kExitUsage,
-                           "type " + text + ": not a value type (boolean, integer, string, null, "
-                           "enumerated, ipaddress, counter, gauge, timeticks, app16 or a code)");
+        return ReportError(
+            out, kExitUsage,
+            "type " + text +
+                ": not a value type (boolean, integer, string, null, "
+                "enumerated, ipaddress, counter, gauge, timeticks, app16 or a code)");
     if (type == TYPE_OBJECT_ID)
         return ReportError(out, kExitUsage,
                            "OBJECT IDENTIFIER values cannot be read or written through the "
@@ -153,8 +155,8 @@ int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
     std::vector<uint8_t> buf(size_t(kStringWindow) + 1, 0);
     int32_t size = kStringWindow;
     int32_t rc = -1;
-    if (FAILED(com->CvComGetStringParm(ParamIdArg(t.subject), ParamIdArg(t.item), &size,
-                                       buf.data(), &rc)))
+    if (FAILED(com->CvComGetStringParm(ParamIdArg(t.subject), ParamIdArg(t.item), &size, buf.data(),
+                                       &rc)))
         rc = 3;
     if (rc == 0) {
         if (size < 0 || size > kStringWindow)
@@ -174,8 +176,7 @@ int32_t GetInt(ICCvComIf* com, const Target& t, uint8_t type, int32_t* v)
 }
 
 // The wizard's rule for named parameters: a refusal is tried once more.
-template <typename Call>
-int32_t WithRetry(const Target& t, Call call)
+template <typename Call> int32_t WithRetry(const Target& t, Call call)
 {
     int32_t rc = call();
     if (rc == 1 && t.named)
@@ -190,7 +191,8 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
     const Output out{g.json};
     Target t;
     if (args.empty() || args.size() > 2)
-        return ReportError(out, kExitUsage, "usage: cvcom get NAME | cvcom get SUBJECT:ITEM [TYPE]");
+        return ReportError(out, kExitUsage,
+                           "usage: cvcom get NAME | cvcom get SUBJECT:ITEM [TYPE]");
     if (int st = Resolve(out, args[0], false, &t))
         return st;
     if (args.size() == 2) {
@@ -203,7 +205,8 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
     if (int st = s.Prepare(true); st || (st = s.Connect(true)))
         return st;
 
-    const bool asString = t.named ? t.named->kind == PARAM_STRING : t.haveType && IsStringType(t.type);
+    const bool asString =
+        t.named ? t.named->kind == PARAM_STRING : t.haveType && IsStringType(t.type);
     int32_t rc = 0;
     if (asString || !t.haveType) {
         std::string text;
@@ -217,7 +220,8 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
             return ReportResult(out, rc, "read " + t.label);
     }
     int32_t v = 0;
-    rc = WithRetry(t, [&] { return GetInt(s.com(), t, t.haveType ? t.type : uint8_t(TYPE_ANY), &v); });
+    rc = WithRetry(t,
+                   [&] { return GetInt(s.com(), t, t.haveType ? t.type : uint8_t(TYPE_ANY), &v); });
     if (rc != 0)
         return ReportResult(out, rc, "read " + t.label);
     PrintValue(out, t, ValueJson(t.form, v));
@@ -286,7 +290,8 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
         // Signed types take 32-bit signed values; the others their 32 bits.
         const bool isSigned = t.type == TYPE_INTEGER || t.type == TYPE_ENUMERATED;
         int64_t v = 0;
-        if (!ParseInteger(valueText, isSigned ? INT32_MIN : 0, isSigned ? INT32_MAX : UINT32_MAX, &v))
+        if (!ParseInteger(valueText, isSigned ? INT32_MIN : 0, isSigned ? INT32_MAX : UINT32_MAX,
+                          &v))
             return ReportError(out, kExitUsage,
                                t.label + " " + valueText + ": not a number in the range of " +
                                    ValueTypeName(t.type));

@@ -28,13 +28,11 @@ std::string Secret(const GlobalOptions& g, const std::string& s)
 }
 
 // One value of a settings group and the option that may give it.
-template <class Group, class T>
-struct Given {
+template <class Group, class T> struct Given {
     const Field& field;
     T Group::*member;
 };
-template <class Group, class T>
-Given(const Field&, T Group::*) -> Given<Group, T>;
+template <class Group, class T> Given(const Field&, T Group::*) -> Given<Group, T>;
 
 // The group to show (the appliance's values) or to write (the values given,
 // the appliance's for the rest). Reads the group only when it has to.
@@ -60,8 +58,9 @@ bool Ip(const Output& out, const char* option, const Field& f, int32_t* v, int* 
         return true;
     if (ParseIpv4(f.text, v))
         return true;
-    *status = ReportError(out, kExitUsage,
-                          std::string(option) + " " + f.text + ": not an IPv4 address like 10.1.2.3");
+    *status =
+        ReportError(out, kExitUsage,
+                    std::string(option) + " " + f.text + ": not an IPv4 address like 10.1.2.3");
     return false;
 }
 
@@ -74,7 +73,8 @@ bool Byte(const Output& out, const char* option, const Field& f, int32_t* v, int
         *v = int32_t(n);
         return true;
     }
-    *status = ReportError(out, kExitUsage, std::string(option) + " " + f.text + ": not a number 0..255");
+    *status =
+        ReportError(out, kExitUsage, std::string(option) + " " + f.text + ": not a number 0..255");
     return false;
 }
 
@@ -98,7 +98,8 @@ bool Text(const Output& out, const char* option, const Field& f, std::string* v,
         return false;
     }
     if (v->size() >= size_t(kText)) {
-        *status = ReportError(out, kExitUsage, std::string(option) + ": longer than 300 characters");
+        *status =
+            ReportError(out, kExitUsage, std::string(option) + ": longer than 300 characters");
         return false;
     }
     return true;
@@ -474,10 +475,11 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
     if (int32_t rc = WithCurrent(
-            set, &d, [&](Dns* cur) { return ReadDns(s.com(), cur); }, Given{f.masterIp, &Dns::masterIp},
-            Given{f.masterDomain, &Dns::masterDomain}, Given{f.masterSubnet, &Dns::masterSubnet},
-            Given{f.useIsp, &Dns::useIsp}, Given{f.primary, &Dns::primary},
-            Given{f.secondary, &Dns::secondary}, Given{f.access, &Dns::access}))
+            set, &d, [&](Dns* cur) { return ReadDns(s.com(), cur); },
+            Given{f.masterIp, &Dns::masterIp}, Given{f.masterDomain, &Dns::masterDomain},
+            Given{f.masterSubnet, &Dns::masterSubnet}, Given{f.useIsp, &Dns::useIsp},
+            Given{f.primary, &Dns::primary}, Given{f.secondary, &Dns::secondary},
+            Given{f.access, &Dns::access}))
         return ReportResult(out, rc, "read DNS settings");
     if (set) {
         int32_t rc = -1;

@@ -49,8 +49,8 @@ std::vector<FoundAppliance> FoundFromTables(int32_t count, const uint8_t* macs,
         } else if (row == kProductRowUnknown) {
             a.skip = "unknown product";
         } else {
-            const std::string line = ListLine(a.mac, ListRecordText(p), ListRecordText(f),
-                                              ListRecordText(d));
+            const std::string line =
+                ListLine(a.mac, ListRecordText(p), ListRecordText(f), ListRecordText(d));
             switch (ListLineNotice(line)) {
             case LIST_NOTICE_REBOOT_TO_ACCESS:
                 a.skip = "reboot to access";
@@ -84,7 +84,6 @@ int32_t Discover(ICCvComIf* com, std::vector<FoundAppliance>* found)
     // tables either.
     if (rc == 1 || count < 0 || count > kCvComMaxDevices)
         count = 0;
-    *found = FoundFromTables(count, macs.data(), products.data(), firmwares.data(),
-                             devices.data());
+    *found = FoundFromTables(count, macs.data(), products.data(), firmwares.data(), devices.data());
     return rc;
 }

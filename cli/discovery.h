@@ -11,13 +11,13 @@
 struct FoundAppliance {
     uint8_t mac[6];
     std::string macText;
-    std::string product;   // whole reported texts, up to their first zero
+    std::string product;  // whole reported texts, up to their first zero
     std::string firmware;
     std::string device;
-    std::string display;   // the wizard's display name, trimmed; empty when skipped
+    std::string display;  // the wizard's display name, trimmed; empty when skipped
     int32_t kind = 0;
-    bool listed = false;   // the wizard lists it
-    std::string skip;      // why the wizard skips or refuses it; empty when usable
+    bool listed = false;  // the wizard lists it
+    std::string skip;     // why the wizard skips or refuses it; empty when usable
 };
 
 // Turns the discovery tables (count entries of 6 and 3 x 100 bytes) into

@@ -48,8 +48,8 @@ LoginResult Login(ICCvComIf* com, const LoginRequest& request)
             return result;
         }
         const bool master = !request.masterPassword.empty();
-        result.rc = LoginOnce(com, request.user,
-                              master ? request.masterPassword : request.macText, "");
+        result.rc =
+            LoginOnce(com, request.user, master ? request.masterPassword : request.macText, "");
         if (result.rc == 0) {
             result.used = master ? LOGIN_MASTER : LOGIN_MAC;
             return result;

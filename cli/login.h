@@ -42,8 +42,8 @@ struct LoginRequest {
 };
 
 struct LoginResult {
-    int32_t rc = 0;       // public result code of the last attempt
-    int exitStatus = 0;   // non-zero when the password source failed
+    int32_t rc = 0;      // public result code of the last attempt
+    int exitStatus = 0;  // non-zero when the password source failed
     LoginUsed used = LOGIN_NONE;
 };
 

@@ -17,7 +17,7 @@ namespace {
 // The controlling terminal, opened for one question and closed again.
 class Terminal {
 public:
-    Terminal() : fd_(::open("/dev/tty", O_RDWR | O_CLOEXEC)) {}
+    Terminal() : fd_(::open("/dev/tty", O_RDWR | O_CLOEXEC)) { }
     ~Terminal()
     {
         if (fd_ >= 0)

@@ -41,10 +41,7 @@ int ToLatin1(const Output& out, const std::string& what, std::string* text)
 
 }  // namespace
 
-Session::Session(const GlobalOptions& options) : options_(options)
-{
-    out_.json = options.json;
-}
+Session::Session(const GlobalOptions& options) : options_(options) { out_.json = options.json; }
 
 Session::~Session()
 {
@@ -59,7 +56,8 @@ int Session::Prepare(bool needsLogin)
     if (!options_.mac.empty()) {
         if (!ParseMac(options_.mac, mac_))
             return ReportError(out_, kExitUsage,
-                               "--mac " + options_.mac + ": not six hex pairs like 02:43:56:00:00:01");
+                               "--mac " + options_.mac +
+                                   ": not six hex pairs like 02:43:56:00:00:01");
         haveMac_ = true;
     }
     if (!needsLogin)
@@ -139,7 +137,7 @@ int Session::Open()
 
     if (!options_.trace.empty()) {
         OpenTrace();
-        struct stat st {};
+        struct stat st { };
         if (::stat(options_.trace.c_str(), &st) != 0 || st.st_mtime + 1 < started)
             std::fprintf(stderr, "cvcom: warning: the library did not open the trace file %s\n",
                          options_.trace.c_str());
@@ -181,12 +179,14 @@ int Session::Target()
         if (found.empty())
             return ReportError(out_, kExitUnavailable, "no appliance answered the discovery");
         if (found.size() > 1)
-            return ReportError(out_, kExitUsage,
-                               std::to_string(found.size()) +
-                                   " appliances answered: choose one with --mac (see cvcom discover)");
+            return ReportError(
+                out_, kExitUsage,
+                std::to_string(found.size()) +
+                    " appliances answered: choose one with --mac (see cvcom discover)");
         std::copy(found[0].mac, found[0].mac + 6, mac_);
         haveMac_ = true;
-        std::fprintf(stderr, "cvcom: using the only appliance found, %s\n", found[0].macText.c_str());
+        std::fprintf(stderr, "cvcom: using the only appliance found, %s\n",
+                     found[0].macText.c_str());
     }
     macText_ = MacText(mac_);
     int32_t rc = -1;
@@ -212,12 +212,13 @@ int Session::LogIn()
     } else if (canPrompt_) {
         request.password = [this](std::string* pw) {
             std::string error;
-            if (int s = PromptSecret("Password for " + options_.user + " on " + macText_ + ": ",
-                                     pw, &error))
+            if (int s = PromptSecret("Password for " + options_.user + " on " + macText_ + ": ", pw,
+                                     &error))
                 return ReportError(out_, s, error);
             std::string l;
             if (!Utf8ToLatin1(*pw, &l))
-                return ReportError(out_, kExitUsage, "password has characters the appliance cannot take");
+                return ReportError(out_, kExitUsage,
+                                   "password has characters the appliance cannot take");
             if (l.empty() || l.size() > kMaxCredential)
                 return ReportError(out_, kExitUsage, "the password must have 1 to 99 characters");
             *pw = l;
@@ -238,8 +239,10 @@ int Session::LogIn()
     else if (r.used == LOGIN_MAC)
         password_ = macText_;
     if (r.used == LOGIN_FACTORY)
-        std::fprintf(stderr, "cvcom: warning: %s still uses the factory password; change it with "
-                             "cvcom passwd\n", macText_.c_str());
+        std::fprintf(stderr,
+                     "cvcom: warning: %s still uses the factory password; change it with "
+                     "cvcom passwd\n",
+                     macText_.c_str());
     return 0;
 }
 

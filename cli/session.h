@@ -16,7 +16,7 @@
 #include <string>
 
 struct GlobalOptions {
-    std::string mac;                 // empty: the only appliance found
+    std::string mac;  // empty: the only appliance found
     std::string user = "admin";
     std::string passwordFile;
     std::string masterPasswordFile;
@@ -74,7 +74,7 @@ private:
     bool haveMac_ = false;
     std::string macText_;
     std::string user_;
-    std::string password_;     // the password that worked, or the given one
+    std::string password_;  // the password that worked, or the given one
     bool havePassword_ = false;
     bool canPrompt_ = false;
     std::string master_;

@@ -88,7 +88,7 @@ bool SameItem(const ParamItem* a, const ParamItem* b)
     }
     case VT_OBJECT_ID:
         return a->value.oid.count == b->value.oid.count &&
-               std::memcmp(a->value.oid.subIds, b->value.oid.subIds, a->value.oid.count * 4) == 0;
+            std::memcmp(a->value.oid.subIds, b->value.oid.subIds, a->value.oid.count * 4) == 0;
     default:
         return a->value.number == b->value.number;
     }

@@ -7,7 +7,8 @@ ByteBuffer* BufCreate(int32_t capacity)
 {
     if (capacity < 0)
         return nullptr;
-    auto* buf = static_cast<ByteBuffer*>(std::malloc(sizeof(ByteBuffer) + size_t(capacity ? capacity : 1)));
+    auto* buf =
+        static_cast<ByteBuffer*>(std::malloc(sizeof(ByteBuffer) + size_t(capacity ? capacity : 1)));
     if (!buf)
         return nullptr;
     buf->data = reinterpret_cast<uint8_t*>(buf + 1);
@@ -64,4 +65,3 @@ int BufReadString(ByteBuffer* buf, char** out)
     *out = s;
     return 0;
 }
-

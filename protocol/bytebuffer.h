@@ -30,10 +30,7 @@ int BufSkip(ByteBuffer* buf, int32_t n);      // n may be negative
 int BufReadString(ByteBuffer* buf, char** out);
 
 // The per-byte operations are inline: the codec calls them for every byte.
-inline int32_t BufRemaining(const ByteBuffer* buf)
-{
-    return buf->end - buf->position;
-}
+inline int32_t BufRemaining(const ByteBuffer* buf) { return buf->end - buf->position; }
 
 inline int BufPrependByte(ByteBuffer* buf, uint8_t byte)
 {

@@ -30,23 +30,18 @@ bool IsReplyTo(const Message* frame, const Message* request)
         return false;
     if ((frame->flags ^ request->flags) & FRAME_COMPARED_BITS)
         return false;
-    if (frame->pdu && (frame->pdu->type != PDU_RESPONSE || !request->pdu ||
-                       frame->pdu->requestId != request->pdu->requestId))
+    if (frame->pdu &&
+        (frame->pdu->type != PDU_RESPONSE || !request->pdu ||
+         frame->pdu->requestId != request->pdu->requestId))
         return false;
     return true;
 }
 
 }  // namespace
 
-void ChannelSetTransportOps(const TransportOps* ops)
-{
-    g_ops = ops;
-}
+void ChannelSetTransportOps(const TransportOps* ops) { g_ops = ops; }
 
-void ChannelSetTickSource(uint32_t (*tick)())
-{
-    g_tick = tick ? tick : NetTickMs;
-}
+void ChannelSetTickSource(uint32_t (*tick)()) { g_tick = tick ? tick : NetTickMs; }
 
 int32_t ChannelOpen()
 {
@@ -76,10 +71,7 @@ int32_t ChannelClose()
     return RC_OK;
 }
 
-Channel* ChannelGet()
-{
-    return g_channel;
-}
+Channel* ChannelGet() { return g_channel; }
 
 int32_t ChannelSendRequest(Channel* channel, Message** request)
 {
@@ -122,7 +114,8 @@ int32_t ChannelReceiveReply(Channel* channel, Message** reply)
     for (;;) {
         ByteBuffer* datagram = nullptr;
         SenderAddress sender{};
-        const int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, &datagram, &sender);
+        const int32_t rc =
+            channel->ops->receive(channel->ops->context, channel->transport, &datagram, &sender);
         if (rc != RC_OK) {
             if (rc == RC_TIMEOUT && !expired())
                 continue;

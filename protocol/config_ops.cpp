@@ -21,7 +21,8 @@ constexpr uint16_t kDns = 0x8300, kDnsMasterIp = 0x8350, kDnsMasterDomain = 0x83
                    kDnsMasterSubnet = 0x8353, kDnsUseIsp = 0x8320, kDnsPrimary = 0x8331,
                    kDnsSecondary = 0x8330, kDnsAccess = 0x8360;
 
-int32_t Read(DeviceContext* ctx, std::span<const RequestItem> items, std::span<const ReplyValue> out)
+int32_t Read(DeviceContext* ctx, std::span<const RequestItem> items,
+             std::span<const ReplyValue> out)
 {
     return RunRequest(ctx, RequestKind::Read, items, out);
 }
@@ -32,16 +33,14 @@ int32_t Write(DeviceContext* ctx, std::span<const RequestItem> items)
 }
 
 // A text output: bounded to its buffer, or nothing when the buffer is missing.
-ReplyValue TextOut(char* dst, int32_t size)
-{
-    return ReplyValue{dst, dst ? size : 0};
-}
+ReplyValue TextOut(char* dst, int32_t size) { return ReplyValue{dst, dst ? size : 0}; }
 
 }  // namespace
 
 int32_t DevGetLan(DeviceContext* ctx, uint32_t* ip, uint32_t* mask)
 {
-    const RequestItem items[] = {Want(kLan, kLanIp, VT_IPADDRESS), Want(kLan, kLanMask, VT_IPADDRESS)};
+    const RequestItem items[] = {Want(kLan, kLanIp, VT_IPADDRESS),
+                                 Want(kLan, kLanMask, VT_IPADDRESS)};
     const ReplyValue out[] = {{ip}, {mask}};
     return PublicResult(Read(ctx, items, out));
 }
@@ -57,12 +56,16 @@ int32_t DevGetWan(DeviceContext* ctx, int32_t* mode, char* pppUser, int32_t pppU
                   uint32_t* gateway)
 {
     const RequestItem items[] = {
-        Want(kWan, kWanMode, VT_ENUMERATED), Want(kPpp, kPppUser, VT_OCTET_STRING),
+        Want(kWan, kWanMode, VT_ENUMERATED),       Want(kPpp, kPppUser, VT_OCTET_STRING),
         Want(kPpp, kPppPassword, VT_OCTET_STRING), Want(kWan, kWanIp, VT_IPADDRESS),
-        Want(kWan, kWanMask, VT_IPADDRESS), Want(kWan, kWanGateway, VT_IPADDRESS),
+        Want(kWan, kWanMask, VT_IPADDRESS),        Want(kWan, kWanGateway, VT_IPADDRESS),
     };
-    const ReplyValue out[] = {{mode}, TextOut(pppUser, pppUserSize),
-                              TextOut(pppPassword, pppPasswordSize), {ip}, {mask}, {gateway}};
+    const ReplyValue out[] = {{mode},
+                              TextOut(pppUser, pppUserSize),
+                              TextOut(pppPassword, pppPasswordSize),
+                              {ip},
+                              {mask},
+                              {gateway}};
     return PublicResult(Read(ctx, items, out));
 }
 
@@ -70,8 +73,11 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
                   uint32_t ip, uint32_t mask, uint32_t gateway)
 {
     const RequestItem items[] = {
-        Int(kWan, kWanMode, VT_ENUMERATED, mode), Text(kPpp, kPppUser, pppUser),
-        Text(kPpp, kPppPassword, pppPassword), Ip(kWan, kWanIp, ip), Ip(kWan, kWanMask, mask),
+        Int(kWan, kWanMode, VT_ENUMERATED, mode),
+        Text(kPpp, kPppUser, pppUser),
+        Text(kPpp, kPppPassword, pppPassword),
+        Ip(kWan, kWanIp, ip),
+        Ip(kWan, kWanMask, mask),
         Ip(kWan, kWanGateway, gateway),
     };
     return PublicResult(Write(ctx, items));
@@ -80,7 +86,8 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
 int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capableModes,
                        int32_t* state, char* server, int32_t serverSize)
 {
-    const RequestItem modes[] = {Want(kFl, kFlMode, VT_ENUMERATED), Want(kFl, kFlCapable, VT_ENUMERATED),
+    const RequestItem modes[] = {Want(kFl, kFlMode, VT_ENUMERATED),
+                                 Want(kFl, kFlCapable, VT_ENUMERATED),
                                  Want(kFl, kFlState, VT_ENUMERATED)};
     const ReplyValue modeOut[] = {{currentMode}, {capableModes}, {state}};
     int32_t rc = Read(ctx, modes, modeOut);
@@ -109,7 +116,8 @@ int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capabl
 
 int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const char* server)
 {
-    const RequestItem modes[] = {Int(kFl, kFlMode, VT_ENUMERATED, mode), Int(kFl, kFlState, VT_ENUMERATED, state)};
+    const RequestItem modes[] = {Int(kFl, kFlMode, VT_ENUMERATED, mode),
+                                 Int(kFl, kFlState, VT_ENUMERATED, state)};
     int32_t rc = Write(ctx, modes);
     if (rc != RC_OK)
         return PublicResult(rc);
@@ -128,7 +136,8 @@ int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const ch
 int32_t DevGetHlConfig(DeviceContext* ctx, char* server, int32_t serverSize, char* domainToken,
                        int32_t domainTokenSize, char* clientId, int32_t clientIdSize)
 {
-    const RequestItem items[] = {Want(kHl, kHlServer, VT_OCTET_STRING), Want(kHl, kHlToken, VT_OCTET_STRING),
+    const RequestItem items[] = {Want(kHl, kHlServer, VT_OCTET_STRING),
+                                 Want(kHl, kHlToken, VT_OCTET_STRING),
                                  Want(kHl, kHlClient, VT_OCTET_STRING)};
     const ReplyValue out[] = {TextOut(server, serverSize), TextOut(domainToken, domainTokenSize),
                               TextOut(clientId, clientIdSize)};
@@ -145,12 +154,13 @@ int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
     if (DevGetStringParm(ctx, kHl, kHlServer, &currentLength, current) != CV_SUCCESS)
         currentLength = 0;
 
-    const RequestItem items[] = {Text(kHl, kHlServer, server), Int(kHl, kHlAccess, VT_ENUMERATED, access),
+    const RequestItem items[] = {Text(kHl, kHlServer, server),
+                                 Int(kHl, kHlAccess, VT_ENUMERATED, access),
                                  Text(kHl, kHlToken, domainToken), Text(kHl, kHlClient, clientId)};
     const int32_t rc = Write(ctx, items);
     const char* next = server ? server : "";
     const bool changed = size_t(currentLength) != std::strlen(next) ||
-                         std::memcmp(current, next, size_t(currentLength)) != 0;
+        std::memcmp(current, next, size_t(currentLength)) != 0;
     if (rc == RC_OK && currentLength > 0 && changed)
         (void)DevSetIntParm(ctx, kHl, kHlServerChanged, VT_INTEGER, 0);
     return PublicResult(rc);
@@ -158,18 +168,24 @@ int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
 
 int32_t DevGetDnsConfig(DeviceContext* ctx, uint32_t* masterIp, char* masterDomain,
                         int32_t masterDomainSize, char* masterSubnet, int32_t masterSubnetSize,
-                        int32_t* useIspDns, uint32_t* primary, uint32_t* secondary,
-                        int32_t* access)
+                        int32_t* useIspDns, uint32_t* primary, uint32_t* secondary, int32_t* access)
 {
     const RequestItem items[] = {
-        Want(kDns, kDnsMasterIp, VT_IPADDRESS), Want(kDns, kDnsMasterDomain, VT_OCTET_STRING),
-        Want(kDns, kDnsMasterSubnet, VT_OCTET_STRING), Want(kDns, kDnsUseIsp, VT_BOOLEAN),
-        Want(kDns, kDnsPrimary, VT_IPADDRESS), Want(kDns, kDnsSecondary, VT_IPADDRESS),
+        Want(kDns, kDnsMasterIp, VT_IPADDRESS),
+        Want(kDns, kDnsMasterDomain, VT_OCTET_STRING),
+        Want(kDns, kDnsMasterSubnet, VT_OCTET_STRING),
+        Want(kDns, kDnsUseIsp, VT_BOOLEAN),
+        Want(kDns, kDnsPrimary, VT_IPADDRESS),
+        Want(kDns, kDnsSecondary, VT_IPADDRESS),
         Want(kDns, kDnsAccess, VT_ENUMERATED),
     };
-    const ReplyValue out[] = {{masterIp}, TextOut(masterDomain, masterDomainSize),
-                              TextOut(masterSubnet, masterSubnetSize), {useIspDns}, {primary},
-                              {secondary}, {access}};
+    const ReplyValue out[] = {{masterIp},
+                              TextOut(masterDomain, masterDomainSize),
+                              TextOut(masterSubnet, masterSubnetSize),
+                              {useIspDns},
+                              {primary},
+                              {secondary},
+                              {access}};
     return PublicResult(Read(ctx, items, out));
 }
 
@@ -178,9 +194,12 @@ int32_t DevSetDnsConfig(DeviceContext* ctx, uint32_t masterIp, const char* maste
                         uint32_t secondary, int32_t access)
 {
     const RequestItem items[] = {
-        Ip(kDns, kDnsMasterIp, masterIp), Text(kDns, kDnsMasterDomain, masterDomain),
-        Text(kDns, kDnsMasterSubnet, masterSubnet), Int(kDns, kDnsUseIsp, VT_BOOLEAN, useIspDns),
-        Ip(kDns, kDnsPrimary, primary), Ip(kDns, kDnsSecondary, secondary),
+        Ip(kDns, kDnsMasterIp, masterIp),
+        Text(kDns, kDnsMasterDomain, masterDomain),
+        Text(kDns, kDnsMasterSubnet, masterSubnet),
+        Int(kDns, kDnsUseIsp, VT_BOOLEAN, useIspDns),
+        Ip(kDns, kDnsPrimary, primary),
+        Ip(kDns, kDnsSecondary, secondary),
         Int(kDns, kDnsAccess, VT_ENUMERATED, access),
     };
     return PublicResult(Write(ctx, items));

@@ -29,8 +29,8 @@ void DevInit(DeviceContext* ctx);
 // 0 after a full wait without a new answer; 1 for capacity 0 or no MAC
 // table; 3 when sending or receiving failed; 4 when more devices answered
 // than the tables hold.
-int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames,
-                    char* firmwareRevisions, char* deviceNames);
+int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char* firmwareRevisions,
+                    char* deviceNames);
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6]);
 
 // Stores the credentials (1 when one is longer than 99 characters), then

@@ -17,18 +17,12 @@ bool FitsCredential(const char* text)
 
 }  // namespace
 
-void DevInit(DeviceContext* ctx)
-{
-    std::memset(ctx, 0, sizeof *ctx);
-}
+void DevInit(DeviceContext* ctx) { std::memset(ctx, 0, sizeof *ctx); }
 
-void DevSelect(DeviceContext* ctx, const uint8_t mac[6])
-{
-    std::memcpy(ctx->mac, mac, 6);
-}
+void DevSelect(DeviceContext* ctx, const uint8_t mac[6]) { std::memcpy(ctx->mac, mac, 6); }
 
-int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames,
-                    char* firmwareRevisions, char* deviceNames)
+int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char* firmwareRevisions,
+                    char* deviceNames)
 {
     if (!count || *count == 0 || !macTable)
         return CV_SYNTAX_OR_SEMANTIC_ERROR;

@@ -59,10 +59,7 @@ void MsgFree(Message** msg)
     *msg = nullptr;
 }
 
-void MsgSetAddress(Message* msg, const uint8_t mac[6])
-{
-    std::memcpy(msg->address, mac, 6);
-}
+void MsgSetAddress(Message* msg, const uint8_t mac[6]) { std::memcpy(msg->address, mac, 6); }
 
 void MsgGetAddress(const Message* msg, uint8_t mac[6])
 {
@@ -70,15 +67,9 @@ void MsgGetAddress(const Message* msg, uint8_t mac[6])
         std::memcpy(mac, msg->address, 6);
 }
 
-void MsgSetFlags(Message* msg, uint32_t flags)
-{
-    msg->flags = flags;
-}
+void MsgSetFlags(Message* msg, uint32_t flags) { msg->flags = flags; }
 
-uint32_t MsgGetFlags(const Message* msg)
-{
-    return msg->flags;
-}
+uint32_t MsgGetFlags(const Message* msg) { return msg->flags; }
 
 // A bounded "%s" copy that, like the platform's original, leaves the result
 // unterminated when the string fills the destination.
@@ -198,7 +189,10 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
         return RC_BAD_DATA;
     if ((f & FRAME_NUMBER) && FrameGetBe32(buf, &msg->number) != 0)
         return RC_BAD_DATA;
-    struct { uint32_t bit; char** field; } strings[] = {
+    struct {
+        uint32_t bit;
+        char** field;
+    } strings[] = {
         {FRAME_INFO1, &msg->info1},
         {FRAME_DEVICE_NAME, &msg->deviceName},
         {FRAME_PRODUCT_NAME, &msg->productName},
@@ -212,7 +206,8 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
     }
     // The 16-byte block follows the text: always in replies, in commands
     // only when announced.
-    if ((f & FRAME_TEXT) && (!command || (f & FRAME_BLOCK16)) && FrameGetBlock(buf, &msg->block16, 16) != 0)
+    if ((f & FRAME_TEXT) && (!command || (f & FRAME_BLOCK16)) &&
+        FrameGetBlock(buf, &msg->block16, 16) != 0)
         return RC_BAD_DATA;
     if ((f & FRAME_BLOCK128) && FrameGetBlock(buf, &msg->block128, 128) != 0)
         return RC_BAD_DATA;

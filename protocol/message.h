@@ -21,8 +21,8 @@
 #include <cstdint>
 
 enum : uint32_t {
-    FRAME_WRITE = 0x1,           // command carrying writable fields; never in replies
-    FRAME_PEER = 0x2,            // compared when matching replies, never set here
+    FRAME_WRITE = 0x1,  // command carrying writable fields; never in replies
+    FRAME_PEER = 0x2,   // compared when matching replies, never set here
     FRAME_WORD1 = 0x4,
     FRAME_WORD2 = 0x8,
     FRAME_WORD3 = 0x10,
@@ -98,8 +98,8 @@ struct ParamItem {
 };
 
 struct PduHeader {
-    uint8_t type;      // PDU_GET for a new header
-    char* community;   // owned "user:password", or null
+    uint8_t type;     // PDU_GET for a new header
+    char* community;  // owned "user:password", or null
     int32_t errorStatus;
     int32_t errorIndex;
     int32_t requestId;
@@ -110,10 +110,10 @@ struct Message {
     int32_t notification;  // 1 for "OBCN"
     uint8_t address[6];
     uint32_t flags;
-    uint8_t word1[4];      // the three words are kept as carried on the wire
+    uint8_t word1[4];  // the three words are kept as carried on the wire
     uint8_t word2[4];
     uint8_t word3[4];
-    uint32_t number;       // host order
+    uint32_t number;  // host order
     char* info1;
     char* deviceName;
     char* productName;
@@ -169,8 +169,8 @@ int32_t MsgGetErrorStatus(const Message* msg, int32_t* status);
 // NULL item. Integer-like types and IpAddress: value points to 4 bytes.
 // OCTET STRING: `length` bytes, or a NUL-terminated text when length < 0.
 // OBJECT IDENTIFIER: `length` sub-identifiers. Returns 0 or 20.
-int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type,
-                   const void* value, int32_t length);
+int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type, const void* value,
+                   int32_t length);
 int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint8_t type,
                       const void* value, int32_t length);
 

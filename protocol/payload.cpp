@@ -15,7 +15,9 @@
 namespace {
 // Value types by code: 1 supported, 2 supported and held as a 32-bit number.
 constexpr auto kValueTypes = [] {
-    struct Table { uint8_t kind[256]{}; } t;
+    struct Table {
+        uint8_t kind[256]{};
+    } t;
     for (uint8_t code : {VT_BOOLEAN, VT_INTEGER, VT_ENUMERATED, VT_IPADDRESS, VT_COUNTER, VT_GAUGE,
                          VT_TIMETICKS, VT_APP16})
         t.kind[code] = 2;
@@ -25,15 +27,9 @@ constexpr auto kValueTypes = [] {
 }();
 }  // namespace
 
-bool IsSupportedValueType(uint8_t type)
-{
-    return kValueTypes.kind[type] != 0;
-}
+bool IsSupportedValueType(uint8_t type) { return kValueTypes.kind[type] != 0; }
 
-static bool IsNumberType(uint8_t type)
-{
-    return kValueTypes.kind[type] == 2;
-}
+static bool IsNumberType(uint8_t type) { return kValueTypes.kind[type] == 2; }
 
 void ItemFree(ParamItem* item)
 {
@@ -58,18 +54,16 @@ void ItemListFree(ParamItem** head)
 // A header comes with room for a typical community text behind it, so most
 // messages need no separate allocation for their credentials.
 
-static char* InlineCommunity(PduHeader* pdu)
-{
-    return reinterpret_cast<char*>(pdu + 1);
-}
+static char* InlineCommunity(PduHeader* pdu) { return reinterpret_cast<char*>(pdu + 1); }
 
 static PduHeader* EnsurePdu(Message* msg)
 {
     if (!msg->pdu) {
         // MsgCreate leaves room for the header (and its inline community)
         // behind the message; use it when there is some.
-        msg->pdu = msg->reserve ? static_cast<PduHeader*>(msg->reserve)
-                                : static_cast<PduHeader*>(std::malloc(sizeof(PduHeader) + kInlineCommunity));
+        msg->pdu = msg->reserve
+            ? static_cast<PduHeader*>(msg->reserve)
+            : static_cast<PduHeader*>(std::malloc(sizeof(PduHeader) + kInlineCommunity));
         if (msg->pdu)
             *msg->pdu = PduHeader{PDU_GET, nullptr, 0, 0, 0};
     }
@@ -161,7 +155,8 @@ int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint
                       const void* value, int32_t length)
 {
     const size_t extra = ValueBytes(type, value, length);
-    auto* item = static_cast<ParamItem*>(std::malloc(sizeof(ParamItem) + size_t(count) * 4 + extra));
+    auto* item =
+        static_cast<ParamItem*>(std::malloc(sizeof(ParamItem) + size_t(count) * 4 + extra));
     if (!item)
         return RC_NO_MEMORY;
     auto* names = reinterpret_cast<uint32_t*>(item + 1);
@@ -194,8 +189,8 @@ int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint
     return RC_OK;
 }
 
-int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type,
-                   const void* value, int32_t length)
+int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type, const void* value,
+                   int32_t length)
 {
     uint32_t name[kParamRootLength + 3];
     std::memcpy(name, kParamRoot, sizeof kParamRoot);
@@ -261,7 +256,8 @@ static int32_t PutValue(ByteBuffer* buf, const ParamItem* item)
     case VT_OBJECT_ID:
         return BerPutOid(buf, item->value.oid.subIds, item->value.oid.count);
     case VT_IPADDRESS:
-        return BerPutOctets(buf, VT_IPADDRESS, reinterpret_cast<const uint8_t*>(&item->value.number), 4);
+        return BerPutOctets(buf, VT_IPADDRESS,
+                            reinterpret_cast<const uint8_t*>(&item->value.number), 4);
     default:
         if (!IsNumberType(item->type))
             return RC_BAD_DATA;
@@ -311,7 +307,7 @@ int32_t PayloadEncode(const Message* msg, ByteBuffer* buf)
 static bool IsKnownPduType(uint8_t type)
 {
     return type == PDU_GET || type == PDU_GET_NEXT || type == PDU_RESPONSE || type == PDU_SET ||
-           type == PDU_PRIVATE_F0 || type == PDU_PRIVATE_F1 || type == PDU_RESET;
+        type == PDU_PRIVATE_F0 || type == PDU_PRIVATE_F1 || type == PDU_RESET;
 }
 
 // Reads one item (SEQUENCE, name, value) into a new ParamItem.
@@ -361,9 +357,9 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
 
     Message holder{};
     const void* value = type == VT_NULL ? nullptr
-                      : type == VT_OCTET_STRING ? static_cast<const void*>(bytes)
-                      : type == VT_OBJECT_ID ? static_cast<const void*>(oid)
-                                             : static_cast<const void*>(&number);
+        : type == VT_OCTET_STRING       ? static_cast<const void*>(bytes)
+        : type == VT_OBJECT_ID          ? static_cast<const void*>(oid)
+                                        : static_cast<const void*>(&number);
     const int32_t n = type == VT_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
     if (MsgAddItemOid(&holder, name, count, type, value, n) != RC_OK)
         return RC_BAD_DATA;  // out of memory while copying out of a frame

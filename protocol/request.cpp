@@ -6,10 +6,7 @@
 
 namespace {
 
-bool IsTextLike(uint8_t type)
-{
-    return type == VT_OCTET_STRING || type == VT_OBJECT_ID;
-}
+bool IsTextLike(uint8_t type) { return type == VT_OCTET_STRING || type == VT_OBJECT_ID; }
 
 // Takes the next value of `reply` into `out`, bounded as ReplyValue says.
 int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
@@ -76,7 +73,8 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     }
     if (rc == RC_OK && kind == RequestKind::Read) {
         for (size_t i = 0; i < items.size() && rc == RC_OK; ++i)
-            rc = TakeInto(reply, items[i].type, i < outputs.size() ? outputs[i] : ReplyValue{nullptr});
+            rc = TakeInto(reply, items[i].type,
+                          i < outputs.size() ? outputs[i] : ReplyValue{nullptr});
     }
     MsgFree(&reply);
     return rc;

@@ -40,7 +40,16 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
                    std::span<const ReplyValue> outputs);
 
 // Values of the items the operations use.
-inline RequestItem Int(uint16_t s, uint16_t i, uint8_t type, const int32_t& v) { return {s, i, type, &v, 4}; }
-inline RequestItem Ip(uint16_t s, uint16_t i, const uint32_t& v) { return {s, i, VT_IPADDRESS, &v, 4}; }
-inline RequestItem Text(uint16_t s, uint16_t i, const char* v) { return {s, i, VT_OCTET_STRING, v ? v : "", -1}; }
+inline RequestItem Int(uint16_t s, uint16_t i, uint8_t type, const int32_t& v)
+{
+    return {s, i, type, &v, 4};
+}
+inline RequestItem Ip(uint16_t s, uint16_t i, const uint32_t& v)
+{
+    return {s, i, VT_IPADDRESS, &v, 4};
+}
+inline RequestItem Text(uint16_t s, uint16_t i, const char* v)
+{
+    return {s, i, VT_OCTET_STRING, v ? v : "", -1};
+}
 inline RequestItem Want(uint16_t s, uint16_t i, uint8_t type) { return {s, i, type, nullptr, 0}; }

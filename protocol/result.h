@@ -14,8 +14,8 @@ enum : int32_t {
     RC_BAD_ARGUMENT = 1,  // missing or too small argument; frame over 2048 bytes
     RC_BAD_DATA = 5,      // malformed or unexpected data
     RC_NO_MEMORY = 20,
-    RC_SOCKET = 21,       // sent on no socket, or a read failed
-    RC_TIMEOUT = 22,      // no accepted reply within the wait
+    RC_SOCKET = 21,   // sent on no socket, or a read failed
+    RC_TIMEOUT = 22,  // no accepted reply within the wait
 };
 
 // SNMPv1 error-status values an appliance may answer with.

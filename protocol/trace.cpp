@@ -14,7 +14,7 @@
 namespace {
 FILE* g_trace = nullptr;
 bool g_atLineStart = true;
-}
+}  // namespace
 
 int TraceOpen(const char* fileName)
 {

@@ -253,7 +253,4 @@ int32_t OpsReceive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
 const TransportOps kSocketOps = {OpsOpen, OpsClose, OpsSend, OpsReceive, nullptr};
 }  // namespace
 
-const TransportOps* SocketTransportOps()
-{
-    return &kSocketOps;
-}
+const TransportOps* SocketTransportOps() { return &kSocketOps; }

@@ -17,7 +17,7 @@ struct Transport {
     int fallbackSocket;     // -1 when it could not be created
     int* interfaceSockets;  // owned, in interface order
     int32_t interfaceCount;
-    int addrChangeSocket;   // netlink listener, -1 when unavailable
+    int addrChangeSocket;  // netlink listener, -1 when unavailable
 };
 
 // Returns a ready transport, or null when memory runs out.

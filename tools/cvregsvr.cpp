@@ -20,7 +20,8 @@ namespace {
 
 enum Exit { kOk = 0, kUsage = 1, kNoLoad = 2, kNoEntry = 3, kFailed = 4 };
 
-void Usage() {
+void Usage()
+{
     std::fprintf(stderr,
                  "usage: cvregsvr [-u] [-s] PATH\n"
                  "  registers the in-process server library PATH in the per-user registry\n"
@@ -29,9 +30,11 @@ void Usage() {
 }
 
 // The registry needs the library's full path (it becomes InprocServer32).
-std::string FullPath(const char* path) {
+std::string FullPath(const char* path)
+{
     char* real = ::realpath(path, nullptr);
-    if (!real) return path;
+    if (!real)
+        return path;
     std::string s = real;
     std::free(real);
     return s;
@@ -39,12 +42,15 @@ std::string FullPath(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bool unregister = false, silent = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-u") == 0) unregister = true;
-        else if (std::strcmp(argv[i], "-s") == 0) silent = true;
+        if (std::strcmp(argv[i], "-u") == 0)
+            unregister = true;
+        else if (std::strcmp(argv[i], "-s") == 0)
+            silent = true;
         else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
             Usage();
             return kOk;
@@ -64,7 +70,8 @@ int main(int argc, char** argv) {
 
     void* lib = ::dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        if (!silent) std::fprintf(stderr, "cvregsvr: cannot load %s: %s\n", full.c_str(), ::dlerror());
+        if (!silent)
+            std::fprintf(stderr, "cvregsvr: cannot load %s: %s\n", full.c_str(), ::dlerror());
         return kNoLoad;
     }
     auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(lib, entry));
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (!silent)
-        std::printf("%s in %s succeeded (registry %s).\n", entry, full.c_str(), RegistryPath().c_str());
+        std::printf("%s in %s succeeded (registry %s).\n", entry, full.c_str(),
+                    RegistryPath().c_str());
     return kOk;
 }

@@ -87,14 +87,15 @@ int RunCtl(const std::string& path, const std::vector<std::string>& words)
         for (size_t i = 1; i < words.size(); ++i) {
             const size_t eq = words[i].find('=');
             if (eq == std::string::npos) {
-                std::fprintf(stderr, "cvappliance ctl: expected key=value, got %s\n", words[i].c_str());
+                std::fprintf(stderr, "cvappliance ctl: expected key=value, got %s\n",
+                             words[i].c_str());
                 return 2;
             }
             const std::string key = words[i].substr(0, eq), value = words[i].substr(eq + 1);
             try {
                 req[key] = nlohmann::json::parse(value);  // numbers, true/false, objects
             } catch (const std::exception&) {
-                req[key] = value;                         // anything else is text
+                req[key] = value;  // anything else is text
             }
         }
     }
@@ -129,13 +130,12 @@ int RunCtl(const std::string& path, const std::vector<std::string>& words)
 
 int main(int argc, char** argv)
 {
-    CLI::App app{
-        "cvappliance - virtual appliances for the configuration protocol (UDP 8888).\n"
-        "Serves any number of appliances in one process: discovery, parameter reads and\n"
-        "writes with credential checks, factory reset, reboot, notifications, and faults\n"
-        "on demand. It broadcasts to 255.255.255.255: run it only inside a private lab\n"
-        "network namespace (scripts/lab), never on a real network.\n\n"
-        "Example: cvappliance --preset vel7k --count 3 --preset harborline\n"};
+    CLI::App app{"cvappliance - virtual appliances for the configuration protocol (UDP 8888).\n"
+                 "Serves any number of appliances in one process: discovery, parameter reads and\n"
+                 "writes with credential checks, factory reset, reboot, notifications, and faults\n"
+                 "on demand. It broadcasts to 255.255.255.255: run it only inside a private lab\n"
+                 "network namespace (scripts/lab), never on a real network.\n\n"
+                 "Example: cvappliance --preset vel7k --count 3 --preset harborline\n"};
     app.footer(PresetHelp() +
                "\nConfiguration file, control commands and the request log: docs/appliance.md.\n"
                "Control a running simulator: cvappliance ctl --control PATH fault mac=all drop=2");
@@ -153,46 +153,56 @@ int main(int argc, char** argv)
     bool noRebootAnswer = false;
     Faults faults{};
 
-    app.add_option("-c,--config", configPath, "JSON file listing the appliances (docs/appliance.md)")
+    app.add_option("-c,--config", configPath,
+                   "JSON file listing the appliances (docs/appliance.md)")
         ->check(CLI::ExistingFile);
     app.add_option("-p,--preset", presetNames,
                    "Add appliances of this preset (repeatable; see the list below)");
-    app.add_option("-n,--count", counts, "How many appliances the --preset before it adds (default 1)");
+    app.add_option("-n,--count", counts,
+                   "How many appliances the --preset before it adds (default 1)");
     app.add_flag("--list-presets", listPresets, "Print the presets and exit");
     app.add_option("--device-name", deviceName,
                    "Device name of the --preset appliances (numbered -1, -2, ... with --count)");
     app.add_option("--user", user, "Login user name of the --preset appliances (default admin)");
-    app.add_option("--password", password,
-                   "Current password of the --preset appliances (default: the factory password tulip)");
+    app.add_option(
+        "--password", password,
+        "Current password of the --preset appliances (default: the factory password tulip)");
 
     auto* net = app.add_option_group("Network");
-    net->add_option("--bind", so.bindAddr,
-                    "Interface address replies leave from (default: first non-loopback IPv4 address)");
+    net->add_option(
+        "--bind", so.bindAddr,
+        "Interface address replies leave from (default: first non-loopback IPv4 address)");
     net->add_option("--bind2", so.bind2Addr,
                     "Second local address: source of the copies sent by the two-interfaces fault");
     net->add_flag("--unicast", so.unicast,
                   "Reply by unicast to the sender instead of broadcast to 255.255.255.255:8888");
-    net->add_option("--buffer", so.bufferBytes, "Socket receive/send buffer size in bytes (default 8 MiB)")
+    net->add_option("--buffer", so.bufferBytes,
+                    "Socket receive/send buffer size in bytes (default 8 MiB)")
         ->check(CLI::Range(65536, 1 << 30));
     net->add_flag("--allow-main-namespace", allowMain,
                   "Run even in the machine's own network namespace (only on an isolated network)");
 
     auto* files = app.add_option_group("Files");
-    files->add_option("--state", so.stateDir,
-                      "Directory for the saved stores: every accepted write is saved atomically, and\n"
-                      "a restart continues from there (one <mac>.json per appliance, mode 0600)");
-    files->add_option("--log", so.logPath,
-                      "Request log, JSON lines: time, MAC, PDU type, request id, items, error status\n"
-                      "(passwords masked); - for stdout");
+    files->add_option(
+        "--state", so.stateDir,
+        "Directory for the saved stores: every accepted write is saved atomically, and\n"
+        "a restart continues from there (one <mac>.json per appliance, mode 0600)");
+    files->add_option(
+        "--log", so.logPath,
+        "Request log, JSON lines: time, MAC, PDU type, request id, items, error status\n"
+        "(passwords masked); - for stdout");
     files->add_option("--control", so.controlPath,
                       "Unix socket for control commands while running (cvappliance ctl)");
     files->add_flag("-q,--quiet", so.quiet, "No start and stop messages on stderr");
 
     auto* cap = app.add_option_group("Capabilities (for the --preset appliances)");
-    cap->add_flag("--no-fl-hostname", caps.noFlHostName,
-                  "Ferrylink host-name item 0x85C5 unknown (noSuchName); the address item 0x85C2 remains");
-    cap->add_flag("--fl-capable-0", caps.flCapableMode0, "Ferrylink capable modes 0 (no certificate)");
-    cap->add_flag("--fl-current-2", caps.flCurrentMode2, "Ferrylink current mode 2 (is a Ferrylink server)");
+    cap->add_flag(
+        "--no-fl-hostname", caps.noFlHostName,
+        "Ferrylink host-name item 0x85C5 unknown (noSuchName); the address item 0x85C2 remains");
+    cap->add_flag("--fl-capable-0", caps.flCapableMode0,
+                  "Ferrylink capable modes 0 (no certificate)");
+    cap->add_flag("--fl-current-2", caps.flCurrentMode2,
+                  "Ferrylink current mode 2 (is a Ferrylink server)");
     cap->add_flag("--no-harborline", caps.noHarborline, "Harborline items unknown");
     cap->add_flag("--no-dns", caps.noDns, "DNS items unknown");
     cap->add_option("--reboot-to-access", caps.rebootToAccessSec,
@@ -202,28 +212,38 @@ int main(int argc, char** argv)
                   "Discovery shows \"Already configured\"; requests are refused (noAccess)");
     cap->add_option("--reboot-silence", caps.rebootSilenceMs,
                     "Milliseconds a reboot keeps the appliance silent (default 3000)");
-    cap->add_flag("--no-reboot-answer", noRebootAnswer, "Reboot without answering the reboot command");
+    cap->add_flag("--no-reboot-answer", noRebootAnswer,
+                  "Reboot without answering the reboot command");
 
-    auto* flt = app.add_option_group("Faults (for the --preset appliances; N = next N replies, -1 = all)");
+    auto* flt =
+        app.add_option_group("Faults (for the --preset appliances; N = next N replies, -1 = all)");
     flt->add_option("--drop", faults.drop, "Drop the next N replies");
-    flt->add_option("--delay", faults.delayMs, "Delay every reply by this many milliseconds (beyond 5 s too)");
+    flt->add_option("--delay", faults.delayMs,
+                    "Delay every reply by this many milliseconds (beyond 5 s too)");
     flt->add_option("--duplicate", faults.duplicate, "Send the next N replies twice");
     flt->add_option("--two-interfaces", faults.twoInterfaces,
                     "Send the next N replies again from the --bind2 address");
     flt->add_option("--stale-first", faults.staleFirst,
                     "Before the next N replies, send one with the previous request id");
-    flt->add_option("--notify-first", faults.notifyFirst, "Before the next N replies, send a notification");
-    flt->add_option("--garbage-first", faults.garbageFirst, "Before the next N replies, send a datagram that is no frame");
-    flt->add_option("--empty-first", faults.emptyFirst, "Before the next N replies, send a 0-byte datagram");
-    flt->add_option("--oversize-first", faults.oversizeFirst, "Before the next N replies, send a 2100-byte datagram");
+    flt->add_option("--notify-first", faults.notifyFirst,
+                    "Before the next N replies, send a notification");
+    flt->add_option("--garbage-first", faults.garbageFirst,
+                    "Before the next N replies, send a datagram that is no frame");
+    flt->add_option("--empty-first", faults.emptyFirst,
+                    "Before the next N replies, send a 0-byte datagram");
+    flt->add_option("--oversize-first", faults.oversizeFirst,
+                    "Before the next N replies, send a 2100-byte datagram");
 
-    auto* ctl = app.add_subcommand("ctl", "Send one control command to a running simulator and print the answer.\n"
-                                          "  cvappliance ctl --control PATH status [mac=M]\n"
-                                          "  cvappliance ctl --control PATH fault mac=all drop=2 delayMs=6000\n"
-                                          "  cvappliance ctl --control PATH caps mac=M rebootToAccessSec=30\n"
-                                          "  cvappliance ctl --control PATH notify mac=M text=hello\n"
-                                          "  cvappliance ctl --control PATH power mac=M offMs=2000\n"
-                                          "  cvappliance ctl --control PATH '{\"cmd\":\"params\",\"mac\":\"M\",\"params\":{\"LAN2IP\":\"10.0.0.7\"}}'");
+    auto* ctl = app.add_subcommand(
+        "ctl",
+        "Send one control command to a running simulator and print the answer.\n"
+        "  cvappliance ctl --control PATH status [mac=M]\n"
+        "  cvappliance ctl --control PATH fault mac=all drop=2 delayMs=6000\n"
+        "  cvappliance ctl --control PATH caps mac=M rebootToAccessSec=30\n"
+        "  cvappliance ctl --control PATH notify mac=M text=hello\n"
+        "  cvappliance ctl --control PATH power mac=M offMs=2000\n"
+        "  cvappliance ctl --control PATH "
+        "'{\"cmd\":\"params\",\"mac\":\"M\",\"params\":{\"LAN2IP\":\"10.0.0.7\"}}'");
     std::string ctlPath;
     std::vector<std::string> ctlWords;
     ctl->add_option("--control", ctlPath, "Control socket of the simulator")->required();
@@ -252,7 +272,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!configPath.empty()) {
         std::string text;
-        if (ReadWholeFile(configPath, &text) != 0 || ConfigLoad(sim, text, now, &autoMac, &error) != 0) {
+        if (ReadWholeFile(configPath, &text) != 0 ||
+            ConfigLoad(sim, text, now, &autoMac, &error) != 0) {
             std::fprintf(stderr, "cvappliance: %s: %s\n", configPath.c_str(),
                          error.empty() ? "cannot read" : error.c_str());
             SimulatorFree(&sim);
@@ -261,7 +282,8 @@ int main(int argc, char** argv)
     }
     for (const PresetRequest& pr : ScanPresets(argc, argv)) {
         if (!PresetFind(pr.name) || pr.count < 1) {
-            std::fprintf(stderr, "cvappliance: unknown preset \"%s\" or bad count (--list-presets)\n",
+            std::fprintf(stderr,
+                         "cvappliance: unknown preset \"%s\" or bad count (--list-presets)\n",
                          pr.name.c_str());
             SimulatorFree(&sim);
             return 2;

@@ -41,7 +41,8 @@ std::string FirstInterfaceAddress()
         if ((i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP))
             continue;
         char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text,
+                  sizeof text);
         found = text;
         break;
     }
@@ -85,7 +86,8 @@ int OpenUdpSocket(const std::string& addr, uint16_t port, int bufferBytes, std::
 
 bool InMainNetworkNamespace()
 {
-    struct stat self {}, init {};
+    struct stat self {
+    }, init{};
     // PID 1 may be out of reach in a container; kernel threads (PID 2) always
     // live in the machine's own namespace.
     if (stat("/proc/self/ns/net", &self) != 0 ||

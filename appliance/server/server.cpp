@@ -142,8 +142,8 @@ void ReadSocket(Server& s, int fd)
         uint8_t buf[4096];
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
-        const ssize_t n = recvfrom(fd, buf, sizeof buf, MSG_TRUNC,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
+        const ssize_t n =
+            recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0)
             return;
         // A datagram larger than a frame can be is still logged as unreadable.
@@ -228,12 +228,12 @@ int ServerRun(Simulator* sim, const ServerOptions& options)
         return 1;
     }
     if (!s.opt.logPath.empty()) {
-        s.logFd = s.opt.logPath == "-" ? dup(1)
-                                       : open(s.opt.logPath.c_str(),
-                                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        s.logFd = s.opt.logPath == "-"
+            ? dup(1)
+            : open(s.opt.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (s.logFd < 0) {
-            std::fprintf(stderr, "cvappliance: cannot open the log %s: %s\n",
-                         s.opt.logPath.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "cvappliance: cannot open the log %s: %s\n", s.opt.logPath.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }
@@ -247,7 +247,7 @@ int ServerRun(Simulator* sim, const ServerOptions& options)
     }
     if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return 1;
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);

@@ -15,13 +15,13 @@
 #include <string>
 
 struct ServerOptions {
-    std::string bindAddr;      // reply source; "" = first interface address
-    std::string bind2Addr;     // second source for the two-interfaces fault
-    bool unicast = false;      // reply to the sender instead of broadcasting
-    std::string stateDir;      // save stores here ("" = no saving)
-    std::string logPath;       // request log ("" = none, "-" = stdout)
-    std::string controlPath;   // control socket ("" = none)
-    int bufferBytes = 8 << 20; // socket buffers
+    std::string bindAddr;       // reply source; "" = first interface address
+    std::string bind2Addr;      // second source for the two-interfaces fault
+    bool unicast = false;       // reply to the sender instead of broadcasting
+    std::string stateDir;       // save stores here ("" = no saving)
+    std::string logPath;        // request log ("" = none, "-" = stdout)
+    std::string controlPath;    // control socket ("" = none)
+    int bufferBytes = 8 << 20;  // socket buffers
     bool quiet = false;
 };
 

@@ -18,8 +18,8 @@ const NamedParam kParams[] = {
      "Harborline domain token"},
     {"HLClientID", 0x0200, 0x02E5, PARAM_STRING, S, S, true, FORM_TEXT, "remote services",
      "Harborline client id (appliance name)"},
-    {"HLHeartBeat", 0x0200, 0x02E3, PARAM_INTEGER, TYPE_INTEGER, TYPE_INTEGER, true, FORM_NUMBER, "",
-     "Harborline heartbeat interval"},
+    {"HLHeartBeat", 0x0200, 0x02E3, PARAM_INTEGER, TYPE_INTEGER, TYPE_INTEGER, true, FORM_NUMBER,
+     "", "Harborline heartbeat interval"},
     {"HLWebProxyAddr", 0x0200, 0x02ED, PARAM_STRING, S, S, true, FORM_TEXT, "remote services",
      "Harborline web proxy address"},
     {"HLWebProxyAccount", 0x0200, 0x02EE, PARAM_STRING, S, S, true, FORM_TEXT, "remote services",
@@ -28,8 +28,8 @@ const NamedParam kParams[] = {
      "Harborline web proxy password"},
     {"HLClientNatAddr", 0x0200, 0x02E8, PARAM_STRING, S, S, true, FORM_TEXT, "",
      "Harborline client NAT address"},
-    {"DHCPonLAN", 0x8400, 0x8410, PARAM_INTEGER, TYPE_ENUMERATED, TYPE_ENUMERATED, true, FORM_NUMBER,
-     "advanced", "DHCP server mode on the LAN"},
+    {"DHCPonLAN", 0x8400, 0x8410, PARAM_INTEGER, TYPE_ENUMERATED, TYPE_ENUMERATED, true,
+     FORM_NUMBER, "advanced", "DHCP server mode on the LAN"},
     {"MasterDNSIP", 0x8300, 0x8350, PARAM_INTEGER, TYPE_IPADDRESS, TYPE_IPADDRESS, true,
      FORM_ADDRESS, "advanced", "master DNS IP address"},
     {"MasterDNSDomain", 0x8300, 0x8351, PARAM_STRING, S, S, true, FORM_TEXT, "advanced",
@@ -42,14 +42,14 @@ const NamedParam kParams[] = {
      FORM_ADDRESS, "advanced", "secondary DNS IP address"},
     {"DNSServerAccess", 0x8300, 0x8360, PARAM_INTEGER, TYPE_ENUMERATED, TYPE_ENUMERATED, true,
      FORM_NUMBER, "advanced", "DNS server access"},
-    {"DNSUseISPAssigned", 0x8300, 0x8320, PARAM_INTEGER, TYPE_BOOLEAN, TYPE_BOOLEAN, true, FORM_FLAG,
-     "advanced", "use the DNS servers the ISP assigns"},
+    {"DNSUseISPAssigned", 0x8300, 0x8320, PARAM_INTEGER, TYPE_BOOLEAN, TYPE_BOOLEAN, true,
+     FORM_FLAG, "advanced", "use the DNS servers the ISP assigns"},
     {"DNSProxy", 0x8300, 0x8310, PARAM_INTEGER, TYPE_BOOLEAN, TYPE_BOOLEAN, true, FORM_FLAG,
      "advanced", "DNS proxy"},
     {"WAN_Mode", 0x8A00, 0x8A70, PARAM_INTEGER, TYPE_ENUMERATED, TYPE_NULL, false, FORM_NUMBER, "",
      "WAN mode (0 static, 1 DHCP, 2 PPPoE)"},
-    {"LAN2IP", 0x0A60, 0x0A30, PARAM_INTEGER, TYPE_IPADDRESS, TYPE_IPADDRESS, true, FORM_ADDRESS, "",
-     "LAN IP address"},
+    {"LAN2IP", 0x0A60, 0x0A30, PARAM_INTEGER, TYPE_IPADDRESS, TYPE_IPADDRESS, true, FORM_ADDRESS,
+     "", "LAN IP address"},
     {"LAN2MASK", 0x0A60, 0x0A40, PARAM_INTEGER, TYPE_IPADDRESS, TYPE_IPADDRESS, true, FORM_ADDRESS,
      "", "LAN subnet mask"},
     {"LAN2IPGW", 0x0A60, 0x0A60, PARAM_INTEGER, TYPE_IPADDRESS, TYPE_IPADDRESS, true, FORM_ADDRESS,
@@ -80,8 +80,8 @@ const NamedParam kParams[] = {
 
 struct TypeName {
     uint8_t type;
-    const char* name;     // as shown
-    const char* alias[2]; // accepted on input besides the lower-case name
+    const char* name;      // as shown
+    const char* alias[2];  // accepted on input besides the lower-case name
 };
 
 const TypeName kTypes[] = {
@@ -149,7 +149,8 @@ bool ParseValueType(std::string_view text, uint8_t* type)
     }
     const std::string l = Lower(text);
     for (const TypeName& t : kTypes) {
-        if (l == Lower(t.name) || (t.alias[0] && l == t.alias[0]) || (t.alias[1] && l == t.alias[1])) {
+        if (l == Lower(t.name) || (t.alias[0] && l == t.alias[0]) ||
+            (t.alias[1] && l == t.alias[1])) {
             *type = t.type;
             return true;
         }

@@ -45,8 +45,8 @@ struct NamedParam {
     uint8_t writeType;  // integer entries; TYPE_OCTET_STRING for strings
     bool writable;
     ParamForm form;
-    const char* area;   // where the wizard shows it, "" when nowhere
-    const char* what;   // one line for listings
+    const char* area;  // where the wizard shows it, "" when nowhere
+    const char* what;  // one line for listings
 };
 
 // The whole catalogue, in its fixed order.

@@ -20,7 +20,11 @@ struct ProductRow {
 // Tested in order; the first row with a matching pattern decides.
 const ProductRow kRows[] = {
     {{"CORVANE S", "MOSSRAIL S", "CAREWELL S", "FIELDBEACON S", "FIELDBEACON PC"},
-     false, CUT_PLAIN, 0, 0, 0},
+     false,
+     CUT_PLAIN,
+     0,
+     0,
+     0},
     {{"FIELDBEACON 5LW"}, true, CUT_PLAIN, 22, 22, 4},
     {{"QX240-"}, true, CUT_PLAIN, 13, 22, 4},
     {{"FIELDBEACON"}, true, CUT_PLAIN, 16, 22, 4},
@@ -98,8 +102,8 @@ std::string ListRecordText(const uint8_t* record)
 std::string MacText(const uint8_t mac[6])
 {
     char buf[18];
-    std::snprintf(buf, sizeof buf, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2],
-                  mac[3], mac[4], mac[5]);
+    std::snprintf(buf, sizeof buf, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
+                  mac[4], mac[5]);
     return buf;
 }
 

@@ -30,7 +30,8 @@ struct Runtime {
     int initCount = 0;
 };
 
-Runtime& TheRuntime() {
+Runtime& TheRuntime()
+{
     static Runtime runtime;
     return runtime;
 }
@@ -38,13 +39,16 @@ Runtime& TheRuntime() {
 // Finds or loads the library and asks it for the class object. The call
 // runs under the table's lock, so CoFreeUnusedLibraries on another thread
 // cannot unload the library in between.
-HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void** ppv) {
+HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void** ppv)
+{
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
     for (const Library& lib : rt.libraries)
-        if (lib.path == path) return lib.getClassObject(clsid, riid, ppv);
+        if (lib.path == path)
+            return lib.getClassObject(clsid, riid, ppv);
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return CO_E_DLLNOTFOUND;
+    if (!handle)
+        return CO_E_DLLNOTFOUND;
     auto get = reinterpret_cast<GetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
     if (!get) {
         ::dlclose(handle);
@@ -57,28 +61,36 @@ HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void
 
 }  // namespace
 
-HRESULT CoInitialize(void*) {
+HRESULT CoInitialize(void*)
+{
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
     return rt.initCount++ == 0 ? S_OK : S_FALSE;
 }
 
-void CoUninitialize() {
+void CoUninitialize()
+{
     bool last = false;
     {
         Runtime& rt = TheRuntime();
         std::lock_guard guard(rt.lock);
-        if (rt.initCount > 0) last = --rt.initCount == 0;
+        if (rt.initCount > 0)
+            last = --rt.initCount == 0;
     }
-    if (last) CoFreeUnusedLibraries();
+    if (last)
+        CoFreeUnusedLibraries();
 }
 
-HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid) {
-    if (!progId || !clsid) return E_INVALIDARG;
-    if (!*progId) return CO_E_CLASSSTRING;
+HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid)
+{
+    if (!progId || !clsid)
+        return E_INVALIDARG;
+    if (!*progId)
+        return CO_E_CLASSSTRING;
     RegKey root;
     HRESULT hr = RegistryLoad(&root);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     std::string path = std::string(progId) + "\\CLSID";
     std::string text;
     if (std::string(progId).find('\\') != std::string::npos || !RegGetValue(root, path, "", &text))
@@ -86,20 +98,27 @@ HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid) {
     return GuidFromString(text, clsid) ? S_OK : CO_E_CLASSSTRING;
 }
 
-HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
-    if (!progId || !clsid) return E_INVALIDARG;
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid)
+{
+    if (!progId || !clsid)
+        return E_INVALIDARG;
     std::string narrow;
-    if (!NarrowFromOle(progId, &narrow)) return CO_E_CLASSSTRING;
+    if (!NarrowFromOle(progId, &narrow))
+        return CO_E_CLASSSTRING;
     return CLSIDFromProgIDA(narrow.c_str(), clsid);
 }
 
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
-    if (!(clsctx & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+    if (!(clsctx & CLSCTX_INPROC_SERVER))
+        return REGDB_E_CLASSNOTREG;
     RegKey root;
     HRESULT hr = RegistryLoad(&root);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     std::string path;
     if (!RegGetValue(root, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32", "", &path) ||
         path.empty())
@@ -107,29 +126,36 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void*
     return GetFromServer(path, clsid, riid, ppv);
 }
 
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     IClassFactory* factory = nullptr;
     HRESULT hr = CoGetClassObject(clsid, clsctx, nullptr, IID_IClassFactory,
                                   reinterpret_cast<void**>(&factory));
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     hr = factory->CreateInstance(outer, riid, ppv);
     factory->Release();
     return hr;
 }
 
 HRESULT CoCreateInstanceByProgID(const char* progId, IUnknown* outer, DWORD clsctx, REFIID riid,
-                                 void** ppv) {
-    if (!ppv) return E_POINTER;
+                                 void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     CLSID clsid;
     HRESULT hr = CLSIDFromProgIDA(progId, &clsid);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     return CoCreateInstance(clsid, outer, clsctx, riid, ppv);
 }
 
-void CoFreeUnusedLibraries() {
+void CoFreeUnusedLibraries()
+{
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
     for (auto it = rt.libraries.begin(); it != rt.libraries.end();) {
@@ -142,7 +168,8 @@ void CoFreeUnusedLibraries() {
     }
 }
 
-int CoLoadedLibraryCount() {
+int CoLoadedLibraryCount()
+{
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
     return static_cast<int>(rt.libraries.size());

@@ -26,7 +26,7 @@
 #include <string_view>
 
 struct RgsVariable {
-    std::string_view name;   // without the percent signs: "MODULE"
+    std::string_view name;  // without the percent signs: "MODULE"
     std::string_view value;
 };
 

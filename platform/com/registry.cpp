@@ -20,14 +20,18 @@
 
 using nlohmann::json;
 
-bool RegNameLess::operator()(std::string_view a, std::string_view b) const {
+bool RegNameLess::operator()(std::string_view a, std::string_view b) const
+{
     size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
         unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-        if (ca != cb) return ca < cb;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca + 32);
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb + 32);
+        if (ca != cb)
+            return ca < cb;
     }
     return a.size() < b.size();
 }
@@ -36,64 +40,82 @@ namespace {
 
 constexpr const char* kRootName = "HKEY_CLASSES_ROOT";
 
-json KeyToJson(const RegKey& key) {
+json KeyToJson(const RegKey& key)
+{
     json j = json::object();
-    if (key.hasDefault) j["default"] = key.defaultValue;
+    if (key.hasDefault)
+        j["default"] = key.defaultValue;
     json values = json::object();
-    for (const auto& [name, value] : key.values) values[name] = value;
+    for (const auto& [name, value] : key.values)
+        values[name] = value;
     j["values"] = std::move(values);
     json keys = json::object();
-    for (const auto& [name, sub] : key.subkeys) keys[name] = KeyToJson(sub);
+    for (const auto& [name, sub] : key.subkeys)
+        keys[name] = KeyToJson(sub);
     j["keys"] = std::move(keys);
     return j;
 }
 
-bool KeyFromJson(const json& j, RegKey* key) {
-    if (!j.is_object()) return false;
+bool KeyFromJson(const json& j, RegKey* key)
+{
+    if (!j.is_object())
+        return false;
     if (auto it = j.find("default"); it != j.end()) {
-        if (!it->is_string()) return false;
+        if (!it->is_string())
+            return false;
         key->hasDefault = true;
         key->defaultValue = it->get<std::string>();
     }
     if (auto it = j.find("values"); it != j.end()) {
-        if (!it->is_object()) return false;
+        if (!it->is_object())
+            return false;
         for (const auto& [name, value] : it->items()) {
-            if (!value.is_string()) return false;
+            if (!value.is_string())
+                return false;
             key->values[name] = value.get<std::string>();
         }
     }
     if (auto it = j.find("keys"); it != j.end()) {
-        if (!it->is_object()) return false;
+        if (!it->is_object())
+            return false;
         for (const auto& [name, sub] : it->items())
-            if (!KeyFromJson(sub, &key->subkeys[name])) return false;
+            if (!KeyFromJson(sub, &key->subkeys[name]))
+                return false;
     }
     return true;
 }
 
-HRESULT LoadFile(const std::string& path, RegKey* root) {
+HRESULT LoadFile(const std::string& path, RegKey* root)
+{
     *root = RegKey{};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return errno == ENOENT ? S_OK : REGDB_E_READREGDB;
+    if (!in)
+        return errno == ENOENT ? S_OK : REGDB_E_READREGDB;
     std::stringstream text;
     text << in.rdbuf();
     json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return REGDB_E_READREGDB;
+    if (doc.is_discarded() || !doc.is_object())
+        return REGDB_E_READREGDB;
     auto it = doc.find(kRootName);
-    if (it == doc.end()) return S_OK;
+    if (it == doc.end())
+        return S_OK;
     try {
-        if (!KeyFromJson(*it, root)) return REGDB_E_READREGDB;
+        if (!KeyFromJson(*it, root))
+            return REGDB_E_READREGDB;
     } catch (...) {
         return REGDB_E_READREGDB;
     }
     return S_OK;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, const std::string& data)
+{
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -101,7 +123,8 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-HRESULT SaveFile(const std::string& path, const RegKey& root) {
+HRESULT SaveFile(const std::string& path, const RegKey& root)
+{
     std::string text;
     try {
         json doc = json::object();
@@ -114,7 +137,8 @@ HRESULT SaveFile(const std::string& path, const RegKey& root) {
     }
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return REGDB_E_WRITEREGDB;
+    if (fd < 0)
+        return REGDB_E_WRITEREGDB;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -122,9 +146,8 @@ HRESULT SaveFile(const std::string& path, const RegKey& root) {
         return REGDB_E_WRITEREGDB;
     }
     // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos
-                                         ? 0
-                                         : path.find_last_of('/'));
+    std::string dir =
+        path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -134,15 +157,18 @@ HRESULT SaveFile(const std::string& path, const RegKey& root) {
 }
 
 // mkdir -p of the folders above `path`.
-bool MakeParents(const std::string& path) {
+bool MakeParents(const std::string& path)
+{
     for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
         std::string dir = path.substr(0, pos);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
     }
     return true;
 }
 
-std::string_view FirstPart(std::string_view path, std::string_view* rest) {
+std::string_view FirstPart(std::string_view path, std::string_view* rest)
+{
     size_t pos = path.find('\\');
     if (pos == std::string_view::npos) {
         *rest = {};
@@ -154,8 +180,10 @@ std::string_view FirstPart(std::string_view path, std::string_view* rest) {
 
 }  // namespace
 
-std::string RegistryPath() {
-    if (const char* p = std::getenv("CVCOM_REGISTRY"); p && *p) return p;
+std::string RegistryPath()
+{
+    if (const char* p = std::getenv("CVCOM_REGISTRY"); p && *p)
+        return p;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
         return std::string(x) + "/cvcom/registry.json";
     if (const char* h = std::getenv("HOME"); h && *h)
@@ -163,21 +191,28 @@ std::string RegistryPath() {
     return {};
 }
 
-HRESULT RegistryLoad(RegKey* root) {
-    if (!root) return E_POINTER;
+HRESULT RegistryLoad(RegKey* root)
+{
+    if (!root)
+        return E_POINTER;
     std::string path = RegistryPath();
-    if (path.empty()) return REGDB_E_READREGDB;
+    if (path.empty())
+        return REGDB_E_READREGDB;
     return LoadFile(path, root);
 }
 
-HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change) {
+HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change)
+{
     std::string path = RegistryPath();
-    if (path.empty() || !MakeParents(path)) return REGDB_E_WRITEREGDB;
+    if (path.empty() || !MakeParents(path))
+        return REGDB_E_WRITEREGDB;
     std::string lockPath = path + ".lock";
     int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) return REGDB_E_WRITEREGDB;
+    if (lockFd < 0)
+        return REGDB_E_WRITEREGDB;
     int rc;
-    do rc = ::flock(lockFd, LOCK_EX);
+    do
+        rc = ::flock(lockFd, LOCK_EX);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         ::close(lockFd);
@@ -189,7 +224,8 @@ HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change) {
         hr = change(root);
         if (SUCCEEDED(hr)) {
             HRESULT saved = SaveFile(path, root);
-            if (FAILED(saved)) hr = saved;
+            if (FAILED(saved))
+                hr = saved;
         }
     }
     ::flock(lockFd, LOCK_UN);
@@ -197,59 +233,72 @@ HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change) {
     return hr;
 }
 
-const RegKey* RegFindKey(const RegKey& key, std::string_view path) {
+const RegKey* RegFindKey(const RegKey& key, std::string_view path)
+{
     const RegKey* at = &key;
     while (!path.empty()) {
         std::string_view rest;
         std::string_view name = FirstPart(path, &rest);
         auto it = at->subkeys.find(name);
-        if (it == at->subkeys.end()) return nullptr;
+        if (it == at->subkeys.end())
+            return nullptr;
         at = &it->second;
         path = rest;
     }
     return at;
 }
 
-RegKey* RegFindKey(RegKey& key, std::string_view path) {
+RegKey* RegFindKey(RegKey& key, std::string_view path)
+{
     return const_cast<RegKey*>(RegFindKey(static_cast<const RegKey&>(key), path));
 }
 
-RegKey* RegCreateKey(RegKey& key, std::string_view path) {
+RegKey* RegCreateKey(RegKey& key, std::string_view path)
+{
     RegKey* at = &key;
     while (!path.empty()) {
         std::string_view rest;
         std::string_view name = FirstPart(path, &rest);
-        if (name.empty()) return nullptr;
+        if (name.empty())
+            return nullptr;
         auto it = at->subkeys.find(name);
-        if (it == at->subkeys.end()) it = at->subkeys.emplace(std::string(name), RegKey{}).first;
+        if (it == at->subkeys.end())
+            it = at->subkeys.emplace(std::string(name), RegKey{}).first;
         at = &it->second;
         path = rest;
     }
     return at;
 }
 
-bool RegDeleteTree(RegKey& key, std::string_view path) {
+bool RegDeleteTree(RegKey& key, std::string_view path)
+{
     size_t pos = path.rfind('\\');
     RegKey* parent = pos == std::string_view::npos ? &key : RegFindKey(key, path.substr(0, pos));
     std::string_view name = pos == std::string_view::npos ? path : path.substr(pos + 1);
-    if (!parent || name.empty()) return false;
+    if (!parent || name.empty())
+        return false;
     auto it = parent->subkeys.find(name);
-    if (it == parent->subkeys.end()) return false;
+    if (it == parent->subkeys.end())
+        return false;
     parent->subkeys.erase(it);
     return true;
 }
 
 bool RegGetValue(const RegKey& key, std::string_view path, std::string_view name,
-                 std::string* value) {
+                 std::string* value)
+{
     const RegKey* k = RegFindKey(key, path);
-    if (!k) return false;
+    if (!k)
+        return false;
     if (name.empty()) {
-        if (!k->hasDefault) return false;
+        if (!k->hasDefault)
+            return false;
         *value = k->defaultValue;
         return true;
     }
     auto it = k->values.find(name);
-    if (it == k->values.end()) return false;
+    if (it == k->values.end())
+        return false;
     *value = it->second;
     return true;
 }

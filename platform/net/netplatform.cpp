@@ -62,10 +62,7 @@ int (*g_resolver)(const char*, uint32_t*) = ResolveGetaddrinfo;
 
 }  // namespace
 
-int NetListAdapters(std::vector<NetAdapter>* out)
-{
-    return g_adapterQuery(out);
-}
+int NetListAdapters(std::vector<NetAdapter>* out) { return g_adapterQuery(out); }
 
 void NetSetAdapterQuery(int (*query)(std::vector<NetAdapter>* out))
 {

@@ -8,10 +8,10 @@
 #include <vector>
 
 struct NetAdapter {
-    uint32_t index;     // interface index
-    bool up;            // IFF_UP and IFF_RUNNING
-    bool hasIpv4;       // the adapter has an IPv4 address
-    uint32_t address;   // its first IPv4 address, network order
+    uint32_t index;    // interface index
+    bool up;           // IFF_UP and IFF_RUNNING
+    bool hasIpv4;      // the adapter has an IPv4 address
+    uint32_t address;  // its first IPv4 address, network order
 };
 
 // Adapters in index order with their first IPv4 address. Returns 0, or -1

@@ -59,10 +59,7 @@ json HexOrNull(const char* s)
     return s ? json(ToHex(reinterpret_cast<const uint8_t*>(s), std::strlen(s))) : json(nullptr);
 }
 
-json BlockOrNull(const uint8_t* p, size_t n)
-{
-    return p ? json(ToHex(p, n)) : json(nullptr);
-}
+json BlockOrNull(const uint8_t* p, size_t n) { return p ? json(ToHex(p, n)) : json(nullptr); }
 
 struct MsgDeleter {
     void operator()(Message* m) const { MsgFree(&m); }
@@ -155,9 +152,9 @@ json TakeItems(Message* msg)
     json items = json::array();
     while (msg->items) {
         const ParamItem* head = msg->items;
-        json item = {{"oid", std::vector<uint32_t>(head->name.subIds,
-                                                   head->name.subIds + head->name.count)},
-                     {"type", head->type}};
+        json item = {
+            {"oid", std::vector<uint32_t>(head->name.subIds, head->name.subIds + head->name.count)},
+            {"type", head->type}};
         const uint8_t type = head->type;
         int32_t rc = RC_OK;
         if (type == VT_OCTET_STRING) {

@@ -114,7 +114,7 @@ struct DecodeCase {
     int32_t rc;
 };
 
-class FrameDecode : public testing::TestWithParam<DecodeCase> {};
+class FrameDecode : public testing::TestWithParam<DecodeCase> { };
 
 TEST_P(FrameDecode, Verdict)
 {
@@ -127,25 +127,37 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"13 bytes", "4F 42 43 52 00 00 00 00 00 11 22 33 44", RC_BAD_DATA},
         DecodeCase{"bare response", "4F 42 43 52 00 00 00 00 00 11 22 33 44 55", RC_OK},
         DecodeCase{"unknown magic", "4F 42 43 58 00 00 00 00 00 11 22 33 44 55", RC_BAD_DATA},
-        DecodeCase{"response to broadcast MAC", "4F 42 43 52 00 00 00 00 FF FF FF FF FF FF", RC_BAD_DATA},
-        DecodeCase{"notification from broadcast MAC", "4F 42 43 4E 00 00 00 00 FF FF FF FF FF FF", RC_BAD_DATA},
+        DecodeCase{"response to broadcast MAC", "4F 42 43 52 00 00 00 00 FF FF FF FF FF FF",
+                   RC_BAD_DATA},
+        DecodeCase{"notification from broadcast MAC", "4F 42 43 4E 00 00 00 00 FF FF FF FF FF FF",
+                   RC_BAD_DATA},
         DecodeCase{"command to broadcast MAC", "4F 42 43 43 00 00 00 00 FF FF FF FF FF FF", RC_OK},
         DecodeCase{"zero MAC", "4F 42 43 43 00 00 00 00 00 00 00 00 00 00", RC_BAD_DATA},
-        DecodeCase{"response with FRAME_WRITE", "4F 42 43 52 00 00 00 01 00 11 22 33 44 55", RC_BAD_DATA},
+        DecodeCase{"response with FRAME_WRITE", "4F 42 43 52 00 00 00 01 00 11 22 33 44 55",
+                   RC_BAD_DATA},
         DecodeCase{"command with FRAME_WRITE", "4F 42 43 43 00 00 00 01 00 11 22 33 44 55", RC_OK},
-        DecodeCase{"string without NUL", "4F 42 43 52 00 00 00 80 00 11 22 33 44 55 61 62", RC_BAD_DATA},
-        DecodeCase{"word missing", "4F 42 43 52 00 00 00 04 00 11 22 33 44 55 01 02 03", RC_BAD_DATA},
+        DecodeCase{"string without NUL", "4F 42 43 52 00 00 00 80 00 11 22 33 44 55 61 62",
+                   RC_BAD_DATA},
+        DecodeCase{"word missing", "4F 42 43 52 00 00 00 04 00 11 22 33 44 55 01 02 03",
+                   RC_BAD_DATA},
         DecodeCase{"text without block16 in reply",
-                   "4F 42 43 52 00 01 00 00 00 11 22 33 44 55 61 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+                   "4F 42 43 52 00 01 00 00 00 11 22 33 44 55 61 00 01 02 03 04 05 06 07 08 09 0A "
+                   "0B 0C 0D 0E 0F",
                    RC_BAD_DATA},
         DecodeCase{"text with block16 in reply",
-                   "4F 42 43 52 00 01 00 00 00 11 22 33 44 55 61 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10",
+                   "4F 42 43 52 00 01 00 00 00 11 22 33 44 55 61 00 01 02 03 04 05 06 07 08 09 0A "
+                   "0B 0C 0D 0E 0F 10",
                    RC_OK},
-        DecodeCase{"text in command needs no block", "4F 42 43 43 00 01 00 00 00 11 22 33 44 55 61 00", RC_OK},
-        DecodeCase{"block128 short", "4F 42 43 52 00 04 00 00 00 11 22 33 44 55 00 00", RC_BAD_DATA},
-        DecodeCase{"time stamp short", "4F 42 43 52 00 08 00 00 00 11 22 33 44 55 00 00 00", RC_BAD_DATA},
-        DecodeCase{"trailing bytes without PDU", "4F 42 43 52 00 00 00 00 00 11 22 33 44 55 99 98", RC_OK},
-        DecodeCase{"PDU flag without payload", "4F 42 43 52 80 00 00 00 00 11 22 33 44 55", RC_BAD_DATA}),
+        DecodeCase{"text in command needs no block",
+                   "4F 42 43 43 00 01 00 00 00 11 22 33 44 55 61 00", RC_OK},
+        DecodeCase{"block128 short", "4F 42 43 52 00 04 00 00 00 11 22 33 44 55 00 00",
+                   RC_BAD_DATA},
+        DecodeCase{"time stamp short", "4F 42 43 52 00 08 00 00 00 11 22 33 44 55 00 00 00",
+                   RC_BAD_DATA},
+        DecodeCase{"trailing bytes without PDU", "4F 42 43 52 00 00 00 00 00 11 22 33 44 55 99 98",
+                   RC_OK},
+        DecodeCase{"PDU flag without payload", "4F 42 43 52 80 00 00 00 00 11 22 33 44 55",
+                   RC_BAD_DATA}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(FrameDecode, DiscoveryResponseFields)
@@ -158,7 +170,8 @@ TEST(FrameDecode, DiscoveryResponseFields)
     EXPECT_STREQ(name, "dev");
     EXPECT_EQ(name[4], 'z') << "rest of the destination untouched";
     MsgGetProductName(msg, name, 2);
-    EXPECT_EQ(std::string(name, 2), std::string("p\0", 2)) << "shorter than size: copied with its NUL";
+    EXPECT_EQ(std::string(name, 2), std::string("p\0", 2))
+        << "shorter than size: copied with its NUL";
     MsgGetFirmwareRevision(msg, name, 2);
     EXPECT_EQ(std::string(name, 2), "fw") << "a string of size bytes keeps no NUL";
     MsgGetFirmwareRevision(msg, nullptr, 2);  // no-op
@@ -185,10 +198,11 @@ TEST(FrameDecode, MissingStringReadsNull)
 TEST(FrameDecode, FixedFieldsInWireOrder)
 {
     Message* msg = nullptr;
-    ASSERT_EQ(Decode(Hex("4F 42 43 52 00 00 00 3C 00 11 22 33 44 55 01 01 01 01 02 02 02 02 03 03 03 03 "
-                         "00 00 01 02"),
-                     &msg),
-              RC_OK);
+    ASSERT_EQ(
+        Decode(Hex("4F 42 43 52 00 00 00 3C 00 11 22 33 44 55 01 01 01 01 02 02 02 02 03 03 03 03 "
+                   "00 00 01 02"),
+               &msg),
+        RC_OK);
     EXPECT_EQ(msg->word1[0], 1);
     EXPECT_EQ(msg->word2[0], 2);
     EXPECT_EQ(msg->word3[0], 3);
@@ -200,8 +214,9 @@ TEST(FrameDecode, FullRoundTrip)
 {
     MsgPtr msg;
     MsgSetAddress(msg, kMac);
-    MsgSetFlags(msg, FRAME_WRITE | FRAME_WORD1 | FRAME_WORD2 | FRAME_WORD3 | FRAME_NUMBER |
-                         FRAME_DEVICE_NAME | FRAME_TEXT | FRAME_BLOCK16 | FRAME_BLOCK128 | FRAME_TIME);
+    MsgSetFlags(msg,
+                FRAME_WRITE | FRAME_WORD1 | FRAME_WORD2 | FRAME_WORD3 | FRAME_NUMBER |
+                    FRAME_DEVICE_NAME | FRAME_TEXT | FRAME_BLOCK16 | FRAME_BLOCK128 | FRAME_TIME);
     msg->deviceName = strdup("name");
     msg->text = strdup("text");
     msg->number = 0xDEADBEEF;

@@ -60,14 +60,19 @@ TEST(Ber, IntegerReading)
     EXPECT_EQ(ReadInt(Hex("00 80")), 128);
     EXPECT_EQ(ReadInt(Hex("FF 7F")), -129);
     EXPECT_EQ(ReadInt(Hex("80 00 00 00")), INT32_MIN);
-    EXPECT_EQ(ReadInt(Hex("01 02 03 04 05")), 0x02030405) << "bytes beyond four push the oldest out";
+    EXPECT_EQ(ReadInt(Hex("01 02 03 04 05")), 0x02030405)
+        << "bytes beyond four push the oldest out";
 }
 
 TEST(Ber, LengthReading)
 {
-    struct Case { const char* hex; int32_t rc; uint32_t length; };
+    struct Case {
+        const char* hex;
+        int32_t rc;
+        uint32_t length;
+    };
     const Case cases[] = {
-        {"80", RC_OK, 0},                       // n = 0 gives 0
+        {"80", RC_OK, 0},  // n = 0 gives 0
         {"81 02 AA BB", RC_OK, 2},
         {"84 00 00 00 01 AA", RC_OK, 1},        // redundant length octets are fine
         {"82 01 00 AA", RC_BAD_DATA, 0},        // runs past the datagram
@@ -113,13 +118,18 @@ std::string ReplyWithValue(const std::string& value)
 {
     const auto v = Hex(value);
     const auto name = Hex("06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00");
-    auto hex2 = [](size_t n) { char b[4]; snprintf(b, sizeof b, "%02zX", n); return std::string(b); };
+    auto hex2 = [](size_t n) {
+        char b[4];
+        snprintf(b, sizeof b, "%02zX", n);
+        return std::string(b);
+    };
     const size_t item = name.size() + v.size();
     const size_t list = item + 2;
     const size_t pdu = 9 + list + 2;
     const size_t msg = 3 + 3 + pdu + 2;
-    return "30 " + hex2(msg) + " 02 01 00 04 01 3A A2 " + hex2(pdu) + " 02 01 05 02 01 00 02 01 00 30 " +
-           hex2(list) + " 30 " + hex2(item) + " 06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00 " + value;
+    return "30 " + hex2(msg) + " 02 01 00 04 01 3A A2 " + hex2(pdu) +
+        " 02 01 05 02 01 00 02 01 00 30 " + hex2(list) + " 30 " + hex2(item) +
+        " 06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00 " + value;
 }
 
 TEST(Payload, DecodeRejections)
@@ -146,7 +156,11 @@ TEST(Payload, DecodeRejections)
 
 TEST(Payload, DecodedValuesOfEveryType)
 {
-    struct Case { const char* value; uint8_t type; uint32_t number; };
+    struct Case {
+        const char* value;
+        uint8_t type;
+        uint32_t number;
+    };
     const Case cases[] = {
         {"01 01 01", VT_BOOLEAN, 1},
         {"02 02 FF 7F", VT_INTEGER, uint32_t(-129)},
@@ -224,11 +238,11 @@ TEST(Payload, TakeValueRules)
     Message* msg = MsgCreate();
     const char ten[] = "0123456789";
     const int32_t seven = 7;
-    MsgAddItem(msg, 1, 1, VT_OCTET_STRING, ten, -1);     // NUL-terminated text
+    MsgAddItem(msg, 1, 1, VT_OCTET_STRING, ten, -1);  // NUL-terminated text
     MsgAddItem(msg, 1, 2, VT_OCTET_STRING, ten, 10);
     MsgAddItem(msg, 1, 3, VT_OCTET_STRING, ten, 10);
     MsgAddItem(msg, 1, 4, VT_INTEGER, &seven, 4);
-    MsgAddItem(msg, 1, 5, VT_IPADDRESS, nullptr, 4);     // null value -> NULL item
+    MsgAddItem(msg, 1, 5, VT_IPADDRESS, nullptr, 4);  // null value -> NULL item
     // Added items are taken from the head, i.e. the last added first.
     EXPECT_EQ(msg->items->type, VT_NULL);
     EXPECT_EQ(MsgTakeValue(msg, 0, nullptr, nullptr), RC_OK);
@@ -283,7 +297,8 @@ TEST(Payload, ErrorStatusNeedsHeader)
 TEST(Result, PublicResultTable)
 {
     const std::pair<int32_t, int32_t> table[] = {
-        {0, 0}, {1, 3}, {2, 1}, {3, 1}, {4, 1}, {5, 3}, {6, 2}, {7, 3}, {19, 3}, {20, 5}, {21, 3}, {22, 3}, {-1, 3},
+        {0, 0}, {1, 3},  {2, 1},  {3, 1},  {4, 1},  {5, 3},  {6, 2},
+        {7, 3}, {19, 3}, {20, 5}, {21, 3}, {22, 3}, {-1, 3},
     };
     for (auto [code, pub] : table)
         EXPECT_EQ(PublicResult(code), pub) << code;

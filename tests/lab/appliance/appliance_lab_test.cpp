@@ -59,7 +59,8 @@ int32_t Discover(Found* f, uint32_t capacity = 300)
     std::vector<uint8_t> macs(capacity * 6);
     std::vector<char> products(capacity * 100), firmwares(capacity * 100), names(capacity * 100);
     uint32_t count = capacity;
-    const int32_t rc = DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data());
+    const int32_t rc =
+        DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data());
     for (uint32_t i = 0; i < count && rc != 1; ++i) {
         f->macs.push_back(MacText(&macs[i * 6]));
         f->products.emplace_back(&products[i * 100], strnlen(&products[i * 100], 100));
@@ -99,9 +100,9 @@ using Discovery = Lab;
 
 TEST_F(Discovery, ListsEveryPresetWithItsThreeStrings)
 {
-    LabProcess sim = StartSimulator({"--preset", "vel7k", "--count", "3", "--preset", "harborline",
-                                     "--preset", "corvane-s", "--preset", "unknown",
-                                     "--device-name", "edge"});
+    LabProcess sim =
+        StartSimulator({"--preset", "vel7k", "--count", "3", "--preset", "harborline", "--preset",
+                        "corvane-s", "--preset", "unknown", "--device-name", "edge"});
     Found f;
     ASSERT_EQ(Discover(&f), 0);
     ASSERT_EQ(f.macs.size(), 6u);
@@ -151,8 +152,8 @@ using Answers = Lab;
 TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
 {
     const std::string log = Dir() + "/answers.log";
-    LabProcess sim = StartSimulator({"--preset", "corvane", "--no-fl-hostname", "--log", log,
-                                     "--reboot-silence", "6000"});
+    LabProcess sim = StartSimulator(
+        {"--preset", "corvane", "--no-fl-hostname", "--log", log, "--reboot-silence", "6000"});
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:01");
     EXPECT_EQ(DevLogin(&ctx, "admin", "wrong", ""), CV_AUTHENTICATION_FAILED);
@@ -165,7 +166,8 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(mask, Ip("255.255.0.0"));
 
     // Ferrylink without the host-name item: the PC falls back to the address.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VT_IPADDRESS, int32_t(Ip("192.168.0.10"))), CV_SUCCESS);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VT_IPADDRESS, int32_t(Ip("192.168.0.10"))),
+              CV_SUCCESS);
     int32_t mode = -1, capable = -1, state = -1;
     char server[64] = {};
     EXPECT_EQ(DevGetFlConfig(&ctx, &mode, &capable, &state, server, sizeof server), CV_SUCCESS);
@@ -198,7 +200,8 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     for (const std::string& l : lines) {
         EXPECT_EQ(l.find("longer-pw1"), std::string::npos) << l;
         EXPECT_EQ(l.find("tulip"), std::string::npos) << l;
-        if (l.find("\"pdu\":\"0xA3\"") != std::string::npos && l.find("192.168.5.1") != std::string::npos)
+        if (l.find("\"pdu\":\"0xA3\"") != std::string::npos &&
+            l.find("192.168.5.1") != std::string::npos)
             sawSetLan = true;
     }
     EXPECT_TRUE(sawSetLan);
@@ -281,8 +284,8 @@ TEST_F(Faults, TwoInterfacesGivesTwoRepliesFromTwoSources)
     const std::string lanAddr = LabEnv("LAB_LAN1_ADDR");
     const std::string second = lanAddr.substr(0, lanAddr.rfind('.')) + ".3";
     ASSERT_EQ(RunIn(ns, {"ip", "addr", "add", second + "/24", "dev", LabEnv("LAB_LAN1_IF")}), 0);
-    LabProcess sim = StartSimulator({"--preset", "vel", "--bind", lanAddr, "--bind2", second,
-                                     "--two-interfaces", "1"});
+    LabProcess sim = StartSimulator(
+        {"--preset", "vel", "--bind", lanAddr, "--bind2", second, "--two-interfaces", "1"});
     UdpCapture cap(ns, LabEnv("LAB_LAN1_IF"));
     Found f;
     ASSERT_EQ(Discover(&f), 0);
@@ -364,7 +367,8 @@ TEST_F(Scale, DiscoveryOf254AppliancesLosesNone)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Discover(&f, 254), 0);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
+                        std::chrono::steady_clock::now() - start)
+                        .count();
     EXPECT_EQ(f.macs.size(), 254u);
     EXPECT_EQ(std::set<std::string>(f.macs.begin(), f.macs.end()).size(), 254u);
     std::printf("254-appliance discovery: %zu listed in %lld ms (incl. the final 5000 ms wait)\n",
@@ -378,7 +382,8 @@ TEST_F(Scale, OneProcessServesAThousandAppliances)
     const auto start = std::chrono::steady_clock::now();
     const int32_t rc = Discover(&f, 1000);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
+                        std::chrono::steady_clock::now() - start)
+                        .count();
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(f.macs.size(), 1000u);
     std::printf("1000-appliance discovery: %zu listed in %lld ms\n", f.macs.size(),

@@ -23,8 +23,8 @@ constexpr uint8_t kMac[6] = {0x02, 0x43, 0x56, 0x00, 0x01, 0x00};
 constexpr uint8_t kSentinel = 0xAB;
 const std::string kLong(1000, 'x');
 
-
-int32_t Ip(const char* dotted) {
+int32_t Ip(const char* dotted)
+{
     in_addr a{};
     inet_pton(AF_INET, dotted, &a);
     int32_t v;
@@ -39,25 +39,30 @@ struct TextBuffer {
     uint8_t* data() { return bytes.data(); }
     std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes.data())); }
     // Written no further than 301 bytes: 300 characters and the terminator.
-    bool Bounded() const {
-        if (std::memchr(bytes.data(), 0, 301) == nullptr) return false;
+    bool Bounded() const
+    {
+        if (std::memchr(bytes.data(), 0, 301) == nullptr)
+            return false;
         for (size_t i = 301; i < bytes.size(); ++i)
-            if (bytes[i] != kSentinel) return false;
+            if (bytes[i] != kSentinel)
+                return false;
         return size == 0x5A5A;  // the size argument untouched
     }
 };
 
-ICCvComIf* Create() {
+ICCvComIf* Create()
+{
     ICCvComIf* obj = nullptr;
-    EXPECT_EQ(CoCreateInstanceByProgID("CvComIf.CCvComIf", nullptr, CLSCTX_INPROC_SERVER, IID_ICCvComIf,
-                                       reinterpret_cast<void**>(&obj)),
+    EXPECT_EQ(CoCreateInstanceByProgID("CvComIf.CCvComIf", nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_ICCvComIf, reinterpret_cast<void**>(&obj)),
               S_OK);
     return obj;
 }
 
 class Automation : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         obj_ = Create();
         ASSERT_NE(obj_, nullptr);
         int32_t rc = -1;
@@ -68,13 +73,16 @@ protected:
         ASSERT_EQ(obj_->CvComLoginToDevice("admin", "tulip", nullptr, &rc), S_OK);
         ASSERT_EQ(rc, 0);
     }
-    void TearDown() override {
-        if (obj_) obj_->Release();
+    void TearDown() override
+    {
+        if (obj_)
+            obj_->Release();
     }
     ICCvComIf* obj_ = nullptr;
 };
 
-TEST_F(Automation, DeviceListsFindTheAppliance) {
+TEST_F(Automation, DeviceListsFindTheAppliance)
+{
     std::vector<uint8_t> macs(300 * 6, kSentinel);
     int32_t count = 1000, rc = -1;
     ASSERT_EQ(obj_->CvComGetDeviceList(&count, macs.data(), &rc), S_OK);
@@ -102,12 +110,13 @@ TEST_F(Automation, DeviceListsFindTheAppliance) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(Automation, OverlongApplianceTextsAreCutAt300Characters) {
+TEST_F(Automation, OverlongApplianceTextsAreCutAt300Characters)
+{
     int32_t rc = -1, ip = 0, mask = 0, gateway = 0;
     uint8_t mode = kSentinel;
     TextBuffer user, password;
-    ASSERT_EQ(obj_->CvComGetWanConfig(&mode, &user.size, user.data(), &password.size, password.data(),
-                                      &ip, &mask, &gateway, &rc),
+    ASSERT_EQ(obj_->CvComGetWanConfig(&mode, &user.size, user.data(), &password.size,
+                                      password.data(), &ip, &mask, &gateway, &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(user.Bounded());
@@ -116,7 +125,8 @@ TEST_F(Automation, OverlongApplianceTextsAreCutAt300Characters) {
 
     uint8_t current = 0, capable = 0, state = 0;
     TextBuffer server;
-    ASSERT_EQ(obj_->CvComGetFlConfig(&current, &capable, &state, &server.size, server.data(), &rc), S_OK);
+    ASSERT_EQ(obj_->CvComGetFlConfig(&current, &capable, &state, &server.size, server.data(), &rc),
+              S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(server.Bounded());
     EXPECT_EQ(server.Text(), kLong.substr(0, 300));
@@ -137,7 +147,8 @@ TEST_F(Automation, OverlongApplianceTextsAreCutAt300Characters) {
     uint8_t useIsp = 0, dnsAccess = 0;
     TextBuffer dnsDomain, subnet;
     ASSERT_EQ(obj_->CvComGetDnsConfig(&master, &dnsDomain.size, dnsDomain.data(), &subnet.size,
-                                      subnet.data(), &useIsp, &primary, &secondary, &dnsAccess, &rc),
+                                      subnet.data(), &useIsp, &primary, &secondary, &dnsAccess,
+                                      &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(dnsDomain.Bounded() && subnet.Bounded());
@@ -152,7 +163,8 @@ TEST_F(Automation, OverlongApplianceTextsAreCutAt300Characters) {
     EXPECT_EQ(raw[1000], kSentinel);
 }
 
-TEST_F(Automation, WritesReadBack) {
+TEST_F(Automation, WritesReadBack)
+{
     int32_t rc = -1;
     ASSERT_EQ(obj_->CvComSetLanIpAddr(Ip("10.9.8.7"), Ip("255.255.0.0"), &rc), S_OK);
     ASSERT_EQ(rc, 0);
@@ -162,15 +174,15 @@ TEST_F(Automation, WritesReadBack) {
     EXPECT_EQ(ip, Ip("10.9.8.7"));
     EXPECT_EQ(mask, Ip("255.255.0.0"));
 
-    ASSERT_EQ(obj_->CvComSetWanConfig(2, "pppuser", "ppppass", Ip("192.168.7.2"), Ip("255.255.255.0"),
-                                      Ip("192.168.7.1"), &rc),
+    ASSERT_EQ(obj_->CvComSetWanConfig(2, "pppuser", "ppppass", Ip("192.168.7.2"),
+                                      Ip("255.255.255.0"), Ip("192.168.7.1"), &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     uint8_t mode[3] = {kSentinel, kSentinel, kSentinel};
     TextBuffer user, password;
     int32_t wanIp = 0, wanMask = 0, gateway = 0;
-    ASSERT_EQ(obj_->CvComGetWanConfig(&mode[1], &user.size, user.data(), &password.size, password.data(),
-                                      &wanIp, &wanMask, &gateway, &rc),
+    ASSERT_EQ(obj_->CvComGetWanConfig(&mode[1], &user.size, user.data(), &password.size,
+                                      password.data(), &wanIp, &wanMask, &gateway, &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(mode[1], 2);
@@ -182,16 +194,20 @@ TEST_F(Automation, WritesReadBack) {
 
     uint8_t current = 0, capable = 0, state = 0;
     TextBuffer server;
-    ASSERT_EQ(obj_->CvComGetFlConfig(&current, &capable, &state, &server.size, server.data(), &rc), S_OK);
+    ASSERT_EQ(obj_->CvComGetFlConfig(&current, &capable, &state, &server.size, server.data(), &rc),
+              S_OK);
     ASSERT_EQ(rc, 0);
     ASSERT_EQ(obj_->CvComSetFlConfig(current, state, "fl.example.net", &rc), S_OK);
     ASSERT_EQ(rc, 0);
     TextBuffer server2;
-    ASSERT_EQ(obj_->CvComGetFlConfig(&current, &capable, &state, &server2.size, server2.data(), &rc), S_OK);
+    ASSERT_EQ(
+        obj_->CvComGetFlConfig(&current, &capable, &state, &server2.size, server2.data(), &rc),
+        S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(server2.Text(), "fl.example.net");
 
-    ASSERT_EQ(obj_->CvComSetHlConfig("hl.example.net", 443, 1, "token-1", "client-1", 60, &rc), S_OK);
+    ASSERT_EQ(obj_->CvComSetHlConfig("hl.example.net", 443, 1, "token-1", "client-1", 60, &rc),
+              S_OK);
     ASSERT_EQ(rc, 0);
     TextBuffer hlServer, domain, client;
     int16_t port = 0;
@@ -209,7 +225,8 @@ TEST_F(Automation, WritesReadBack) {
     uint8_t useIsp = 0, dnsAccess = 0;
     TextBuffer dnsDomain, subnet;
     ASSERT_EQ(obj_->CvComGetDnsConfig(&master, &dnsDomain.size, dnsDomain.data(), &subnet.size,
-                                      subnet.data(), &useIsp, &primary, &secondary, &dnsAccess, &rc),
+                                      subnet.data(), &useIsp, &primary, &secondary, &dnsAccess,
+                                      &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     ASSERT_EQ(obj_->CvComSetDnsConfig(Ip("10.1.1.1"), "lab.example", "10.1.1.0/24", useIsp,
@@ -218,7 +235,8 @@ TEST_F(Automation, WritesReadBack) {
     ASSERT_EQ(rc, 0);
     TextBuffer dnsDomain2, subnet2;
     ASSERT_EQ(obj_->CvComGetDnsConfig(&master, &dnsDomain2.size, dnsDomain2.data(), &subnet2.size,
-                                      subnet2.data(), &useIsp, &primary, &secondary, &dnsAccess, &rc),
+                                      subnet2.data(), &useIsp, &primary, &secondary, &dnsAccess,
+                                      &rc),
               S_OK);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(master, Ip("10.1.1.1"));
@@ -250,7 +268,8 @@ TEST_F(Automation, WritesReadBack) {
     EXPECT_EQ(got[4], kSentinel) << "no terminator";
 }
 
-TEST_F(Automation, WrongCredentialsAndDispatch) {
+TEST_F(Automation, WrongCredentialsAndDispatch)
+{
     int32_t rc = -1;
     ASSERT_EQ(obj_->CvComLoginToDevice("admin", "wrong", nullptr, &rc), S_OK);
     EXPECT_EQ(rc, 2);
@@ -274,13 +293,15 @@ TEST_F(Automation, WrongCredentialsAndDispatch) {
     DISPPARAMS params{args, nullptr, 2, 0};
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(obj_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(obj_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(result.vt, VT_I4);
     EXPECT_EQ(result.lVal, 0);
     EXPECT_NE(ip, 0);
 }
 
-TEST(AutomationModule, ReleaseAndCreateAgainWorksOnAFreshChannel) {
+TEST(AutomationModule, ReleaseAndCreateAgainWorksOnAFreshChannel)
+{
     CoFreeUnusedLibraries();
     EXPECT_EQ(CoLoadedLibraryCount(), 0) << "no object lives: the library went";
     for (int round = 0; round < 2; ++round) {
@@ -303,9 +324,10 @@ TEST(AutomationModule, ReleaseAndCreateAgainWorksOnAFreshChannel) {
 }
 
 // A suite of its own, so that it runs last: reset, then reboot.
-class AutomationLast : public Automation {};
+class AutomationLast : public Automation { };
 
-TEST_F(AutomationLast, ResetAndReboot) {
+TEST_F(AutomationLast, ResetAndReboot)
+{
     int32_t rc = -1;
     ASSERT_EQ(obj_->CvComResetConfig(&rc), S_OK);
     EXPECT_EQ(rc, 0);
@@ -317,7 +339,8 @@ TEST_F(AutomationLast, ResetAndReboot) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     RequireLabNamespace();
     ::testing::InitGoogleTest(&argc, argv);
 
@@ -331,12 +354,15 @@ int main(int argc, char** argv) {
 
     const std::string config = dir + "/appliances.json";
     std::ofstream(config) << R"({"appliances": [{"preset": "vel7k", "mac": "02:43:56:00:01:00",
-        "params": {"0x8200.0x8220": ")" << kLong << R"(", "0x8500.0x85C5": ")" << kLong
-                          << R"(", "HLServerAddr": ")" << kLong << R"(", "MasterDNSDomain": ")" << kLong
-                          << R"("}}]})";
-    LabProcess simulator(LabEnv("LAB_LAN1_NS"), {CVAPPLIANCE_PATH, "--config", config}, "cvappliance");
+        "params": {"0x8200.0x8220": ")"
+                          << kLong << R"(", "0x8500.0x85C5": ")" << kLong
+                          << R"(", "HLServerAddr": ")" << kLong << R"(", "MasterDNSDomain": ")"
+                          << kLong << R"("}}]})";
+    LabProcess simulator(LabEnv("LAB_LAN1_NS"), {CVAPPLIANCE_PATH, "--config", config},
+                         "cvappliance");
     if (!WaitUdpPort(LabEnv("LAB_LAN1_NS"), 8888, 10000)) {
-        std::fprintf(stderr, "lab_automation: cvappliance did not start:\n%s\n", simulator.Log().c_str());
+        std::fprintf(stderr, "lab_automation: cvappliance did not start:\n%s\n",
+                     simulator.Log().c_str());
         return 1;
     }
 

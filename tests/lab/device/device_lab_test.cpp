@@ -30,7 +30,8 @@ struct Lab : testing::Test {
     }
     std::string Ctl(std::vector<std::string> words)
     {
-        words.insert(words.begin(), {CVAPPLIANCE_PATH, "ctl", "--control", LabEnv("LAB_DIR") + "/ctl.sock"});
+        words.insert(words.begin(),
+                     {CVAPPLIANCE_PATH, "ctl", "--control", LabEnv("LAB_DIR") + "/ctl.sock"});
         std::string out;
         EXPECT_EQ(RunIn(LabEnv("LAB_LAN1_NS"), words, &out), 0) << out;
         return out;
@@ -58,7 +59,8 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     DeviceContext ctx;
     Login(&ctx);
 
-    ASSERT_EQ(DevSetWan(&ctx, 2, "ppp-user", "ppp-pass", Ip("192.0.2.10"), Ip("255.255.255.0"), Ip("192.0.2.1")),
+    ASSERT_EQ(DevSetWan(&ctx, 2, "ppp-user", "ppp-pass", Ip("192.0.2.10"), Ip("255.255.255.0"),
+                        Ip("192.0.2.1")),
               CV_SUCCESS);
     int32_t mode = -1;
     char user[301], pass[301];
@@ -90,12 +92,14 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_STREQ(token, "token-2");
     EXPECT_STREQ(client, "client-2");
 
-    ASSERT_EQ(DevSetDnsConfig(&ctx, Ip("10.0.0.53"), "corp", "10.0.0.0", 1, Ip("9.9.9.9"), Ip("1.1.1.1"), 2),
+    ASSERT_EQ(DevSetDnsConfig(&ctx, Ip("10.0.0.53"), "corp", "10.0.0.0", 1, Ip("9.9.9.9"),
+                              Ip("1.1.1.1"), 2),
               CV_SUCCESS);
     uint32_t master = 0, primary = 0, secondary = 0;
     char domain[301], subnet[301];
     int32_t useIsp = -1, access = -1;
-    ASSERT_EQ(DevGetDnsConfig(&ctx, &master, domain, 301, subnet, 301, &useIsp, &primary, &secondary, &access),
+    ASSERT_EQ(DevGetDnsConfig(&ctx, &master, domain, 301, subnet, 301, &useIsp, &primary,
+                              &secondary, &access),
               CV_SUCCESS);
     EXPECT_EQ(master, Ip("10.0.0.53"));
     EXPECT_STREQ(domain, "corp");
@@ -112,14 +116,16 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, VT_INTEGER, &proxy), CV_COMMUNICATION_BROKEN)
         << "a value of another type than expected";
     const char apn[] = "internet.example";
-    ASSERT_EQ(DevSetStringParm(&ctx, 0x9A00, 0x9218, -1, reinterpret_cast<const uint8_t*>(apn)), CV_SUCCESS);
+    ASSERT_EQ(DevSetStringParm(&ctx, 0x9A00, 0x9218, -1, reinterpret_cast<const uint8_t*>(apn)),
+              CV_SUCCESS);
     uint8_t bytes[64];
     int32_t length = 8;
     ASSERT_EQ(DevGetStringParm(&ctx, 0x9A00, 0x9218, &length, bytes), CV_SUCCESS);
     EXPECT_EQ(length, 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 8), "internet");
 
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VT_INTEGER, 1), CV_SYNTAX_OR_SEMANTIC_ERROR) << "unknown item";
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VT_INTEGER, 1), CV_SYNTAX_OR_SEMANTIC_ERROR)
+        << "unknown item";
 
     // Reboot with the stored login: refused with a wrong password, then
     // done (the appliance answers first).
@@ -158,13 +164,16 @@ TEST_F(DiscoveryEdges, NamesOf99And100CharactersAndDuplicates)
 {
     const std::string config = LabEnv("LAB_DIR") + "/names.json";
     std::ofstream(config) << R"({"appliances": [
-        {"preset": "corvane", "mac": "02:00:00:00:00:01", "deviceName": ")" << std::string(99, 'd') << R"("},
-        {"preset": "corvane", "mac": "02:00:00:00:00:02", "deviceName": ")" << std::string(100, 'e') << R"("}]})";
+        {"preset": "corvane", "mac": "02:00:00:00:00:01", "deviceName": ")"
+                          << std::string(99, 'd') << R"("},
+        {"preset": "corvane", "mac": "02:00:00:00:00:02", "deviceName": ")"
+                          << std::string(100, 'e') << R"("}]})";
     LabProcess sim = Start({"--config", config, "--duplicate", "-1"});
     std::vector<uint8_t> macs(6 * 4);
     std::vector<char> products(400, 'z'), firmwares(400, 'z'), names(400, 'z');
     uint32_t count = 4;
-    ASSERT_EQ(DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data()), CV_SUCCESS);
+    ASSERT_EQ(DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data()),
+              CV_SUCCESS);
     ASSERT_EQ(count, 2u) << "every appliance answers twice, each is listed once";
     for (uint32_t i = 0; i < 2; ++i) {
         const char* record = names.data() + 100 * i;

@@ -152,11 +152,12 @@ TEST(WaitUdpPort, FollowsABoundSocket)
 {
     const std::string ns = LabEnv("LAB_LAN1_NS");
     EXPECT_FALSE(WaitUdpPort(ns, 8888, 100));
-    LabProcess listener(ns, {"python3", "-c",
-                             "import socket, time\n"
-                             "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
-                             "s.bind(('0.0.0.0', 8888))\n"
-                             "time.sleep(300)\n"},
+    LabProcess listener(ns,
+                        {"python3", "-c",
+                         "import socket, time\n"
+                         "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                         "s.bind(('0.0.0.0', 8888))\n"
+                         "time.sleep(300)\n"},
                         "listener");
     EXPECT_TRUE(WaitUdpPort(ns, 8888, 5000)) << listener.Log();
     EXPECT_FALSE(WaitUdpPort(ns, 8889, 100));
@@ -240,7 +241,7 @@ TEST(ParseTcpdumpLine, ReadsUdpLinesOnly)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -16,15 +16,15 @@ namespace {
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
 void RequireLabNamespace()
 {
     // The machine's own namespace is PID 1's. Some inits refuse access to
     // their /proc entries even to root; kthreadd (PID 2) is then the witness,
     // since kernel threads always live in the machine's own namespace.
-    struct stat self{};
-    struct stat init{};
+    struct stat self { };
+    struct stat init { };
     if (stat("/proc/self/ns/net", &self) != 0 ||
         (stat("/proc/1/ns/net", &init) != 0 && stat("/proc/2/ns/net", &init) != 0))
         Fail("cannot compare network namespaces (/proc/self/ns/net with /proc/1/ns/net "
@@ -40,7 +40,8 @@ std::string LabEnv(const char* name)
 {
     std::string value = LabEnvOptional(name);
     if (value.empty())
-        Fail(std::string(name) + " is not set: this lab shape has no such part, "
+        Fail(std::string(name) +
+             " is not set: this lab shape has no such part, "
              "or the test runs outside scripts/lab");
     return value;
 }

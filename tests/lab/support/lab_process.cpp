@@ -111,7 +111,7 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 LabProcess::LabProcess(const std::string& ns, const std::vector<std::string>& argv,
                        const std::string& logName)
@@ -134,10 +134,7 @@ LabProcess::LabProcess(const std::string& ns, const std::vector<std::string>& ar
         status_ = 127;
 }
 
-LabProcess::~LabProcess()
-{
-    Stop();
-}
+LabProcess::~LabProcess() { Stop(); }
 
 LabProcess::LabProcess(LabProcess&& other) noexcept
     : pid_(other.pid_), status_(other.status_), groupDone_(other.groupDone_),
@@ -182,10 +179,7 @@ bool LabProcess::Reap(bool block)
     return true;
 }
 
-bool LabProcess::Running()
-{
-    return pid_ > 0 && !Reap(false);
-}
+bool LabProcess::Running() { return pid_ > 0 && !Reap(false); }
 
 bool LabProcess::Signal(int sig)
 {

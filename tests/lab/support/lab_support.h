@@ -84,8 +84,8 @@ struct CapturedDatagram {
     std::string srcMac, dstMac;
     std::string srcAddr, dstAddr;
     int srcPort = 0, dstPort = 0;
-    int length = 0;      // UDP payload length
-    std::string line;    // the whole tcpdump line
+    int length = 0;    // UDP payload length
+    std::string line;  // the whole tcpdump line
 };
 
 // Parses one line of `tcpdump -n -e` output; false for anything but a UDP/IPv4

@@ -15,7 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-} // namespace
+}  // namespace
 
 bool ParseTcpdumpLine(const std::string& line, CapturedDatagram* out)
 {
@@ -93,7 +93,4 @@ bool UdpCapture::WaitForCount(int n, int timeoutMs, const std::string& src,
     return true;
 }
 
-void UdpCapture::Stop()
-{
-    tcpdump_.Stop();
-}
+void UdpCapture::Stop() { tcpdump_.Stop(); }

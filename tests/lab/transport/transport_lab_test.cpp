@@ -120,7 +120,11 @@ TEST_F(TwoLans, FirstAddressRulesPickTheInterfaces)
 
     // Multicast-range and unusable first addresses, through the adapter seam.
     NetSetAdapterQuery([](std::vector<NetAdapter>* out) {
-        auto ip = [](const char* s) { in_addr a{}; inet_pton(AF_INET, s, &a); return a.s_addr; };
+        auto ip = [](const char* s) {
+            in_addr a{};
+            inet_pton(AF_INET, s, &a);
+            return a.s_addr;
+        };
         *out = {{1, true, true, ip("127.0.0.1")},   {2, true, true, ip("224.0.0.1")},
                 {3, true, true, ip("0.0.0.0")},     {4, true, false, 0},
                 {5, true, true, ip("169.254.1.1")}, {6, false, true, ip("10.9.9.9")}};
@@ -138,7 +142,10 @@ TEST_F(AddressChange, NextSendReopensInterfaceSockets)
     UdpCapture lan2(LabEnv("LAB_LAN2_NS"), LabEnv("LAB_LAN2_IF"));
     TransportPtr t;
     ASSERT_EQ(t->interfaceCount, 1);
-    ASSERT_EQ(RunIn("", {"ip", "addr", "add", LabEnv("LAB_PC_ADDR2") + "/24", "dev", LabEnv("LAB_PC_IF2")}), 0);
+    ASSERT_EQ(
+        RunIn("",
+              {"ip", "addr", "add", LabEnv("LAB_PC_ADDR2") + "/24", "dev", LabEnv("LAB_PC_IF2")}),
+        0);
     usleep(100 * 1000);
     ASSERT_EQ(SendFrame(t), RC_OK);
     EXPECT_EQ(t->interfaceCount, 2) << "reopened before sending";

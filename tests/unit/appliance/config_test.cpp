@@ -88,7 +88,8 @@ TEST(ApplianceConfig, BadConfigurationsAddNothing)
 TEST(ApplianceState, SavedStoreRoundTripsIncludingLatin1Text)
 {
     OneAppliance one("harborline");
-    one.a->store[KEY_DEVICE_NAME].bytes = "K\xF8" "benhavn";  // Latin-1 o-slash
+    one.a->store[KEY_DEVICE_NAME].bytes = "K\xF8"
+                                          "benhavn";  // Latin-1 o-slash
     one.a->store[KEY_LAN_IP].number = IpValue("172.16.0.1");
     ApplianceSetPassword(one.a, "pw-12345");
     const std::string saved = StateSerialize(one.a);
@@ -109,7 +110,7 @@ TEST(ApplianceState, AtomicWriteReplacesTheFileWithMode0600)
     std::string data;
     ASSERT_EQ(ReadWholeFile(path, &data), 0);
     EXPECT_EQ(data, "new");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);  // no temporary left behind

@@ -82,7 +82,8 @@ TEST(ApplianceFaults, ControlSetsFaultsForOneOrAll)
     EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
     for (Appliance* a : sim->appliances)
         EXPECT_EQ(a->faults.drop, -1);
-    answer = ControlExecute(sim, R"({"cmd":"fault","mac":"02:43:56:00:00:02","clear":true})", 0, &fx);
+    answer =
+        ControlExecute(sim, R"({"cmd":"fault","mac":"02:43:56:00:00:02","clear":true})", 0, &fx);
     EXPECT_EQ(sim->appliances[1]->faults.drop, 0);
     EXPECT_EQ(sim->appliances[0]->faults.drop, -1);
 

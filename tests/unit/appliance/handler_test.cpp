@@ -96,12 +96,12 @@ struct ErrorCase {
     const char* password;
     uint16_t subject, item;  // second item of the request
     uint8_t type;
-    const char* text;        // OCTET STRING value, or null
+    const char* text;  // OCTET STRING value, or null
     uint32_t number;
     int32_t status, index;
 };
 
-class ApplianceErrors : public ::testing::TestWithParam<ErrorCase> {};
+class ApplianceErrors : public ::testing::TestWithParam<ErrorCase> { };
 
 TEST_P(ApplianceErrors, ErrorStatusAndIndexEchoTheRequest)
 {
@@ -116,7 +116,8 @@ TEST_P(ApplianceErrors, ErrorStatusAndIndexEchoTheRequest)
     if (c.text)
         MsgAddItem(req.get(), c.subject, c.item, c.type, c.text, -1);
     else
-        MsgAddItem(req.get(), c.subject, c.item, c.type, c.type == VT_NULL ? nullptr : &c.number, 4);
+        MsgAddItem(req.get(), c.subject, c.item, c.type, c.type == VT_NULL ? nullptr : &c.number,
+                   4);
     MsgPtr reply = one.Ask(req.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->pdu->type, PDU_RESPONSE);
@@ -139,17 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ApplianceErrors,
     ::testing::Values(
         ErrorCase{"wrong password", PDU_GET, "tulips", 0x0A60, 0x0A40, VT_NULL, nullptr, 0, 6, 0},
-        ErrorCase{"wrong password on write", PDU_SET, "", 0x0A60, 0x0A40, VT_IPADDRESS, nullptr, 0, 6, 0},
+        ErrorCase{"wrong password on write", PDU_SET, "", 0x0A60, 0x0A40, VT_IPADDRESS, nullptr, 0,
+                  6, 0},
         ErrorCase{"unknown item", PDU_GET, "tulip", 0x1234, 0x5678, VT_NULL, nullptr, 0, 2, 2},
-        ErrorCase{"unknown item on write", PDU_SET, "tulip", 0x0A60, 0x0A31, VT_IPADDRESS, nullptr, 0, 2, 2},
-        ErrorCase{"write-only password read", PDU_GET, "tulip", 0x0400, 0x0011, VT_NULL, nullptr, 0, 2, 2},
-        ErrorCase{"integer into an address", PDU_SET, "tulip", 0x0A60, 0x0A40, VT_INTEGER, nullptr, 5, 3, 2},
-        ErrorCase{"text into an enumeration", PDU_SET, "tulip", 0x8A00, 0x8A70, VT_OCTET_STRING, "1", 0, 3, 2},
+        ErrorCase{"unknown item on write", PDU_SET, "tulip", 0x0A60, 0x0A31, VT_IPADDRESS, nullptr,
+                  0, 2, 2},
+        ErrorCase{"write-only password read", PDU_GET, "tulip", 0x0400, 0x0011, VT_NULL, nullptr, 0,
+                  2, 2},
+        ErrorCase{"integer into an address", PDU_SET, "tulip", 0x0A60, 0x0A40, VT_INTEGER, nullptr,
+                  5, 3, 2},
+        ErrorCase{"text into an enumeration", PDU_SET, "tulip", 0x8A00, 0x8A70, VT_OCTET_STRING,
+                  "1", 0, 3, 2},
         ErrorCase{"NULL on a write", PDU_SET, "tulip", 0x8A00, 0x8A70, VT_NULL, nullptr, 0, 3, 2},
-        ErrorCase{"password too short", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING, "abc1", 0, 3, 2},
-        ErrorCase{"password all letters", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING, "abcdefghij", 0, 3, 2},
-        ErrorCase{"read-only capable modes", PDU_SET, "tulip", 0x8500, 0x85C3, VT_ENUMERATED, nullptr, 1, 4, 2},
-        ErrorCase{"GetNext unsupported", PDU_GET_NEXT, "tulip", 0x0A60, 0x0A40, VT_NULL, nullptr, 0, 5, 0}),
+        ErrorCase{"password too short", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING, "abc1",
+                  0, 3, 2},
+        ErrorCase{"password all letters", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING,
+                  "abcdefghij", 0, 3, 2},
+        ErrorCase{"read-only capable modes", PDU_SET, "tulip", 0x8500, 0x85C3, VT_ENUMERATED,
+                  nullptr, 1, 4, 2},
+        ErrorCase{"GetNext unsupported", PDU_GET_NEXT, "tulip", 0x0A60, 0x0A40, VT_NULL, nullptr, 0,
+                  5, 0}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -362,7 +372,8 @@ TEST(ApplianceHandler, UnreadableDatagramsAreLoggedAndOtherRepliesPassedOver)
     EXPECT_TRUE(r.handled.empty());
 
     // A discovery with a truncated payload announcement is malformed.
-    std::vector<uint8_t> cut = {'O', 'B', 'C', 'C', 0x80, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x30, 0x05};
+    std::vector<uint8_t> cut = {'O',  'B',  'C',  'C',  0x80, 0,    0,    0,
+                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x30, 0x05};
     r = one.Send(cut);
     EXPECT_TRUE(r.unparsed);
 }

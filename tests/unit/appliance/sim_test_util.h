@@ -44,8 +44,8 @@ inline MsgPtr DecodeReply(const std::vector<uint8_t>& bytes)
 }
 
 // A request as the PC's request skeleton builds it.
-inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user,
-                      const char* password, int32_t requestId = 7)
+inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user, const char* password,
+                      int32_t requestId = 7)
 {
     MsgPtr m(MsgCreate());
     MsgSetAddress(m.get(), mac);

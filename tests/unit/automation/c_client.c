@@ -19,11 +19,11 @@ typedef struct {
     void* GetTypeInfo;
     int32_t (*GetIDsOfNames)(CvComC*, const CGUID*, uint16_t**, uint32_t, uint32_t, int32_t*);
     void* Invoke;
-    int32_t (*CvComSelectDevice)(CvComC*, uint8_t*, int32_t*);            /* 7 */
+    int32_t (*CvComSelectDevice)(CvComC*, uint8_t*, int32_t*); /* 7 */
     void* slots8to11[4];
-    int32_t (*CvComGetLanIpAddr)(CvComC*, int32_t*, int32_t*, int32_t*);  /* 12 */
+    int32_t (*CvComGetLanIpAddr)(CvComC*, int32_t*, int32_t*, int32_t*); /* 12 */
     void* slot13;
-    int32_t (*CvComReboot)(CvComC*, int32_t*);                            /* 14 */
+    int32_t (*CvComReboot)(CvComC*, int32_t*); /* 14 */
     void* slots15to22[8];
     int32_t (*CvComGetIntParm)(CvComC*, int16_t, int16_t, uint8_t, int32_t*, int32_t*); /* 23 */
     void* slots24to25[2];
@@ -44,13 +44,14 @@ struct SeiC {
     const SeiCVtbl* lpVtbl;
 };
 
-static const CGUID kIidSupportErrorInfo = {0xDF0B3D60, 0x548F, 0x101B,
-                                           {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
-static const CGUID kIidCCvComIf = {0xF90FD7FB, 0x5A3D, 0x4F5B,
-                                   {0xAE, 0xE7, 0xE4, 0x27, 0xC3, 0x3F, 0xD5, 0xFE}};
+static const CGUID kIidSupportErrorInfo = {
+    0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+static const CGUID kIidCCvComIf = {
+    0xF90FD7FB, 0x5A3D, 0x4F5B, {0xAE, 0xE7, 0xE4, 0x27, 0xC3, 0x3F, 0xD5, 0xFE}};
 
 /* Returns 0 when every step gave what COM promises, else the failing step. */
-int CClientDrive(void* object, int32_t* lanIp, int32_t* setStringRc) {
+int CClientDrive(void* object, int32_t* lanIp, int32_t* setStringRc)
+{
     CvComC* o = (CvComC*)object;
     int32_t rc = -1, mask = 0, value = 0;
     uint8_t mac[6] = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -61,18 +62,29 @@ int CClientDrive(void* object, int32_t* lanIp, int32_t* setStringRc) {
     const CGUID null = {0, 0, 0, {0}};
     SeiC* sei = 0;
 
-    if (o->lpVtbl->AddRef(o) != 2) return 1;
-    if (o->lpVtbl->CvComSelectDevice(o, mac, &rc) != 0 || rc != 0) return 2;
-    if (o->lpVtbl->CvComGetLanIpAddr(o, lanIp, &mask, &rc) != 0 || rc != 0) return 3;
-    if (o->lpVtbl->CvComReboot(o, &rc) != 0 || rc != 0) return 4;
-    if (o->lpVtbl->CvComGetIntParm(o, -32000, 1, 2, 0, &rc) != 0 || rc != 1) return 5;
-    if (o->lpVtbl->CvComSetStringParm(o, 1, 2, -1, (uint8_t*)"abc", setStringRc) != 0) return 6;
-    if (o->lpVtbl->GetTypeInfoCount(o, &count) != 0 || count != 0) return 7;
-    if (o->lpVtbl->GetIDsOfNames(o, &null, names, 1, 1033, &id) != 0 || id != 8) return 8;
-    if (o->lpVtbl->QueryInterface(o, &kIidSupportErrorInfo, (void**)&sei) != 0) return 9;
-    if (sei->lpVtbl->InterfaceSupportsErrorInfo(sei, &kIidCCvComIf) != 0) return 10;
+    if (o->lpVtbl->AddRef(o) != 2)
+        return 1;
+    if (o->lpVtbl->CvComSelectDevice(o, mac, &rc) != 0 || rc != 0)
+        return 2;
+    if (o->lpVtbl->CvComGetLanIpAddr(o, lanIp, &mask, &rc) != 0 || rc != 0)
+        return 3;
+    if (o->lpVtbl->CvComReboot(o, &rc) != 0 || rc != 0)
+        return 4;
+    if (o->lpVtbl->CvComGetIntParm(o, -32000, 1, 2, 0, &rc) != 0 || rc != 1)
+        return 5;
+    if (o->lpVtbl->CvComSetStringParm(o, 1, 2, -1, (uint8_t*)"abc", setStringRc) != 0)
+        return 6;
+    if (o->lpVtbl->GetTypeInfoCount(o, &count) != 0 || count != 0)
+        return 7;
+    if (o->lpVtbl->GetIDsOfNames(o, &null, names, 1, 1033, &id) != 0 || id != 8)
+        return 8;
+    if (o->lpVtbl->QueryInterface(o, &kIidSupportErrorInfo, (void**)&sei) != 0)
+        return 9;
+    if (sei->lpVtbl->InterfaceSupportsErrorInfo(sei, &kIidCCvComIf) != 0)
+        return 10;
     sei->lpVtbl->Release(sei);
-    if (o->lpVtbl->Release(o) != 1) return 11;
+    if (o->lpVtbl->Release(o) != 1)
+        return 11;
     (void)value;
     return 0;
 }

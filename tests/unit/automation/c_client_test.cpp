@@ -7,7 +7,8 @@ namespace {
 
 using CClient = CvComTest;
 
-TEST_F(CClient, CallsThroughThePublishedLayout) {
+TEST_F(CClient, CallsThroughThePublishedLayout)
+{
     int32_t ip = 0, rc = -1;
     ASSERT_EQ(CClientDrive(obj_, &ip, &rc), 0);
     EXPECT_EQ(ip, Fake().intValue);

@@ -31,7 +31,8 @@ struct Args {
     std::vector<int16_t> shorts;
     std::vector<BSTR> strings;
 
-    explicit Args(const MethodDesc& m) {
+    explicit Args(const MethodDesc& m)
+    {
         buffers.reserve(16);
         ints.reserve(16);
         shorts.reserve(16);
@@ -39,11 +40,21 @@ struct Args {
             VARIANT v;
             VariantInit(&v);
             switch (m.params[i].kind) {
-            case ArgKind::Short: v.vt = VT_I2; v.iVal = static_cast<int16_t>(10 + i); break;
-            case ArgKind::Byte: v.vt = VT_UI1; v.bVal = static_cast<uint8_t>(20 + i); break;
-            case ArgKind::Int: v.vt = VT_I4; v.lVal = static_cast<int32_t>(30 + i); break;
+            case ArgKind::Short:
+                v.vt = VT_I2;
+                v.iVal = static_cast<int16_t>(10 + i);
+                break;
+            case ArgKind::Byte:
+                v.vt = VT_UI1;
+                v.bVal = static_cast<uint8_t>(20 + i);
+                break;
+            case ArgKind::Int:
+                v.vt = VT_I4;
+                v.lVal = static_cast<int32_t>(30 + i);
+                break;
             case ArgKind::Text:
-                strings.push_back(SysAllocString(std::u16string(u"t" + std::u16string(1, u'0' + i)).c_str()));
+                strings.push_back(
+                    SysAllocString(std::u16string(u"t" + std::u16string(1, u'0' + i)).c_str()));
                 v.vt = VT_BSTR;
                 v.bstrVal = strings.back();
                 break;
@@ -65,19 +76,23 @@ struct Args {
                 v.vt = VT_BYREF | VT_I4;
                 v.plVal = &ints.back();
                 break;
-            case ArgKind::Retval: break;
+            case ArgKind::Retval:
+                break;
             }
             declared.push_back(v);
         }
     }
-    ~Args() {
-        for (BSTR s : strings) SysFreeString(s);
+    ~Args()
+    {
+        for (BSTR s : strings)
+            SysFreeString(s);
     }
     // COM's order: the last argument first.
     std::vector<VARIANT> Reversed() const { return {declared.rbegin(), declared.rend()}; }
 };
 
-DISPID IdOf(IDispatch* d, const char16_t* name) {
+DISPID IdOf(IDispatch* d, const char16_t* name)
+{
     DISPID id = 0;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
@@ -85,14 +100,16 @@ DISPID IdOf(IDispatch* d, const char16_t* name) {
 }
 
 HRESULT InvokeWith(IDispatch* d, DISPID id, std::vector<VARIANT>& args, VARIANT* result,
-                   UINT* argErr = nullptr) {
+                   UINT* argErr = nullptr)
+{
     DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
     return d->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, argErr);
 }
 
 using Dispatch = CvComTest;
 
-TEST_F(Dispatch, EveryMethodByNameThroughInvoke) {
+TEST_F(Dispatch, EveryMethodByNameThroughInvoke)
+{
     Fake().result = 2;
     auto methods = InterfaceMethods();
     ASSERT_EQ(methods.size(), 20u);
@@ -110,7 +127,8 @@ TEST_F(Dispatch, EveryMethodByNameThroughInvoke) {
         VARIANT result;
         VariantInit(&result);
         UINT argErr = 99;
-        ASSERT_EQ(InvokeWith(obj_, id, reversed, &result, &argErr), S_OK) << m.name << " arg " << argErr;
+        ASSERT_EQ(InvokeWith(obj_, id, reversed, &result, &argErr), S_OK)
+            << m.name << " arg " << argErr;
         ASSERT_EQ(Fake().calls.size(), 1u) << m.name;
         EXPECT_EQ(Fake().calls[0].op, kOperation.at(m.name)) << m.name;
         EXPECT_EQ(result.vt, VT_I4) << m.name;
@@ -118,7 +136,8 @@ TEST_F(Dispatch, EveryMethodByNameThroughInvoke) {
     }
 }
 
-TEST_F(Dispatch, ArgumentsArriveInDeclarationOrder) {
+TEST_F(Dispatch, ArgumentsArriveInDeclarationOrder)
+{
     // CvComSetDnsConfig(MasterDnsIpAddr, pMasterDnsDomain, pMasterDnsSubnet, UseIspDns,
     //                   PrimaryDnsIpAddr, SecondaryDnsIpAddr, DnsAccess)
     const MethodDesc* m = FindMethod(IdOf(obj_, u"cvcomsetdnsconfig"));  // names ignore case
@@ -132,7 +151,8 @@ TEST_F(Dispatch, ArgumentsArriveInDeclarationOrder) {
     EXPECT_EQ(Fake().calls[0].texts, (std::vector<std::string>{"t1", "t2"}));
 }
 
-TEST_F(Dispatch, IntegerConversionsAndTheirLimits) {
+TEST_F(Dispatch, IntegerConversionsAndTheirLimits)
+{
     DISPID setInt = IdOf(obj_, u"CvComSetIntParm");  // (short, short, unsigned char, int)
     auto call = [&](VARIANT subject, VARIANT type, VARIANT data, UINT* argErr) {
         VARIANT item;
@@ -144,8 +164,20 @@ TEST_F(Dispatch, IntegerConversionsAndTheirLimits) {
         VariantInit(&result);
         return InvokeWith(obj_, setInt, args, &result, argErr);
     };
-    auto I4 = [](int32_t x) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = x; return v; };
-    auto UI4 = [](uint32_t x) { VARIANT v; VariantInit(&v); v.vt = VT_UI4; v.ulVal = x; return v; };
+    auto I4 = [](int32_t x) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = x;
+        return v;
+    };
+    auto UI4 = [](uint32_t x) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_UI4;
+        v.ulVal = x;
+        return v;
+    };
     UINT argErr = 99;
     ASSERT_EQ(call(I4(0x8300), I4(2), UI4(0xFFFFFF00u), &argErr), S_OK);  // 16-bit id as unsigned
     ASSERT_EQ(call(I4(-32000), I4(255), I4(-1), &argErr), S_OK);
@@ -165,12 +197,14 @@ TEST_F(Dispatch, IntegerConversionsAndTheirLimits) {
     EXPECT_EQ(Fake().calls.size(), 2u) << "refused calls reach no device operation";
 }
 
-TEST_F(Dispatch, TextsTravelAsLatin1BstrOrByteReference) {
+TEST_F(Dispatch, TextsTravelAsLatin1BstrOrByteReference)
+{
     DISPID login = IdOf(obj_, u"CvComLoginToDevice");
     BSTR user = SysAllocString(u"J\u00fcrgen");
     uint8_t password[] = "pw";
     VARIANT args[3];
-    for (VARIANT& v : args) VariantInit(&v);
+    for (VARIANT& v : args)
+        VariantInit(&v);
     args[2].vt = VT_BSTR;
     args[2].bstrVal = user;
     args[1].vt = VT_BYREF | VT_UI1;
@@ -196,11 +230,15 @@ TEST_F(Dispatch, TextsTravelAsLatin1BstrOrByteReference) {
     EXPECT_EQ(result.lVal, 1);
 }
 
-TEST_F(Dispatch, ResultAsTrailingReferenceArgument) {
+TEST_F(Dispatch, ResultAsTrailingReferenceArgument)
+{
     DISPID getLan = IdOf(obj_, u"CvComGetLanIpAddr");
     int32_t ip = 0, mask = 0, rc = -1;
     VARIANT args[3];
-    for (VARIANT& v : args) { VariantInit(&v); v.vt = VT_BYREF | VT_I4; }
+    for (VARIANT& v : args) {
+        VariantInit(&v);
+        v.vt = VT_BYREF | VT_I4;
+    }
     args[2].plVal = &ip;
     args[1].plVal = &mask;
     args[0].plVal = &rc;
@@ -211,32 +249,41 @@ TEST_F(Dispatch, ResultAsTrailingReferenceArgument) {
     EXPECT_EQ(mask, Fake().intValue);
 }
 
-TEST_F(Dispatch, RefusesWhatItCannotCall) {
+TEST_F(Dispatch, RefusesWhatItCannotCall)
+{
     DISPID reboot = IdOf(obj_, u"CvComReboot");
     std::vector<VARIANT> none;
     VARIANT result;
     DISPPARAMS empty{nullptr, nullptr, 0, 0};
     EXPECT_EQ(obj_->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &empty, &result, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(obj_->Invoke(reboot, IID_IDispatch, 0, DISPATCH_METHOD, &empty, &result, nullptr, nullptr),
-              DISP_E_UNKNOWNINTERFACE);
-    EXPECT_EQ(obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_PROPERTYGET, &empty, &result, nullptr, nullptr),
-              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(
+        obj_->Invoke(reboot, IID_IDispatch, 0, DISPATCH_METHOD, &empty, &result, nullptr, nullptr),
+        DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(
+        obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_PROPERTYGET, &empty, &result, nullptr, nullptr),
+        DISP_E_MEMBERNOTFOUND);
     VARIANT extra[2];
-    for (VARIANT& v : extra) { VariantInit(&v); v.vt = VT_I4; }
+    for (VARIANT& v : extra) {
+        VariantInit(&v);
+        v.vt = VT_I4;
+    }
     DISPPARAMS tooMany{extra, nullptr, 2, 0};
-    EXPECT_EQ(obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_METHOD, &tooMany, &result, nullptr, nullptr),
-              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(
+        obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_METHOD, &tooMany, &result, nullptr, nullptr),
+        DISP_E_BADPARAMCOUNT);
     DISPID named = 0;
     DISPPARAMS withNamed{extra, &named, 1, 1};
-    EXPECT_EQ(obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_METHOD, &withNamed, &result, nullptr, nullptr),
-              DISP_E_NONAMEDARGS);
+    EXPECT_EQ(
+        obj_->Invoke(reboot, IID_NULL, 0, DISPATCH_METHOD, &withNamed, &result, nullptr, nullptr),
+        DISP_E_NONAMEDARGS);
     EXPECT_TRUE(Fake().calls.empty());
     ASSERT_EQ(InvokeWith(obj_, reboot, none, &result), S_OK);
     EXPECT_EQ(Fake().calls.size(), 1u);
 }
 
-TEST_F(Dispatch, NamesOfMethodsAndParameters) {
+TEST_F(Dispatch, NamesOfMethodsAndParameters)
+{
     LPOLESTR names[] = {const_cast<LPOLESTR>(u"CvComGetStringParm"), const_cast<LPOLESTR>(u"psize"),
                         const_cast<LPOLESTR>(u"nope")};
     DISPID ids[3] = {0, 0, 0};

@@ -12,7 +12,8 @@ namespace {
 
 FakeDevice g_fake;
 
-FakeCall& Record(const char* op) {
+FakeCall& Record(const char* op)
+{
     g_fake.calls.push_back(FakeCall{op, {}, {}, {}, g_fake.channelOpen});
     return g_fake.calls.back();
 }
@@ -20,8 +21,10 @@ FakeCall& Record(const char* op) {
 std::string Show(const char* s) { return s ? s : "<null>"; }
 
 // A text into a buffer of `size` bytes: cut to size - 1 and terminated.
-void PutText(char* dst, int32_t size) {
-    if (!dst || size <= 0) return;
+void PutText(char* dst, int32_t size)
+{
+    if (!dst || size <= 0)
+        return;
     size_t n = std::min(g_fake.text.size(), static_cast<size_t>(size - 1));
     std::memcpy(dst, g_fake.text.data(), n);
     dst[n] = 0;
@@ -34,7 +37,8 @@ bool Ok() { return g_fake.result == 0; }
 }  // namespace
 
 FakeDevice& Fake() { return g_fake; }
-void FakeReset() {
+void FakeReset()
+{
     bool open = g_fake.channelOpen;
     int32_t opens = g_fake.channelOpens, closes = g_fake.channelCloses;
     g_fake = FakeDevice{};
@@ -44,15 +48,19 @@ void FakeReset() {
     g_fake.channelCloses = closes;
 }
 
-int32_t ChannelOpen() {
-    if (g_fake.channelOpen) return 1;
+int32_t ChannelOpen()
+{
+    if (g_fake.channelOpen)
+        return 1;
     ++g_fake.channelOpens;
-    if (g_fake.channelOpenResult != 0) return g_fake.channelOpenResult;
+    if (g_fake.channelOpenResult != 0)
+        return g_fake.channelOpenResult;
     g_fake.channelOpen = true;
     return 0;
 }
 
-int32_t ChannelClose() {
+int32_t ChannelClose()
+{
     ++g_fake.channelCloses;
     g_fake.channelOpen = false;
     return 0;
@@ -61,14 +69,17 @@ int32_t ChannelClose() {
 void DevInit(DeviceContext* ctx) { std::memset(ctx, 0, sizeof *ctx); }
 
 int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char* firmwareRevisions,
-                    char* deviceNames) {
+                    char* deviceNames)
+{
     FakeCall& c = Record("DevDiscover");
     c.ints = {*count};
     c.texts = {productNames ? "names" : "<null>"};
-    if (*count == 0 || !macTable) return 1;
+    if (*count == 0 || !macTable)
+        return 1;
     uint32_t n = std::min(*count, g_fake.devicesPresent);
     for (uint32_t i = 0; i < n; ++i) {
-        for (int b = 0; b < 6; ++b) macTable[6 * i + b] = static_cast<uint8_t>(0x10 * b + i % 16);
+        for (int b = 0; b < 6; ++b)
+            macTable[6 * i + b] = static_cast<uint8_t>(0x10 * b + i % 16);
         if (productNames) {
             std::snprintf(productNames + 100 * i, 100, "product %u", i);
             std::snprintf(firmwareRevisions + 100 * i, 100, "fw %u", i);
@@ -76,17 +87,20 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
         }
     }
     *count = n;
-    if (g_fake.devicesPresent > n) return 4;
+    if (g_fake.devicesPresent > n)
+        return 4;
     return g_fake.result;
 }
 
-void DevSelect(DeviceContext* ctx, const uint8_t mac[6]) {
+void DevSelect(DeviceContext* ctx, const uint8_t mac[6])
+{
     Record("DevSelect");
     std::memcpy(ctx->mac, mac, 6);
 }
 
 int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
-                 const char* newPassword) {
+                 const char* newPassword)
+{
     FakeCall& c = Record("DevLogin");
     c.texts = {Show(userName), Show(password), Show(newPassword)};
     std::snprintf(ctx->userName, sizeof ctx->userName, "%s", userName);
@@ -94,24 +108,32 @@ int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
     return g_fake.result;
 }
 
-int32_t DevChangePassword(DeviceContext*, const char*) { return Record("DevChangePassword"), g_fake.result; }
+int32_t DevChangePassword(DeviceContext*, const char*)
+{
+    return Record("DevChangePassword"), g_fake.result;
+}
 
-int32_t DevGetLan(DeviceContext*, uint32_t* ip, uint32_t* mask) {
+int32_t DevGetLan(DeviceContext*, uint32_t* ip, uint32_t* mask)
+{
     Record("DevGetLan");
-    if (Ok()) *ip = *mask = static_cast<uint32_t>(g_fake.intValue);
+    if (Ok())
+        *ip = *mask = static_cast<uint32_t>(g_fake.intValue);
     return g_fake.result;
 }
 
-int32_t DevSetLan(DeviceContext*, uint32_t ip, uint32_t mask) {
+int32_t DevSetLan(DeviceContext*, uint32_t ip, uint32_t mask)
+{
     Record("DevSetLan").ints = {ip, mask};
     return g_fake.result;
 }
 
 int32_t DevGetWan(DeviceContext*, int32_t* mode, char* pppUser, int32_t pppUserSize,
                   char* pppPassword, int32_t pppPasswordSize, uint32_t* ip, uint32_t* mask,
-                  uint32_t* gateway) {
+                  uint32_t* gateway)
+{
     Record("DevGetWan").sizes = {pppUserSize, pppPasswordSize};
-    if (!Ok()) return g_fake.result;
+    if (!Ok())
+        return g_fake.result;
     *mode = g_fake.smallValue;
     PutText(pppUser, pppUserSize);
     PutText(pppPassword, pppPasswordSize);
@@ -120,7 +142,8 @@ int32_t DevGetWan(DeviceContext*, int32_t* mode, char* pppUser, int32_t pppUserS
 }
 
 int32_t DevSetWan(DeviceContext*, int32_t mode, const char* pppUser, const char* pppPassword,
-                  uint32_t ip, uint32_t mask, uint32_t gateway) {
+                  uint32_t ip, uint32_t mask, uint32_t gateway)
+{
     FakeCall& c = Record("DevSetWan");
     c.ints = {mode, ip, mask, gateway};
     c.texts = {Show(pppUser), Show(pppPassword)};
@@ -128,15 +151,18 @@ int32_t DevSetWan(DeviceContext*, int32_t mode, const char* pppUser, const char*
 }
 
 int32_t DevGetFlConfig(DeviceContext*, int32_t* currentMode, int32_t* capableModes, int32_t* state,
-                       char* server, int32_t serverSize) {
+                       char* server, int32_t serverSize)
+{
     Record("DevGetFlConfig").sizes = {serverSize};
-    if (!Ok()) return g_fake.result;
+    if (!Ok())
+        return g_fake.result;
     *currentMode = *capableModes = *state = g_fake.smallValue;
     PutText(server, serverSize);
     return 0;
 }
 
-int32_t DevSetFlConfig(DeviceContext*, int32_t mode, int32_t state, const char* server) {
+int32_t DevSetFlConfig(DeviceContext*, int32_t mode, int32_t state, const char* server)
+{
     FakeCall& c = Record("DevSetFlConfig");
     c.ints = {mode, state};
     c.texts = {Show(server)};
@@ -144,9 +170,11 @@ int32_t DevSetFlConfig(DeviceContext*, int32_t mode, int32_t state, const char* 
 }
 
 int32_t DevGetHlConfig(DeviceContext*, char* server, int32_t serverSize, char* domainToken,
-                       int32_t domainTokenSize, char* clientId, int32_t clientIdSize) {
+                       int32_t domainTokenSize, char* clientId, int32_t clientIdSize)
+{
     Record("DevGetHlConfig").sizes = {serverSize, domainTokenSize, clientIdSize};
-    if (!Ok()) return g_fake.result;
+    if (!Ok())
+        return g_fake.result;
     PutText(server, serverSize);
     PutText(domainToken, domainTokenSize);
     PutText(clientId, clientIdSize);
@@ -154,7 +182,8 @@ int32_t DevGetHlConfig(DeviceContext*, char* server, int32_t serverSize, char* d
 }
 
 int32_t DevSetHlConfig(DeviceContext*, const char* server, int32_t access, const char* domainToken,
-                       const char* clientId) {
+                       const char* clientId)
+{
     FakeCall& c = Record("DevSetHlConfig");
     c.ints = {access};
     c.texts = {Show(server), Show(domainToken), Show(clientId)};
@@ -163,10 +192,11 @@ int32_t DevSetHlConfig(DeviceContext*, const char* server, int32_t access, const
 
 int32_t DevGetDnsConfig(DeviceContext*, uint32_t* masterIp, char* masterDomain,
                         int32_t masterDomainSize, char* masterSubnet, int32_t masterSubnetSize,
-                        int32_t* useIspDns, uint32_t* primary, uint32_t* secondary,
-                        int32_t* access) {
+                        int32_t* useIspDns, uint32_t* primary, uint32_t* secondary, int32_t* access)
+{
     Record("DevGetDnsConfig").sizes = {masterDomainSize, masterSubnetSize};
-    if (!Ok()) return g_fake.result;
+    if (!Ok())
+        return g_fake.result;
     *masterIp = *primary = *secondary = static_cast<uint32_t>(g_fake.intValue);
     PutText(masterDomain, masterDomainSize);
     PutText(masterSubnet, masterSubnetSize);
@@ -176,28 +206,34 @@ int32_t DevGetDnsConfig(DeviceContext*, uint32_t* masterIp, char* masterDomain,
 
 int32_t DevSetDnsConfig(DeviceContext*, uint32_t masterIp, const char* masterDomain,
                         const char* masterSubnet, int32_t useIspDns, uint32_t primary,
-                        uint32_t secondary, int32_t access) {
+                        uint32_t secondary, int32_t access)
+{
     FakeCall& c = Record("DevSetDnsConfig");
     c.ints = {masterIp, useIspDns, primary, secondary, access};
     c.texts = {Show(masterDomain), Show(masterSubnet)};
     return g_fake.result;
 }
 
-int32_t DevGetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t* value) {
+int32_t DevGetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t* value)
+{
     Record("DevGetIntParm").ints = {subject, item, type};
-    if (Ok()) *value = g_fake.intValue;
+    if (Ok())
+        *value = g_fake.intValue;
     return g_fake.result;
 }
 
-int32_t DevSetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t value) {
+int32_t DevSetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t value)
+{
     Record("DevSetIntParm").ints = {subject, item, type, value};
     return g_fake.result;
 }
 
 int32_t DevGetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_t* length,
-                         uint8_t* bytes) {
+                         uint8_t* bytes)
+{
     Record("DevGetStringParm").ints = {subject, item, *length};
-    if (!Ok()) return g_fake.result;
+    if (!Ok())
+        return g_fake.result;
     size_t n = std::min(g_fake.bytes.size(), static_cast<size_t>(*length));
     std::memcpy(bytes, g_fake.bytes.data(), n);
     *length = static_cast<int32_t>(n);
@@ -205,11 +241,13 @@ int32_t DevGetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_
 }
 
 int32_t DevSetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_t length,
-                         const uint8_t* bytes) {
+                         const uint8_t* bytes)
+{
     FakeCall& c = Record("DevSetStringParm");
     c.ints = {subject, item, length};
     c.texts = {length < 0 ? std::string(reinterpret_cast<const char*>(bytes))
-                          : std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))};
+                          : std::string(reinterpret_cast<const char*>(bytes),
+                                        static_cast<size_t>(length))};
     return g_fake.result;
 }
 

@@ -18,17 +18,17 @@ struct FakeCall {
 };
 
 struct FakeDevice {
-    int32_t result = 0;              // every operation's result
-    int32_t intValue = 0x11223344;   // integer and address outputs
-    int32_t smallValue = 0x1234A5;   // mode, state, flag outputs (only the low byte counts)
-    std::string text = "text";       // every text output
+    int32_t result = 0;             // every operation's result
+    int32_t intValue = 0x11223344;  // integer and address outputs
+    int32_t smallValue = 0x1234A5;  // mode, state, flag outputs (only the low byte counts)
+    std::string text = "text";      // every text output
     std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6};  // DevGetStringParm's value
-    uint32_t devicesPresent = 2;     // answering devices for DevDiscover
+    uint32_t devicesPresent = 2;                      // answering devices for DevDiscover
     std::vector<FakeCall> calls;
     int32_t channelOpens = 0;
     int32_t channelCloses = 0;
     bool channelOpen = false;
-    int32_t channelOpenResult = 0;   // 5 simulates running out of memory
+    int32_t channelOpenResult = 0;  // 5 simulates running out of memory
 };
 
 FakeDevice& Fake();

@@ -4,8 +4,8 @@
 #include "cvcomif.h"
 #include "cvcomif_version.h"
 
-#include "comrt.h"
 #include "../com/temp_registry.h"
+#include "comrt.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,29 @@
 
 namespace {
 
-int RegSvr(const std::string& args) {
+int RegSvr(const std::string& args)
+{
     std::string cmd = std::string(CVREGSVR_PATH) + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool IsLoaded(const char* path) {
+bool IsLoaded(const char* path)
+{
     void* h = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (h) ::dlclose(h);
+    if (h)
+        ::dlclose(h);
     return h != nullptr;
 }
 
-TEST(Loading, RegisterCreateByProgIdCallUnloadUnregister) {
+TEST(Loading, RegisterCreateByProgIdCallUnloadUnregister)
+{
     TempRegistry tmp;
     ASSERT_EQ(RegSvr(FAKE_SERVER_PATH), 0);
 
     ICCvComIf* obj = nullptr;
-    ASSERT_EQ(CoCreateInstanceByProgID("CvComIf.CCvComIf", nullptr, CLSCTX_INPROC_SERVER, IID_ICCvComIf,
-                                       reinterpret_cast<void**>(&obj)),
+    ASSERT_EQ(CoCreateInstanceByProgID("CvComIf.CCvComIf", nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_ICCvComIf, reinterpret_cast<void**>(&obj)),
               S_OK);
     IDispatch* again = nullptr;
     CLSID clsid{};
@@ -62,7 +66,8 @@ TEST(Loading, RegisterCreateByProgIdCallUnloadUnregister) {
               CO_E_CLASSSTRING);
 }
 
-TEST(Loading, CvregsvrExitCodes) {
+TEST(Loading, CvregsvrExitCodes)
+{
     TempRegistry tmp;
     EXPECT_EQ(RegSvr(""), 1);
     EXPECT_EQ(RegSvr("-x " FAKE_SERVER_PATH), 1);
@@ -73,7 +78,8 @@ TEST(Loading, CvregsvrExitCodes) {
     EXPECT_EQ(RegSvr("-s " FAKE_SERVER_PATH), 4);
 }
 
-TEST(Loading, ExportsOnlyTheEntryPointsAndVersionBlock) {
+TEST(Loading, ExportsOnlyTheEntryPointsAndVersionBlock)
+{
     void* lib = ::dlopen(FAKE_SERVER_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr);
     for (const char* name : {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",

@@ -19,23 +19,28 @@ struct Buffers {
     std::array<uint8_t, 3> byte1, byte2, byte3;  // middle byte is the output
     int32_t int1, int2, int3, size1, size2, size3, count;
     int16_t port;
-    Buffers() {
+    Buffers()
+    {
         std::memset(mac.data(), kSentinel, mac.size());
         std::memset(macList.data(), kSentinel, macList.size());
-        for (auto* a : {&products, &firmware, &names}) std::memset(a->data(), kSentinel, a->size());
-        for (auto* a : {&text1, &text2, &text3}) std::memset(a->data(), kSentinel, a->size());
-        for (auto* a : {&byte1, &byte2, &byte3}) std::memset(a->data(), kSentinel, a->size());
+        for (auto* a : {&products, &firmware, &names})
+            std::memset(a->data(), kSentinel, a->size());
+        for (auto* a : {&text1, &text2, &text3})
+            std::memset(a->data(), kSentinel, a->size());
+        for (auto* a : {&byte1, &byte2, &byte3})
+            std::memset(a->data(), kSentinel, a->size());
         int1 = int2 = int3 = size1 = size2 = size3 = 0x5A5A5A5A;
         count = 2;
         port = 0x5A5A;
     }
-    bool Untouched() const {
+    bool Untouched() const
+    {
         Buffers f;
         return mac == f.mac && macList == f.macList && products == f.products &&
-               firmware == f.firmware && names == f.names && text1 == f.text1 &&
-               text2 == f.text2 && text3 == f.text3 && byte1 == f.byte1 && byte2 == f.byte2 &&
-               byte3 == f.byte3 && int1 == f.int1 && int2 == f.int2 && int3 == f.int3 &&
-               size1 == f.size1 && size2 == f.size2 && size3 == f.size3 && port == f.port;
+            firmware == f.firmware && names == f.names && text1 == f.text1 && text2 == f.text2 &&
+            text3 == f.text3 && byte1 == f.byte1 && byte2 == f.byte2 && byte3 == f.byte3 &&
+            int1 == f.int1 && int2 == f.int2 && int3 == f.int3 && size1 == f.size1 &&
+            size2 == f.size2 && size3 == f.size3 && port == f.port;
     }
 };
 
@@ -47,14 +52,13 @@ struct NullCase {
     Call call;
 };
 
-template <typename T>
-T* P(int n, int i, T* p) {
-    return n == i ? nullptr : p;
-}
+template <typename T> T* P(int n, int i, T* p) { return n == i ? nullptr : p; }
 
 const NullCase kNullCases[] = {
     {"CvComSelectDevice", 1,
-     [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) { return o->CvComSelectDevice(P(n, 0, b.mac.data()), rc); }},
+     [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
+         return o->CvComSelectDevice(P(n, 0, b.mac.data()), rc);
+     }},
     {"CvComGetDeviceList", 2,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
          return o->CvComGetDeviceList(P(n, 0, &b.count), P(n, 1, b.macList.data()), rc);
@@ -65,9 +69,9 @@ const NullCase kNullCases[] = {
      }},
     {"CvComGetWanConfig", 8,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
-         return o->CvComGetWanConfig(P(n, 0, &b.byte1[1]), P(n, 1, &b.size1), P(n, 2, b.text1.data()),
-                                     P(n, 3, &b.size2), P(n, 4, b.text2.data()), P(n, 5, &b.int1),
-                                     P(n, 6, &b.int2), P(n, 7, &b.int3), rc);
+         return o->CvComGetWanConfig(
+             P(n, 0, &b.byte1[1]), P(n, 1, &b.size1), P(n, 2, b.text1.data()), P(n, 3, &b.size2),
+             P(n, 4, b.text2.data()), P(n, 5, &b.int1), P(n, 6, &b.int2), P(n, 7, &b.int3), rc);
      }},
     {"CvComSetWanConfig", 2,
      [](ICCvComIf* o, Buffers&, int n, int32_t* rc) {
@@ -79,8 +83,9 @@ const NullCase kNullCases[] = {
      }},
     {"CvComGetFlConfig", 5,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
-         return o->CvComGetFlConfig(P(n, 0, &b.byte1[1]), P(n, 1, &b.byte2[1]), P(n, 2, &b.byte3[1]),
-                                    P(n, 3, &b.size1), P(n, 4, b.text1.data()), rc);
+         return o->CvComGetFlConfig(P(n, 0, &b.byte1[1]), P(n, 1, &b.byte2[1]),
+                                    P(n, 2, &b.byte3[1]), P(n, 3, &b.size1),
+                                    P(n, 4, b.text1.data()), rc);
      }},
     {"CvComGetDeviceListExt", 5,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
@@ -90,11 +95,14 @@ const NullCase kNullCases[] = {
      }},
     // Pointers outside the NULL -> 1 column get the same answer rather than a crash.
     {"CvComSetFlConfig", 1,
-     [](ICCvComIf* o, Buffers&, int n, int32_t* rc) { return o->CvComSetFlConfig(1, 2, P(n, 0, "s"), rc); }},
+     [](ICCvComIf* o, Buffers&, int n, int32_t* rc) {
+         return o->CvComSetFlConfig(1, 2, P(n, 0, "s"), rc);
+     }},
     {"CvComGetHlConfig", 3,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
-         return o->CvComGetHlConfig(&b.size1, P(n, 0, b.text1.data()), &b.port, &b.byte1[1], &b.size2,
-                                    P(n, 1, b.text2.data()), &b.size3, P(n, 2, b.text3.data()), &b.int1, rc);
+         return o->CvComGetHlConfig(&b.size1, P(n, 0, b.text1.data()), &b.port, &b.byte1[1],
+                                    &b.size2, P(n, 1, b.text2.data()), &b.size3,
+                                    P(n, 2, b.text3.data()), &b.int1, rc);
      }},
     {"CvComSetHlConfig", 3,
      [](ICCvComIf* o, Buffers&, int n, int32_t* rc) {
@@ -103,15 +111,17 @@ const NullCase kNullCases[] = {
     {"CvComGetDnsConfig", 7,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
          return o->CvComGetDnsConfig(P(n, 0, &b.int1), &b.size1, P(n, 1, b.text1.data()), &b.size2,
-                                     P(n, 2, b.text2.data()), P(n, 3, &b.byte1[1]), P(n, 4, &b.int2),
-                                     P(n, 5, &b.int3), P(n, 6, &b.byte2[1]), rc);
+                                     P(n, 2, b.text2.data()), P(n, 3, &b.byte1[1]),
+                                     P(n, 4, &b.int2), P(n, 5, &b.int3), P(n, 6, &b.byte2[1]), rc);
      }},
     {"CvComSetDnsConfig", 2,
      [](ICCvComIf* o, Buffers&, int n, int32_t* rc) {
          return o->CvComSetDnsConfig(1, P(n, 0, "d"), P(n, 1, "s"), 1, 2, 3, 4, rc);
      }},
     {"CvComGetIntParm", 1,
-     [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) { return o->CvComGetIntParm(1, 2, 2, P(n, 0, &b.int1), rc); }},
+     [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
+         return o->CvComGetIntParm(1, 2, 2, P(n, 0, &b.int1), rc);
+     }},
     {"CvComGetStringParm", 2,
      [](ICCvComIf* o, Buffers& b, int n, int32_t* rc) {
          return o->CvComGetStringParm(1, 2, P(n, 0, &b.size1), P(n, 1, b.text1.data()), rc);
@@ -124,7 +134,8 @@ const NullCase kNullCases[] = {
 
 using Methods = CvComTest;
 
-TEST_F(Methods, NullPointerGivesOneWithoutTrafficAndOutputsUntouched) {
+TEST_F(Methods, NullPointerGivesOneWithoutTrafficAndOutputsUntouched)
+{
     for (const NullCase& c : kNullCases) {
         for (int n = 0; n < c.pointers; ++n) {
             Fake().calls.clear();
@@ -145,7 +156,8 @@ TEST_F(Methods, NullPointerGivesOneWithoutTrafficAndOutputsUntouched) {
     }
 }
 
-TEST_F(Methods, NullResultPointerIsRefusedWithoutTraffic) {
+TEST_F(Methods, NullResultPointerIsRefusedWithoutTraffic)
+{
     for (const NullCase& c : kNullCases) {
         Buffers b;
         EXPECT_EQ(c.call(obj_, b, -1, nullptr), E_POINTER) << c.method;
@@ -154,11 +166,13 @@ TEST_F(Methods, NullResultPointerIsRefusedWithoutTraffic) {
     EXPECT_TRUE(Fake().calls.empty());
 }
 
-TEST_F(Methods, EveryFailureStillReturnsSOk) {
+TEST_F(Methods, EveryFailureStillReturnsSOk)
+{
     for (int32_t result : {1, 2, 3, 5}) {
         Fake().result = result;
         for (const NullCase& c : kNullCases) {
-            if (std::strcmp(c.method, "CvComSelectDevice") == 0) continue;  // no device traffic
+            if (std::strcmp(c.method, "CvComSelectDevice") == 0)
+                continue;  // no device traffic
             Buffers b;
             b.count = 0x7FFFFFFF;
             int32_t rc = -7;
@@ -177,12 +191,13 @@ TEST_F(Methods, EveryFailureStillReturnsSOk) {
     }
 }
 
-TEST_F(Methods, ByteOutputsWriteExactlyOneByteAndOnlyOnSuccess) {
+TEST_F(Methods, ByteOutputsWriteExactlyOneByteAndOnlyOnSuccess)
+{
     Fake().smallValue = 0x1234A5;
     Buffers b;
     int32_t rc = -1;
-    obj_->CvComGetWanConfig(&b.byte1[1], &b.size1, b.text1.data(), &b.size2, b.text2.data(), &b.int1,
-                            &b.int2, &b.int3, &rc);
+    obj_->CvComGetWanConfig(&b.byte1[1], &b.size1, b.text1.data(), &b.size2, b.text2.data(),
+                            &b.int1, &b.int2, &b.int3, &rc);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(b.byte1, (std::array<uint8_t, 3>{kSentinel, 0xA5, kSentinel}));
 
@@ -193,8 +208,8 @@ TEST_F(Methods, ByteOutputsWriteExactlyOneByteAndOnlyOnSuccess) {
         EXPECT_EQ(*a, (std::array<uint8_t, 3>{kSentinel, 0xA5, kSentinel}));
 
     Buffers d;
-    obj_->CvComGetDnsConfig(&d.int1, &d.size1, d.text1.data(), &d.size2, d.text2.data(), &d.byte1[1],
-                            &d.int2, &d.int3, &d.byte2[1], &rc);
+    obj_->CvComGetDnsConfig(&d.int1, &d.size1, d.text1.data(), &d.size2, d.text2.data(),
+                            &d.byte1[1], &d.int2, &d.int3, &d.byte2[1], &rc);
     ASSERT_EQ(rc, 0);
     for (auto* a : {&d.byte1, &d.byte2})
         EXPECT_EQ(*a, (std::array<uint8_t, 3>{kSentinel, 0xA5, kSentinel}));
@@ -206,7 +221,8 @@ TEST_F(Methods, ByteOutputsWriteExactlyOneByteAndOnlyOnSuccess) {
     EXPECT_TRUE(g.Untouched());
 }
 
-TEST_F(Methods, ByteInputsArriveZeroExtended) {
+TEST_F(Methods, ByteInputsArriveZeroExtended)
+{
     int32_t rc = -1;
     obj_->CvComSetWanConfig(0xFF, "u", "p", 1, 2, 3, &rc);
     obj_->CvComSetFlConfig(0x80, 0xFE, "srv", &rc);
@@ -222,7 +238,8 @@ TEST_F(Methods, ByteInputsArriveZeroExtended) {
     EXPECT_EQ(calls[4].ints[2], 0xC2);
 }
 
-TEST_F(Methods, ConfigurationTextsAreBoundedTo301BytesAndSizesUntouched) {
+TEST_F(Methods, ConfigurationTextsAreBoundedTo301BytesAndSizesUntouched)
+{
     Fake().text = std::string(1000, 'x');
     struct Read {
         const char* name;
@@ -231,13 +248,14 @@ TEST_F(Methods, ConfigurationTextsAreBoundedTo301BytesAndSizesUntouched) {
     } reads[] = {
         {"CvComGetWanConfig",
          [&](Buffers& b, int32_t* rc) {
-             obj_->CvComGetWanConfig(&b.byte1[1], &b.size1, b.text1.data(), &b.size2, b.text2.data(),
-                                     &b.int1, &b.int2, &b.int3, rc);
+             obj_->CvComGetWanConfig(&b.byte1[1], &b.size1, b.text1.data(), &b.size2,
+                                     b.text2.data(), &b.int1, &b.int2, &b.int3, rc);
          },
          2},
         {"CvComGetFlConfig",
          [&](Buffers& b, int32_t* rc) {
-             obj_->CvComGetFlConfig(&b.byte1[1], &b.byte2[1], &b.byte3[1], &b.size1, b.text1.data(), rc);
+             obj_->CvComGetFlConfig(&b.byte1[1], &b.byte2[1], &b.byte3[1], &b.size1, b.text1.data(),
+                                    rc);
          },
          1},
         {"CvComGetHlConfig",
@@ -260,12 +278,14 @@ TEST_F(Methods, ConfigurationTextsAreBoundedTo301BytesAndSizesUntouched) {
         r.call(b, &rc);
         ASSERT_EQ(rc, 0) << r.name;
         ASSERT_EQ(Fake().calls.size(), 1u);
-        for (int32_t size : Fake().calls[0].sizes) EXPECT_EQ(size, 301) << r.name;
+        for (int32_t size : Fake().calls[0].sizes)
+            EXPECT_EQ(size, 301) << r.name;
         std::array<uint8_t, 1000>* texts[] = {&b.text1, &b.text2, &b.text3};
         for (int t = 0; t < r.texts; ++t) {
             const auto& text = *texts[t];
             EXPECT_EQ(std::memchr(text.data(), 0, text.size()), &text[300]) << r.name;
-            for (size_t i = 301; i < text.size(); ++i) ASSERT_EQ(text[i], kSentinel) << r.name << " byte " << i;
+            for (size_t i = 301; i < text.size(); ++i)
+                ASSERT_EQ(text[i], kSentinel) << r.name << " byte " << i;
         }
         EXPECT_EQ(b.size1, 0x5A5A5A5A) << r.name;
         EXPECT_EQ(b.size2, 0x5A5A5A5A) << r.name;
@@ -273,7 +293,8 @@ TEST_F(Methods, ConfigurationTextsAreBoundedTo301BytesAndSizesUntouched) {
     }
 }
 
-TEST_F(Methods, HarborlinePortAccessAndHeartbeatAreNeitherReadNorSent) {
+TEST_F(Methods, HarborlinePortAccessAndHeartbeatAreNeitherReadNorSent)
+{
     Buffers b;
     int32_t rc = -1;
     obj_->CvComGetHlConfig(&b.size1, b.text1.data(), &b.port, &b.byte1[1], &b.size2, b.text2.data(),
@@ -283,12 +304,13 @@ TEST_F(Methods, HarborlinePortAccessAndHeartbeatAreNeitherReadNorSent) {
     EXPECT_EQ(b.byte1[1], kSentinel);
     EXPECT_EQ(b.int1, 0x5A5A5A5A);
     // Null for the three is harmless: they are never touched.
-    obj_->CvComGetHlConfig(nullptr, b.text1.data(), nullptr, nullptr, nullptr, b.text2.data(), nullptr,
-                           b.text3.data(), nullptr, &rc);
+    obj_->CvComGetHlConfig(nullptr, b.text1.data(), nullptr, nullptr, nullptr, b.text2.data(),
+                           nullptr, b.text3.data(), nullptr, &rc);
     EXPECT_EQ(rc, 0);
 }
 
-TEST_F(Methods, DeviceListCounts) {
+TEST_F(Methods, DeviceListCounts)
+{
     struct Case {
         int32_t count;
         uint32_t present;
@@ -296,11 +318,10 @@ TEST_F(Methods, DeviceListCounts) {
         int32_t rc;
         int32_t countAfter;
     } cases[] = {
-        {0, 2, 0, 1, 0},          // nothing asked: 1 and the count stays 0
-        {2, 2, 2, 0, 2},
-        {1, 2, 1, 4, 1},          // more devices than room
-        {1000, 400, 300, 4, 300}, // capped at 300
-        {-1, 1, 300, 0, 1},       // negative = unsigned huge = 300
+        {0, 2, 0, 1, 0},                            // nothing asked: 1 and the count stays 0
+        {2, 2, 2, 0, 2},          {1, 2, 1, 4, 1},  // more devices than room
+        {1000, 400, 300, 4, 300},                   // capped at 300
+        {-1, 1, 300, 0, 1},                         // negative = unsigned huge = 300
     };
     for (const Case& c : cases) {
         for (bool ext : {false, true}) {
@@ -320,7 +341,8 @@ TEST_F(Methods, DeviceListCounts) {
             EXPECT_EQ(rc, c.rc) << c.count;
             EXPECT_EQ(b.count, c.countAfter) << c.count;
             size_t macs = size_t(c.countAfter) * 6;
-            for (size_t i = macs; i < b.macList.size(); ++i) ASSERT_EQ(b.macList[i], kSentinel) << i;
+            for (size_t i = macs; i < b.macList.size(); ++i)
+                ASSERT_EQ(b.macList[i], kSentinel) << i;
             if (c.countAfter > 0) {
                 EXPECT_EQ(b.macList[macs - 1], 0x50 + (c.countAfter - 1) % 16);
             }
@@ -339,7 +361,8 @@ TEST_F(Methods, DeviceListCounts) {
     }
 }
 
-TEST_F(Methods, GetStringParmHonoursItsSize) {
+TEST_F(Methods, GetStringParmHonoursItsSize)
+{
     struct Case {
         int32_t size;
         int64_t asked;
@@ -355,7 +378,8 @@ TEST_F(Methods, GetStringParmHonoursItsSize) {
         ASSERT_EQ(rc, 0);
         EXPECT_EQ(Fake().calls[0].ints[2], c.asked);
         EXPECT_EQ(b.size1, c.after);
-        for (size_t i = 0; i < c.copied; ++i) EXPECT_EQ(b.text1[i], i + 1);
+        for (size_t i = 0; i < c.copied; ++i)
+            EXPECT_EQ(b.text1[i], i + 1);
         EXPECT_EQ(b.text1[c.copied], kSentinel) << "no terminator";
     }
     Fake().result = 3;
@@ -367,7 +391,8 @@ TEST_F(Methods, GetStringParmHonoursItsSize) {
     EXPECT_EQ(b.size1, 4);
 }
 
-TEST_F(Methods, IdsCountByTheirSixteenBits) {
+TEST_F(Methods, IdsCountByTheirSixteenBits)
+{
     int32_t rc = -1, value = 0;
     uint8_t buf[8] = {'a', 'b', 0};
     int32_t size = 8;
@@ -384,7 +409,8 @@ TEST_F(Methods, IdsCountByTheirSixteenBits) {
     EXPECT_EQ(calls[3].ints, (std::vector<int64_t>{0x8300, 0xFFFE, -1}));
 }
 
-TEST_F(Methods, PassesTextsAndValuesThrough) {
+TEST_F(Methods, PassesTextsAndValuesThrough)
+{
     int32_t rc = -1;
     obj_->CvComLoginToDevice("admin", "secret", nullptr, &rc);
     obj_->CvComLoginToDevice("admin", "secret", "new", &rc);

@@ -3,21 +3,24 @@
 #include "cvcomif_version.h"
 #include "object_fixture.h"
 
-#include "comrt.h"
 #include "../com/temp_registry.h"
+#include "comrt.h"
 
 extern "C" HRESULT DllRegisterServer();
 extern "C" HRESULT DllUnregisterServer();
 
 namespace {
 
-IClassFactory* Factory() {
+IClassFactory* Factory()
+{
     IClassFactory* f = nullptr;
-    EXPECT_EQ(DllGetClassObject(CLSID_CCvComIf, IID_IClassFactory, reinterpret_cast<void**>(&f)), S_OK);
+    EXPECT_EQ(DllGetClassObject(CLSID_CCvComIf, IID_IClassFactory, reinterpret_cast<void**>(&f)),
+              S_OK);
     return f;
 }
 
-TEST(Module, ClassObjectOnlyForItsClass) {
+TEST(Module, ClassObjectOnlyForItsClass)
+{
     void* p = reinterpret_cast<void*>(1);
     EXPECT_EQ(DllGetClassObject(IID_IDispatch, IID_IClassFactory, &p), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(p, nullptr);
@@ -30,7 +33,8 @@ TEST(Module, ClassObjectOnlyForItsClass) {
     EXPECT_EQ(DllCanUnloadNow(), S_OK) << "a refused creation leaves no object behind";
 }
 
-TEST(Module, CanUnloadOnlyWithoutObjectsAndFactoryReferences) {
+TEST(Module, CanUnloadOnlyWithoutObjectsAndFactoryReferences)
+{
     FakeReset();
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
     IClassFactory* f = Factory();
@@ -46,7 +50,8 @@ TEST(Module, CanUnloadOnlyWithoutObjectsAndFactoryReferences) {
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
-TEST(Module, InterfacesShareOneIdentity) {
+TEST(Module, InterfacesShareOneIdentity)
+{
     FakeReset();
     ICCvComIf* obj = CreateCvCom();
     ASSERT_NE(obj, nullptr);
@@ -75,7 +80,8 @@ TEST(Module, InterfacesShareOneIdentity) {
 // An outer object that aggregates CCvComIf and hands out its interfaces.
 class Outer final : public IUnknown {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
         if (riid == IID_IUnknown) {
             *ppv = this;
             AddRef();
@@ -89,14 +95,16 @@ public:
     ULONG refs = 1;
 };
 
-TEST(Module, AggregationDelegatesToTheOuterObject) {
+TEST(Module, AggregationDelegatesToTheOuterObject)
+{
     FakeReset();
     IClassFactory* f = Factory();
     Outer outer;
     void* p = reinterpret_cast<void*>(1);
     EXPECT_EQ(f->CreateInstance(&outer, IID_ICCvComIf, &p), CLASS_E_NOAGGREGATION);
     EXPECT_EQ(p, nullptr);
-    ASSERT_EQ(f->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
+    ASSERT_EQ(f->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)),
+              S_OK);
     f->Release();
 
     ICCvComIf* com = nullptr;
@@ -117,7 +125,8 @@ TEST(Module, AggregationDelegatesToTheOuterObject) {
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
-TEST(Module, ObjectsShareOneChannelThatClosesWithTheLast) {
+TEST(Module, ObjectsShareOneChannelThatClosesWithTheLast)
+{
     FakeReset();
     ASSERT_FALSE(Fake().channelOpen);
     int32_t opens = Fake().channelOpens, closes = Fake().channelCloses;
@@ -142,7 +151,8 @@ TEST(Module, ObjectsShareOneChannelThatClosesWithTheLast) {
     EXPECT_EQ(Fake().channelCloses, closes + 2);
 }
 
-TEST(Module, FailedChannelOpenIsRetriedByTheNextFirstObject) {
+TEST(Module, FailedChannelOpenIsRetriedByTheNextFirstObject)
+{
     FakeReset();
     Fake().channelOpenResult = 5;
     ICCvComIf* a = CreateCvCom();
@@ -156,12 +166,14 @@ TEST(Module, FailedChannelOpenIsRetriedByTheNextFirstObject) {
     EXPECT_FALSE(Fake().channelOpen);
 }
 
-std::string Value(const RegKey& root, const std::string& path, const char* name = "") {
+std::string Value(const RegKey& root, const std::string& path, const char* name = "")
+{
     std::string v;
     return RegGetValue(root, path, name, &v) ? v : "<absent>";
 }
 
-TEST(Registration, RegisterWritesTheScriptAndTypeLibrary) {
+TEST(Registration, RegisterWritesTheScriptAndTypeLibrary)
+{
     TempRegistry tmp;
     ASSERT_EQ(DllRegisterServer(), S_OK);
     RegKey root;
@@ -203,7 +215,8 @@ TEST(Registration, RegisterWritesTheScriptAndTypeLibrary) {
     EXPECT_EQ(found, CLSID_CCvComIf);
 }
 
-TEST(Registration, UnregisterLeavesOnlyTheSharedClsidKey) {
+TEST(Registration, UnregisterLeavesOnlyTheSharedClsidKey)
+{
     TempRegistry tmp;
     ASSERT_EQ(DllRegisterServer(), S_OK);
     ASSERT_EQ(DllRegisterServer(), S_OK);  // twice is the same as once
@@ -230,7 +243,8 @@ TEST(Registration, UnregisterLeavesOnlyTheSharedClsidKey) {
     EXPECT_EQ(root.subkeys.size(), 2u);
 }
 
-TEST(Version, BlockFigures) {
+TEST(Version, BlockFigures)
+{
     const CvComIfVersion* v = CvComIfVersionInfo();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(std::vector<uint16_t>(v->fileVersion, v->fileVersion + 4),

@@ -10,9 +10,11 @@
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
 extern "C" HRESULT DllCanUnloadNow();
 
-inline ICCvComIf* CreateCvCom() {
+inline ICCvComIf* CreateCvCom()
+{
     IClassFactory* factory = nullptr;
-    if (DllGetClassObject(CLSID_CCvComIf, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK)
+    if (DllGetClassObject(CLSID_CCvComIf, IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
+        S_OK)
         return nullptr;
     ICCvComIf* obj = nullptr;
     HRESULT hr = factory->CreateInstance(nullptr, IID_ICCvComIf, reinterpret_cast<void**>(&obj));
@@ -22,14 +24,17 @@ inline ICCvComIf* CreateCvCom() {
 
 class CvComTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FakeReset();
         obj_ = CreateCvCom();
         ASSERT_NE(obj_, nullptr);
         Fake().calls.clear();
     }
-    void TearDown() override {
-        if (obj_) obj_->Release();
+    void TearDown() override
+    {
+        if (obj_)
+            obj_->Release();
     }
     ICCvComIf* obj_ = nullptr;
 };

@@ -17,7 +17,7 @@ struct ProductCase {
     int32_t row;
 };
 
-class ProductTable : public ::testing::TestWithParam<ProductCase> {};
+class ProductTable : public ::testing::TestWithParam<ProductCase> { };
 
 TEST_P(ProductTable, DisplayTextKindAndRow)
 {
@@ -88,12 +88,13 @@ TEST(ListLine, UnnamedDeviceLongFirmwareAndHarborlineWidth)
 {
     const uint8_t mac[6] = {1, 2, 3, 4, 5, 6};
     const std::string line = ListLine(mac, "Harborline Edge 300", "123456789012345678", "   ");
-    EXPECT_EQ(line, "01:02:03:04:05:06 \tHarborline Edge 30\t[Unnamed Device]       \t"
-                    "1234567890123456 (5)");
+    EXPECT_EQ(line,
+              "01:02:03:04:05:06 \tHarborline Edge 30\t[Unnamed Device]       \t"
+              "1234567890123456 (5)");
     // A device name is cut to 20 and padded to 42.
-    const std::string named =
-        ListLine(mac, "VEL7K", "1", "A very long device name indeed");
-    EXPECT_NE(named.find("\tA very long device n" + std::string(22, ' ') + "\t"), std::string::npos);
+    const std::string named = ListLine(mac, "VEL7K", "1", "A very long device name indeed");
+    EXPECT_NE(named.find("\tA very long device n" + std::string(22, ' ') + "\t"),
+              std::string::npos);
 }
 
 TEST(ListLine, NotListedProductsGiveNoLine)
@@ -112,8 +113,9 @@ TEST(ListLineNotice, LooksAtProductAndStartOfDeviceColumn)
               LIST_NOTICE_ALREADY_CONFIGURED);
     // Exact case, and past the 45 characters it is not seen.
     EXPECT_EQ(ListLineNotice(ListLine(mac, "VEL7K", "1", "already configured")), LIST_NOTICE_NONE);
-    EXPECT_EQ(ListLineNotice(ListLine(mac, "VEL7K", "1", "xxxxxxxxxxxxxxxxxxxxxxxreboot to access")),
-              LIST_NOTICE_NONE);
+    EXPECT_EQ(
+        ListLineNotice(ListLine(mac, "VEL7K", "1", "xxxxxxxxxxxxxxxxxxxxxxxreboot to access")),
+        LIST_NOTICE_NONE);
 }
 
 TEST(MacText, UpperCaseTwoDigits)
@@ -154,7 +156,7 @@ struct ParamCase {
     ParamForm form;
 };
 
-class ParamEntries : public ::testing::TestWithParam<ParamCase> {};
+class ParamEntries : public ::testing::TestWithParam<ParamCase> { };
 
 TEST_P(ParamEntries, IdsKindAndTypes)
 {
@@ -176,22 +178,22 @@ TEST_P(ParamEntries, IdsKindAndTypes)
 // The irregular entries, and one of each kind and form.
 INSTANTIATE_TEST_SUITE_P(
     Irregular, ParamEntries,
-    ::testing::Values(
-        ParamCase{"WAN2APN", 0x9A00, 0x9218, PARAM_STRING, 4, 4, FORM_TEXT},
-        ParamCase{"WAN2UserName", 0x9200, 0x9220, PARAM_STRING, 4, 4, FORM_TEXT},
-        ParamCase{"WAN2PW", 0x9200, 0x9230, PARAM_STRING, 4, 4, FORM_TEXT},
-        ParamCase{"LAN2IPGW", 0x0A60, 0x0A60, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
-        ParamCase{"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, 0, 64, FORM_NUMBER},
-        ParamCase{"WAN2Mode", 0x9A00, 0x9A70, PARAM_INTEGER, 64, 64, FORM_NUMBER},
-        ParamCase{"LAN2Mode", 0x0A60, 0x0A02, PARAM_INTEGER, 1, 1, FORM_FLAG},
-        ParamCase{"DHCPonLAN", 0x8400, 0x8410, PARAM_INTEGER, 10, 10, FORM_NUMBER},
-        ParamCase{"HLHeartBeat", 0x0200, 0x02E3, PARAM_INTEGER, 2, 2, FORM_NUMBER},
-        ParamCase{"MasterDNSIP", 0x8300, 0x8350, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
-        ParamCase{"SecondaryDNSIP", 0x8300, 0x8330, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
-        ParamCase{"DNSProxy", 0x8300, 0x8310, PARAM_INTEGER, 1, 1, FORM_FLAG},
-        ParamCase{"WAN_Mode", 0x8A00, 0x8A70, PARAM_INTEGER, 10, 0, FORM_NUMBER},
-        ParamCase{"DeviceName", 0x0200, 0x02B0, PARAM_STRING, 4, 4, FORM_TEXT},
-        ParamCase{"HLClientNatAddr", 0x0200, 0x02E8, PARAM_STRING, 4, 4, FORM_TEXT}));
+    ::testing::Values(ParamCase{"WAN2APN", 0x9A00, 0x9218, PARAM_STRING, 4, 4, FORM_TEXT},
+                      ParamCase{"WAN2UserName", 0x9200, 0x9220, PARAM_STRING, 4, 4, FORM_TEXT},
+                      ParamCase{"WAN2PW", 0x9200, 0x9230, PARAM_STRING, 4, 4, FORM_TEXT},
+                      ParamCase{"LAN2IPGW", 0x0A60, 0x0A60, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
+                      ParamCase{"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, 0, 64, FORM_NUMBER},
+                      ParamCase{"WAN2Mode", 0x9A00, 0x9A70, PARAM_INTEGER, 64, 64, FORM_NUMBER},
+                      ParamCase{"LAN2Mode", 0x0A60, 0x0A02, PARAM_INTEGER, 1, 1, FORM_FLAG},
+                      ParamCase{"DHCPonLAN", 0x8400, 0x8410, PARAM_INTEGER, 10, 10, FORM_NUMBER},
+                      ParamCase{"HLHeartBeat", 0x0200, 0x02E3, PARAM_INTEGER, 2, 2, FORM_NUMBER},
+                      ParamCase{"MasterDNSIP", 0x8300, 0x8350, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
+                      ParamCase{"SecondaryDNSIP", 0x8300, 0x8330, PARAM_INTEGER, 64, 64,
+                                FORM_ADDRESS},
+                      ParamCase{"DNSProxy", 0x8300, 0x8310, PARAM_INTEGER, 1, 1, FORM_FLAG},
+                      ParamCase{"WAN_Mode", 0x8A00, 0x8A70, PARAM_INTEGER, 10, 0, FORM_NUMBER},
+                      ParamCase{"DeviceName", 0x0200, 0x02B0, PARAM_STRING, 4, 4, FORM_TEXT},
+                      ParamCase{"HLClientNatAddr", 0x0200, 0x02E8, PARAM_STRING, 4, 4, FORM_TEXT}));
 
 TEST(ParamCatalog, NamesAreCaseSensitive)
 {
@@ -214,13 +216,13 @@ TEST(ValueTypes, ParseByCodeOrName)
         bool ok;
         uint8_t type;
     } cases[] = {
-        {"64", true, 64},        {"0x40", true, 64},     {"IpAddress", true, 64},
-        {"ip", true, 64},        {"string", true, 4},    {"OCTET STRING", true, 4},
-        {"octetstring", true, 4}, {"Boolean", true, 1},  {"enum", true, 10},
-        {"80", true, 80},        {"app16", true, 80},    {"timeticks", true, 67},
-        {"3", false, 0},         {"0", false, 0},        {"010", true, 10},
-        {"x", false, 0},         {"", false, 0},         {"0x", false, 0},
-        {"-1", false, 0},        {"256", false, 0},      {"64 ", false, 0},
+        {"64", true, 64},         {"0x40", true, 64},   {"IpAddress", true, 64},
+        {"ip", true, 64},         {"string", true, 4},  {"OCTET STRING", true, 4},
+        {"octetstring", true, 4}, {"Boolean", true, 1}, {"enum", true, 10},
+        {"80", true, 80},         {"app16", true, 80},  {"timeticks", true, 67},
+        {"3", false, 0},          {"0", false, 0},      {"010", true, 10},
+        {"x", false, 0},          {"", false, 0},       {"0x", false, 0},
+        {"-1", false, 0},         {"256", false, 0},    {"64 ", false, 0},
     };
     for (const auto& c : cases) {
         uint8_t t = 0xEE;

@@ -14,8 +14,8 @@ FakeDevice Dev(uint8_t last, const char* product, const char* device = "dev")
 TEST(Discover, ShowsEveryApplianceSortedByMacWithTheWizardsVerdict)
 {
     FakeCvCom com;
-    com.devices = {Dev(3, "Acme Widget 9"), Dev(1, "VEL7K-4G Router"),
-                   Dev(2, "Corvane S200"), Dev(4, "Harborline Edge 300 Extended"),
+    com.devices = {Dev(3, "Acme Widget 9"), Dev(1, "VEL7K-4G Router"), Dev(2, "Corvane S200"),
+                   Dev(4, "Harborline Edge 300 Extended"),
                    Dev(5, "Corvane 5x", "Already configured")};
     std::vector<FoundAppliance> found;
     ASSERT_EQ(Discover(&com, &found), 0);

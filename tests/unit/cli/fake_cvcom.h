@@ -21,9 +21,9 @@ struct FakeDevice {
 class FakeCvCom : public ICCvComIf {
 public:
     std::string password = "secret";
-    int32_t refusal = 2;              // result for a wrong password
-    int32_t changeResult = 0;         // result of a password change with the right password
-    bool changeApplies = true;        // whether that change takes effect
+    int32_t refusal = 2;        // result for a wrong password
+    int32_t changeResult = 0;   // result of a password change with the right password
+    bool changeApplies = true;  // whether that change takes effect
     std::vector<LoginCall> logins;
     std::vector<FakeDevice> devices;
     int32_t listResult = 0;
@@ -67,7 +67,8 @@ public:
     HRESULT CvComGetLanIpAddr(int32_t*, int32_t*, int32_t* pRc) override { return Rc(pRc, 3); }
     HRESULT CvComSetLanIpAddr(int32_t, int32_t, int32_t* pRc) override { return Rc(pRc, 3); }
     HRESULT CvComReboot(int32_t* pRc) override { return Rc(pRc, 3); }
-    HRESULT CvComGetFlConfig(uint8_t*, uint8_t*, uint8_t*, int32_t*, uint8_t*, int32_t* pRc) override
+    HRESULT CvComGetFlConfig(uint8_t*, uint8_t*, uint8_t*, int32_t*, uint8_t*,
+                             int32_t* pRc) override
     {
         return Rc(pRc, 3);
     }

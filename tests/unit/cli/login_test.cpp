@@ -32,13 +32,13 @@ std::function<int(std::string*)> Given(const char* pw, int* asked)
 struct DefaultCase {
     const char* appliancePassword;
     const char* master;
-    const char* given;              // null: no source
+    const char* given;  // null: no source
     int32_t rc;
     LoginUsed used;
     std::vector<std::string> tried;  // passwords, in order
 };
 
-class DefaultLogin : public ::testing::TestWithParam<DefaultCase> {};
+class DefaultLogin : public ::testing::TestWithParam<DefaultCase> { };
 
 TEST_P(DefaultLogin, TriesInTheWizardsOrderAndEndsOnTheOneThatWorked)
 {
@@ -61,8 +61,10 @@ TEST_P(DefaultLogin, TriesInTheWizardsOrderAndEndsOnTheOneThatWorked)
     }
     EXPECT_EQ(tried, c.tried);
     // The password is asked for only when the defaults failed.
-    EXPECT_EQ(asked, c.given && c.used != LOGIN_FACTORY && c.used != LOGIN_MASTER &&
-                             c.used != LOGIN_MAC ? 1 : 0);
+    EXPECT_EQ(asked,
+              c.given && c.used != LOGIN_FACTORY && c.used != LOGIN_MASTER && c.used != LOGIN_MAC
+                  ? 1
+                  : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

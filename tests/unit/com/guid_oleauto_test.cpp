@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(Guid, RoundTripsThroughText) {
+TEST(Guid, RoundTripsThroughText)
+{
     const GUID g{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
     EXPECT_EQ(GuidToString(g), "{01234567-89AB-CDEF-0123-456789ABCDEF}");
     GUID back{};
@@ -17,7 +18,8 @@ TEST(Guid, RoundTripsThroughText) {
     EXPECT_EQ(back, g);
 }
 
-TEST(Guid, RejectsMalformedText) {
+TEST(Guid, RejectsMalformedText)
+{
     const char* bad[] = {
         "",
         "01234567-89AB-CDEF-0123-456789ABCDEF",     // no braces
@@ -33,7 +35,8 @@ TEST(Guid, RejectsMalformedText) {
     }
 }
 
-TEST(Guid, OleCharForms) {
+TEST(Guid, OleCharForms)
+{
     OLECHAR buf[39];
     EXPECT_EQ(StringFromGUID2(IID_IUnknown, buf, 38), 0);
     ASSERT_EQ(StringFromGUID2(IID_IUnknown, buf, 39), 39);
@@ -44,7 +47,8 @@ TEST(Guid, OleCharForms) {
     EXPECT_EQ(CLSIDFromString(u"{nonsense}", &c), CO_E_CLASSSTRING);
 }
 
-TEST(Layout, MatchesComPublishedShapes) {
+TEST(Layout, MatchesComPublishedShapes)
+{
     EXPECT_EQ(sizeof(HRESULT), 4u);
     EXPECT_EQ(sizeof(ULONG), 4u);
     EXPECT_EQ(sizeof(BOOL), 4u);
@@ -62,7 +66,8 @@ TEST(Layout, MatchesComPublishedShapes) {
     EXPECT_EQ(static_cast<uint32_t>(DISP_E_UNKNOWNNAME), 0x80020006u);
 }
 
-TEST(Bstr, KeepsLengthPrefixAndTerminator) {
+TEST(Bstr, KeepsLengthPrefixAndTerminator)
+{
     BSTR s = SysAllocString(u"abc");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(SysStringLen(s), 3u);

@@ -9,25 +9,35 @@
 
 namespace {
 
-constexpr CLSID kClsid{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
-constexpr CLSID kOtherClsid{0x99999999, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+constexpr CLSID kClsid{
+    0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+constexpr CLSID kOtherClsid{
+    0x99999999, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
-std::string ServerScript(const std::string& clsid) {
+std::string ServerScript(const std::string& clsid)
+{
     return "HKCR {\n"
-           "  Demo.Thing = s 'Demo' { CLSID = s '" + clsid + "' }\n"
-           "  NoRemove CLSID { ForceRemove " + clsid + " { InprocServer32 = s '%MODULE%' } }\n"
-           "}\n";
+           "  Demo.Thing = s 'Demo' { CLSID = s '" +
+        clsid +
+        "' }\n"
+        "  NoRemove CLSID { ForceRemove " +
+        clsid +
+        " { InprocServer32 = s '%MODULE%' } }\n"
+        "}\n";
 }
 
-bool IsLoaded(const char* path) {
+bool IsLoaded(const char* path)
+{
     void* h = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (h) ::dlclose(h);
+    if (h)
+        ::dlclose(h);
     return h != nullptr;
 }
 
 class Loader : public ::testing::Test {
 protected:
-    void Register(const CLSID& clsid, const char* module) {
+    void Register(const CLSID& clsid, const char* module)
+    {
         RgsVariable vars[] = {{"MODULE", module}};
         std::string err;
         ASSERT_EQ(RegistrarRun(ServerScript(GuidToString(clsid)), vars, true, &err), S_OK) << err;
@@ -36,7 +46,8 @@ protected:
     TempRegistry registry_;
 };
 
-TEST_F(Loader, CreatesByClassIdAndProgIdAndUnloadsWhenUnused) {
+TEST_F(Loader, CreatesByClassIdAndProgIdAndUnloadsWhenUnused)
+{
     Register(kClsid, TEST_SERVER_PATH);
     ASSERT_FALSE(IsLoaded(TEST_SERVER_PATH));
 
@@ -61,7 +72,8 @@ TEST_F(Loader, CreatesByClassIdAndProgIdAndUnloadsWhenUnused) {
     EXPECT_FALSE(IsLoaded(TEST_SERVER_PATH));
 }
 
-TEST_F(Loader, ProgIdLookup) {
+TEST_F(Loader, ProgIdLookup)
+{
     Register(kClsid, TEST_SERVER_PATH);
     CLSID c{};
     EXPECT_EQ(CLSIDFromProgID(u"Demo.Thing", &c), S_OK);
@@ -73,7 +85,8 @@ TEST_F(Loader, ProgIdLookup) {
     EXPECT_EQ(CLSIDFromProgIDA(nullptr, &c), E_INVALIDARG);
 }
 
-TEST_F(Loader, FailuresAreReportedAndLeaveNothingLoaded) {
+TEST_F(Loader, FailuresAreReportedAndLeaveNothingLoaded)
+{
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &out),
               REGDB_E_CLASSNOTREG);
@@ -97,7 +110,8 @@ TEST_F(Loader, FailuresAreReportedAndLeaveNothingLoaded) {
               E_POINTER);
 }
 
-TEST_F(Loader, LastUninitializeFreesUnusedLibraries) {
+TEST_F(Loader, LastUninitializeFreesUnusedLibraries)
+{
     Register(kClsid, TEST_SERVER_PATH);
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     EXPECT_EQ(CoInitialize(nullptr), S_FALSE);

@@ -30,25 +30,29 @@ constexpr const char* kScript = R"(HKCR
 constexpr const char* kClassKey = "CLSID\\{11111111-2222-3333-4444-555555555555}";
 const RgsVariable kVars[] = {{"MODULE", "/opt/lib/it's here.so"}};
 
-std::string Value(const RegKey& root, std::string_view path, std::string_view name = "") {
+std::string Value(const RegKey& root, std::string_view path, std::string_view name = "")
+{
     std::string v;
     return RegGetValue(root, path, name, &v) ? v : "<absent>";
 }
 
-TEST(Registrar, RegisterCreatesKeysValuesAndSubstitutesModule) {
+TEST(Registrar, RegisterCreatesKeysValuesAndSubstitutesModule)
+{
     RegKey root;
     std::string err;
     ASSERT_EQ(RegistrarApply(&root, kScript, kVars, true, &err), S_OK) << err;
     EXPECT_EQ(Value(root, "Demo.Thing.1"), "Demo Thing");
     EXPECT_EQ(Value(root, "Demo.Thing.1\\CLSID"), "{11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(Value(root, std::string(kClassKey) + "\\InprocServer32"), "/opt/lib/it's here.so");
-    EXPECT_EQ(Value(root, std::string(kClassKey) + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(Value(root, std::string(kClassKey) + "\\InprocServer32", "ThreadingModel"),
+              "Apartment");
     const RegKey* programmable = RegFindKey(root, std::string(kClassKey) + "\\Programmable");
     ASSERT_NE(programmable, nullptr);
     EXPECT_FALSE(programmable->hasDefault);
 }
 
-TEST(Registrar, UnregisterLeavesOnlyNoRemoveKeysAndForeignEntries) {
+TEST(Registrar, UnregisterLeavesOnlyNoRemoveKeysAndForeignEntries)
+{
     RegKey root;
     RegCreateKey(root, "CLSID\\{OTHER}\\InprocServer32");
     RegCreateKey(root, "Demo.Thing.1\\Foreign");  // not the script's: keeps its parent
@@ -73,7 +77,8 @@ TEST(Registrar, UnregisterLeavesOnlyNoRemoveKeysAndForeignEntries) {
     EXPECT_TRUE(fresh.subkeys.begin()->second.subkeys.empty());
 }
 
-TEST(Registrar, UnregisterRemovesNamedValuesOfKeptKeys) {
+TEST(Registrar, UnregisterRemovesNamedValuesOfKeptKeys)
+{
     RegKey root;
     const char* script = "HKCR { NoRemove Keep { val Mine = s 'x' } }";
     RegCreateKey(root, "Keep")->values["Theirs"] = "y";
@@ -84,15 +89,15 @@ TEST(Registrar, UnregisterRemovesNamedValuesOfKeptKeys) {
     EXPECT_EQ(Value(root, "Keep", "Theirs"), "y");
 }
 
-TEST(Registrar, QuotesPercentNumbersAndDelete) {
+TEST(Registrar, QuotesPercentNumbersAndDelete)
+{
     RegKey root;
     RegCreateKey(root, "Old\\Inner");
-    const char* script =
-        "HKEY_CLASSES_ROOT {\n"
-        "  'Two Words' = s 'it''s 100%% %MODULE%'\n"
-        "  Count = d '42'\n"
-        "  Delete Old\n"
-        "}\n";
+    const char* script = "HKEY_CLASSES_ROOT {\n"
+                         "  'Two Words' = s 'it''s 100%% %MODULE%'\n"
+                         "  Count = d '42'\n"
+                         "  Delete Old\n"
+                         "}\n";
     const RgsVariable vars[] = {{"module", "M"}};  // variable names ignore case
     std::string err;
     ASSERT_EQ(RegistrarApply(&root, script, vars, true, &err), S_OK) << err;
@@ -101,7 +106,8 @@ TEST(Registrar, QuotesPercentNumbersAndDelete) {
     EXPECT_EQ(RegFindKey(root, "Old"), nullptr);
 }
 
-TEST(Registrar, ErrorsNameTheLineAndChangeNothing) {
+TEST(Registrar, ErrorsNameTheLineAndChangeNothing)
+{
     struct Case {
         const char* script;
         const char* error;
@@ -128,7 +134,8 @@ TEST(Registrar, ErrorsNameTheLineAndChangeNothing) {
     }
 }
 
-TEST(Registrar, RunAppliesToTheRegistryFile) {
+TEST(Registrar, RunAppliesToTheRegistryFile)
+{
     TempRegistry tmp;
     std::string err;
     ASSERT_EQ(RegistrarRun(kScript, kVars, true, &err), S_OK) << err;

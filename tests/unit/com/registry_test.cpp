@@ -15,18 +15,24 @@ struct EnvGuard {
     const char* name;
     std::string old;
     bool had;
-    explicit EnvGuard(const char* n) : name(n) {
+    explicit EnvGuard(const char* n) : name(n)
+    {
         const char* v = std::getenv(n);
         had = v != nullptr;
-        if (had) old = v;
+        if (had)
+            old = v;
     }
-    ~EnvGuard() {
-        if (had) ::setenv(name, old.c_str(), 1);
-        else ::unsetenv(name);
+    ~EnvGuard()
+    {
+        if (had)
+            ::setenv(name, old.c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 };
 
-TEST(RegistryPath, OverrideThenXdgThenHome) {
+TEST(RegistryPath, OverrideThenXdgThenHome)
+{
     EnvGuard a("CVCOM_REGISTRY"), b("XDG_DATA_HOME"), c("HOME");
     ::setenv("HOME", "/home/u", 1);
     ::setenv("XDG_DATA_HOME", "/data", 1);
@@ -40,7 +46,8 @@ TEST(RegistryPath, OverrideThenXdgThenHome) {
     EXPECT_EQ(RegistryPath(), "/home/u/.local/share/cvcom/registry.json");
 }
 
-TEST(Registry, MissingFileIsEmptyAndUpdateCreatesFolders) {
+TEST(Registry, MissingFileIsEmptyAndUpdateCreatesFolders)
+{
     TempRegistry tmp;
     ::setenv("CVCOM_REGISTRY", (tmp.Dir() + "/a/b/registry.json").c_str(), 1);
     RegKey root;
@@ -64,7 +71,8 @@ TEST(Registry, MissingFileIsEmptyAndUpdateCreatesFolders) {
     EXPECT_FALSE(RegGetValue(back, "CLSID\\{X}", "", &v));  // key without default value
 }
 
-TEST(Registry, FailedChangeWritesNothing) {
+TEST(Registry, FailedChangeWritesNothing)
+{
     TempRegistry tmp;
     ASSERT_EQ(RegistryUpdate([](RegKey& r) {
                   RegCreateKey(r, "Keep");
@@ -81,7 +89,8 @@ TEST(Registry, FailedChangeWritesNothing) {
     EXPECT_NE(RegFindKey(back, "Keep"), nullptr);
 }
 
-TEST(Registry, CorruptFileIsAnErrorNotAnEmptyTree) {
+TEST(Registry, CorruptFileIsAnErrorNotAnEmptyTree)
+{
     TempRegistry tmp;
     std::ofstream(tmp.Path()) << "{ not json";
     RegKey root;
@@ -93,7 +102,8 @@ TEST(Registry, CorruptFileIsAnErrorNotAnEmptyTree) {
     EXPECT_EQ(text, "{ not json");
 }
 
-TEST(Registry, DeleteTreeRemovesEverythingBelow) {
+TEST(Registry, DeleteTreeRemovesEverythingBelow)
+{
     RegKey root;
     RegCreateKey(root, "A\\B\\C");
     RegCreateKey(root, "A\\D");
@@ -104,7 +114,8 @@ TEST(Registry, DeleteTreeRemovesEverythingBelow) {
     EXPECT_FALSE(RegDeleteTree(root, ""));
 }
 
-TEST(Registry, ConcurrentWritersLoseNoChange) {
+TEST(Registry, ConcurrentWritersLoseNoChange)
+{
     TempRegistry tmp;
     constexpr int kWriters = 4, kEach = 15;
     pid_t kids[kWriters];
@@ -118,7 +129,8 @@ TEST(Registry, ConcurrentWritersLoseNoChange) {
                     RegCreateKey(r, name);
                     return S_OK;
                 });
-                if (hr != S_OK) ::_exit(1);
+                if (hr != S_OK)
+                    ::_exit(1);
             }
             ::_exit(0);
         }

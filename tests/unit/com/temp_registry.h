@@ -11,16 +11,21 @@
 
 class TempRegistry {
 public:
-    TempRegistry() {
+    TempRegistry()
+    {
         char pattern[] = "/tmp/cvcom-reg-XXXXXX";
         dir_ = ::mkdtemp(pattern);
         path_ = dir_ + "/registry.json";
-        if (const char* old = std::getenv("CVCOM_REGISTRY")) old_ = old, hadOld_ = true;
+        if (const char* old = std::getenv("CVCOM_REGISTRY"))
+            old_ = old, hadOld_ = true;
         ::setenv("CVCOM_REGISTRY", path_.c_str(), 1);
     }
-    ~TempRegistry() {
-        if (hadOld_) ::setenv("CVCOM_REGISTRY", old_.c_str(), 1);
-        else ::unsetenv("CVCOM_REGISTRY");
+    ~TempRegistry()
+    {
+        if (hadOld_)
+            ::setenv("CVCOM_REGISTRY", old_.c_str(), 1);
+        else
+            ::unsetenv("CVCOM_REGISTRY");
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

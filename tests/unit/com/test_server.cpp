@@ -7,13 +7,16 @@
 
 namespace {
 
-constexpr CLSID kClsid{0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+constexpr CLSID kClsid{
+    0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 std::atomic<int> g_live{0};
 
 class Thing final : public IUnknown {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         if (riid == IID_IUnknown) {
             *ppv = this;
             AddRef();
@@ -23,7 +26,8 @@ public:
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
+    ULONG Release() override
+    {
         ULONG n = --refs_;
         if (n == 0) {
             delete this;
@@ -38,8 +42,10 @@ private:
 
 class Factory final : public IClassFactory {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IClassFactory) {
             *ppv = this;
             return S_OK;
@@ -49,12 +55,16 @@ public:
     }
     ULONG AddRef() override { return 2; }
     ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         *ppv = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
         auto* t = new (std::nothrow) Thing;
-        if (!t) return E_OUTOFMEMORY;
+        if (!t)
+            return E_OUTOFMEMORY;
         ++g_live;
         HRESULT hr = t->QueryInterface(riid, ppv);
         t->Release();
@@ -68,13 +78,17 @@ Factory g_factory;
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid,
-                                                                            REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
+                                                                            REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
-    if (!(clsid == kClsid)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!(clsid == kClsid))
+        return CLASS_E_CLASSNOTAVAILABLE;
     return g_factory.QueryInterface(riid, ppv);
 }
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
+extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
+{
     return g_live == 0 ? S_OK : S_FALSE;
 }

@@ -29,10 +29,7 @@ ParamItem* IpValue()
     return holder.items;
 }
 
-int32_t Receive(Message** reply)
-{
-    return ChannelReceiveReply(ChannelGet(), reply);
-}
+int32_t Receive(Message** reply) { return ChannelReceiveReply(ChannelGet(), reply); }
 
 struct PassOver {
     const char* what;
@@ -50,23 +47,31 @@ TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
     const std::vector<PassOver> cases = {
         {"own command back", [](const Message&, const FakeNet& net) { return net.sent.back(); }},
         {"other host's command",
-         [](const Message& r, const FakeNet&) { return WithMagic(ReplyFrame(r, 0, {IpValue()}), "OBCC"); }},
+         [](const Message& r, const FakeNet&) {
+             return WithMagic(ReplyFrame(r, 0, {IpValue()}), "OBCC");
+         }},
         {"notification",
-         [](const Message& r, const FakeNet&) { return WithMagic(ReplyFrame(r, 0, {IpValue()}), "OBCN"); }},
-        {"other MAC", [](const Message& r, const FakeNet&) { return ReplyFrame(r, 0, {IpValue()}, kOtherMac); }},
-        {"PDU type not GetResponse", [](const Message& r, const FakeNet&) {
+         [](const Message& r, const FakeNet&) {
+             return WithMagic(ReplyFrame(r, 0, {IpValue()}), "OBCN");
+         }},
+        {"other MAC",
+         [](const Message& r, const FakeNet&) { return ReplyFrame(r, 0, {IpValue()}, kOtherMac); }},
+        {"PDU type not GetResponse",
+         [](const Message& r, const FakeNet&) {
              Bytes b = ReplyFrame(r, 0, {IpValue()});
              *std::find(b.begin() + 14, b.end(), uint8_t(PDU_RESPONSE)) = PDU_GET;
              return b;
          }},
-        {"old request id", [](const Message& r, const FakeNet&) {
+        {"old request id",
+         [](const Message& r, const FakeNet&) {
              Message copy = r;
              PduHeader pdu = *r.pdu;
              pdu.requestId -= 1;
              copy.pdu = &pdu;
              return ReplyFrame(copy, 0, {IpValue()});
          }},
-        {"undecodable", [](const Message&, const FakeNet&) { return Bytes{'O', 'B', 'C', 'R', 0, 0}; }},
+        {"undecodable",
+         [](const Message&, const FakeNet&) { return Bytes{'O', 'B', 'C', 'R', 0, 0}; }},
     };
     for (const auto& c : cases) {
         FakeNet net;
@@ -114,8 +119,8 @@ TEST(Channel, RightReplyAcceptedAfterJunk)
 {
     FakeNet net;
     const Message& req = SendRead(net);
-    net.Deliver(net.sent.back());                                  // own broadcast
-    net.Deliver(ReplyFrame(req, 0, {IpValue()}, kOtherMac));       // another appliance
+    net.Deliver(net.sent.back());                                   // own broadcast
+    net.Deliver(ReplyFrame(req, 0, {IpValue()}, kOtherMac));        // another appliance
     net.Deliver(ReplyFrame(req, 0, {IpValue()}), 300, 0x0200000A);  // the answer
     Message* reply = nullptr;
     ASSERT_EQ(Receive(&reply), RC_OK);

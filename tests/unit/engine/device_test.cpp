@@ -59,31 +59,37 @@ TEST_F(Device, WanReadAndWriteItemsInOrder)
     EXPECT_EQ(Last().pdu->type, PDU_GET);
     EXPECT_STREQ(Last().pdu->community, "admin:secret");
     const std::vector<SeenItem> reads = {
-        {0x8A00, 0x8A70, VT_NULL, {}}, {0x8200, 0x8220, VT_NULL, {}}, {0x8200, 0x8230, VT_NULL, {}},
-        {0x8A00, 0x8A30, VT_NULL, {}}, {0x8A00, 0x8A40, VT_NULL, {}}, {0x8A00, 0x8A60, VT_NULL, {}}};
+        {0x8A00, 0x8A70, VT_NULL, {}}, {0x8200, 0x8220, VT_NULL, {}},
+        {0x8200, 0x8230, VT_NULL, {}}, {0x8A00, 0x8A30, VT_NULL, {}},
+        {0x8A00, 0x8A40, VT_NULL, {}}, {0x8A00, 0x8A60, VT_NULL, {}}};
     EXPECT_EQ(ItemsOf(Last()), reads);
 
-    ASSERT_EQ(DevSetWan(&ctx, 1, "u", "", IpValue(1, 2, 3, 4), IpValue(255, 0, 0, 0), IpValue(1, 2, 3, 5)),
+    ASSERT_EQ(DevSetWan(&ctx, 1, "u", "", IpValue(1, 2, 3, 4), IpValue(255, 0, 0, 0),
+                        IpValue(1, 2, 3, 5)),
               CV_SUCCESS);
     EXPECT_EQ(Last().pdu->type, PDU_SET);
-    const std::vector<SeenItem> writes = {
-        {0x8A00, 0x8A70, VT_ENUMERATED, Le32(1)}, {0x8200, 0x8220, VT_OCTET_STRING, Text("u")},
-        {0x8200, 0x8230, VT_OCTET_STRING, {}},    {0x8A00, 0x8A30, VT_IPADDRESS, Ip(1, 2, 3, 4)},
-        {0x8A00, 0x8A40, VT_IPADDRESS, Ip(255, 0, 0, 0)}, {0x8A00, 0x8A60, VT_IPADDRESS, Ip(1, 2, 3, 5)}};
+    const std::vector<SeenItem> writes = {{0x8A00, 0x8A70, VT_ENUMERATED, Le32(1)},
+                                          {0x8200, 0x8220, VT_OCTET_STRING, Text("u")},
+                                          {0x8200, 0x8230, VT_OCTET_STRING, {}},
+                                          {0x8A00, 0x8A30, VT_IPADDRESS, Ip(1, 2, 3, 4)},
+                                          {0x8A00, 0x8A40, VT_IPADDRESS, Ip(255, 0, 0, 0)},
+                                          {0x8A00, 0x8A60, VT_IPADDRESS, Ip(1, 2, 3, 5)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
 TEST_F(Device, DnsWriteItems)
 {
-    ASSERT_EQ(DevSetDnsConfig(&ctx, IpValue(10, 0, 0, 2), "corp", "10.0.0.0/8", 1, IpValue(8, 8, 8, 8),
-                              IpValue(9, 9, 9, 9), 3),
+    ASSERT_EQ(DevSetDnsConfig(&ctx, IpValue(10, 0, 0, 2), "corp", "10.0.0.0/8", 1,
+                              IpValue(8, 8, 8, 8), IpValue(9, 9, 9, 9), 3),
               CV_SYNTAX_OR_SEMANTIC_ERROR)
         << "the fake does not know these items";
-    const std::vector<SeenItem> writes = {
-        {0x8300, 0x8350, VT_IPADDRESS, Ip(10, 0, 0, 2)},   {0x8300, 0x8351, VT_OCTET_STRING, Text("corp")},
-        {0x8300, 0x8353, VT_OCTET_STRING, Text("10.0.0.0/8")}, {0x8300, 0x8320, VT_BOOLEAN, Le32(1)},
-        {0x8300, 0x8331, VT_IPADDRESS, Ip(8, 8, 8, 8)},    {0x8300, 0x8330, VT_IPADDRESS, Ip(9, 9, 9, 9)},
-        {0x8300, 0x8360, VT_ENUMERATED, Le32(3)}};
+    const std::vector<SeenItem> writes = {{0x8300, 0x8350, VT_IPADDRESS, Ip(10, 0, 0, 2)},
+                                          {0x8300, 0x8351, VT_OCTET_STRING, Text("corp")},
+                                          {0x8300, 0x8353, VT_OCTET_STRING, Text("10.0.0.0/8")},
+                                          {0x8300, 0x8320, VT_BOOLEAN, Le32(1)},
+                                          {0x8300, 0x8331, VT_IPADDRESS, Ip(8, 8, 8, 8)},
+                                          {0x8300, 0x8330, VT_IPADDRESS, Ip(9, 9, 9, 9)},
+                                          {0x8300, 0x8360, VT_ENUMERATED, Le32(3)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
@@ -91,9 +97,11 @@ TEST_F(Device, LoginStoresCredentialsAndTreatsNoSuchNameAsSuccess)
 {
     EXPECT_EQ(DevLogin(&ctx, "admin", "wrong", nullptr), CV_AUTHENTICATION_FAILED);
     EXPECT_STREQ(ctx.password, "wrong") << "kept whatever the outcome";
-    EXPECT_EQ(DevLogin(&ctx, "admin", "secret", ""), CV_SUCCESS) << "empty new password: plain login";
+    EXPECT_EQ(DevLogin(&ctx, "admin", "secret", ""), CV_SUCCESS)
+        << "empty new password: plain login";
     dev.store.clear();
-    EXPECT_EQ(DevLogin(&ctx, "admin", "secret", nullptr), CV_SUCCESS) << "noSuchName proves the login";
+    EXPECT_EQ(DevLogin(&ctx, "admin", "secret", nullptr), CV_SUCCESS)
+        << "noSuchName proves the login";
     const std::string tooLong(100, 'x');
     const size_t before = net.sent.size();
     EXPECT_EQ(DevLogin(&ctx, tooLong.c_str(), "secret", nullptr), CV_SYNTAX_OR_SEMANTIC_ERROR);
@@ -143,7 +151,8 @@ TEST_F(Device, FerrylinkWriteWithUnresolvableHost)
         return 0;
     });
     EXPECT_EQ(DevSetFlConfig(&ctx, 1, 2, "unknown.invalid"), CV_SYNTAX_OR_SEMANTIC_ERROR);
-    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C0))].bytes, Le32(1)) << "mode and state were written first";
+    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C0))].bytes, Le32(1))
+        << "mode and state were written first";
     EXPECT_EQ(DevSetFlConfig(&ctx, 1, 2, "fl.example.test"), CV_SUCCESS);
     EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C2))].bytes, Ip(10, 9, 8, 7));
     NetSetResolver(nullptr);
@@ -211,7 +220,8 @@ TEST_F(Device, SingleParameters)
 {
     dev.SetInt(0x8300, 0x8360, VT_ENUMERATED, 4);
     int32_t v = 0;
-    EXPECT_EQ(DevGetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8360, VT_INTEGER, &v), CV_COMMUNICATION_BROKEN);
+    EXPECT_EQ(DevGetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8360, VT_INTEGER, &v),
+              CV_COMMUNICATION_BROKEN);
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, 0, &v), CV_SUCCESS);
     EXPECT_EQ(v, 4);
     // "Any type" still means any integer-like type: a text must not land in
@@ -221,7 +231,8 @@ TEST_F(Device, SingleParameters)
     EXPECT_EQ(DevGetIntParm(&ctx, 0x0200, 0x02E2, 0, &v), CV_COMMUNICATION_BROKEN);
     EXPECT_EQ(v, 77);
     const size_t before = net.sent.size();
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OCTET_STRING, &v), CV_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OCTET_STRING, &v),
+              CV_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OBJECT_ID, &v), CV_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(net.sent.size(), before);
 
@@ -234,8 +245,9 @@ TEST_F(Device, SingleParameters)
     EXPECT_EQ(DevGetStringParm(&ctx, 0x0200, 0x02B0, &length, buf), CV_SUCCESS);
     EXPECT_EQ(length, 25);
 
-    EXPECT_EQ(DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("abc\0def")),
-              CV_SUCCESS);
+    EXPECT_EQ(
+        DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("abc\0def")),
+        CV_SUCCESS);
     EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x0200), uint16_t(0x02B0))].bytes, Text("abc"));
     EXPECT_EQ(DevSetIntParm(&ctx, 0x8300, 0x8360, VT_NULL, 9), CV_SUCCESS);
     EXPECT_EQ(ItemsOf(Last())[0].type, VT_NULL);
@@ -300,7 +312,8 @@ TEST_F(Discovery, NobodyAnswers)
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(net.now - start, kReplyWaitMs);
     ASSERT_EQ(net.sent.size(), 1u);
-    EXPECT_EQ(net.sent[0], (Bytes{'O', 'B', 'C', 'C', 0, 0, 3, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(net.sent[0],
+              (Bytes{'O', 'B', 'C', 'C', 0, 0, 3, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(Discovery, DuplicatesListedOnceAndOverflowReported)

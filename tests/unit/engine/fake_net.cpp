@@ -8,7 +8,7 @@ namespace {
 FakeNet* g_net = nullptr;
 
 void* Open(void*) { return g_net; }
-void Close(void*, void*) {}
+void Close(void*, void*) { }
 
 int32_t Send(void*, void* t, const ByteBuffer* frame)
 {
@@ -44,10 +44,7 @@ int32_t Receive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
     return RC_TIMEOUT;
 }
 
-uint32_t Tick()
-{
-    return g_net ? g_net->now : 0;
-}
+uint32_t Tick() { return g_net ? g_net->now : 0; }
 
 const TransportOps kOps = {Open, Close, Send, Receive, nullptr};
 
@@ -203,7 +200,8 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
         }
         Message holder{};
         const Value& v = it->second;
-        MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(), int32_t(v.bytes.size()));
+        MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(),
+                   int32_t(v.bytes.size()));
         values.push_back(holder.items);
     }
     if (status) {

@@ -37,8 +37,9 @@ struct FakeNet {
 };
 
 // Frames a reply the way an appliance would.
-Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<ParamItem*>& values = {},
-                 const uint8_t* mac = nullptr, uint32_t flags = UINT32_MAX);
+Bytes ReplyFrame(const Message& request, int32_t errorStatus,
+                 const std::vector<ParamItem*>& values = {}, const uint8_t* mac = nullptr,
+                 uint32_t flags = UINT32_MAX);
 Bytes DiscoveryReply(const uint8_t mac[6], const std::string& device, const std::string& product,
                      const std::string& firmware);
 
