@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +105,77 @@ TEST(Registry, CorruptFileIsAnErrorNotAnEmptyTree)
     std::ifstream in(tmp.Path());
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "{ not json");
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+HRESULT AddKey(const std::string& name, const std::string& value = {})
+{
+    return RegistryUpdate([&](RegKey& r) {
+        RegKey* k = RegCreateKey(r, name);
+        k->hasDefault = !value.empty();
+        k->defaultValue = value;
+        return S_OK;
+    });
+}
+
+// A reader that opened the file before a write goes on reading the old file
+// whole: the writer replaces the file, it never writes into it.
+TEST(Registry, ReaderOfTheOldFileKeepsReadingItWhole)
+{
+    TempRegistry tmp;
+    ASSERT_EQ(AddKey("Old"), S_OK);
+    const std::string before = ReadAll(tmp.Path());
+    ASSERT_FALSE(before.empty());
+    int reader = ::open(tmp.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    ASSERT_EQ(AddKey("New", std::string(5000, 'n')), S_OK);
+
+    std::string seen(before.size() + 1, '\0');
+    ssize_t n = ::pread(reader, seen.data(), seen.size(), 0);
+    ::close(reader);
+    ASSERT_GE(n, 0);
+    seen.resize(static_cast<size_t>(n));
+    EXPECT_EQ(seen, before);
+    RegKey root;
+    ASSERT_EQ(RegistryLoad(&root), S_OK);
+    EXPECT_NE(RegFindKey(root, "New"), nullptr);
+    EXPECT_NE(RegFindKey(root, "Old"), nullptr);
+}
+
+// A write that fails half-way (the file-size limit stops it, as a full disk
+// would) leaves the old file as it was and no temporary file behind.
+TEST(Registry, FailedWriteLeavesTheOldFileIntact)
+{
+    TempRegistry tmp;
+    ASSERT_EQ(AddKey("Old"), S_OK);
+    const std::string before = ReadAll(tmp.Path());
+
+    pid_t kid = ::fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        struct rlimit limit { };
+        limit.rlim_cur = limit.rlim_max = before.size() + 100;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        ::_exit(AddKey("New", std::string(5000, 'n')) == REGDB_E_WRITEREGDB ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kid, &status, 0), kid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the update must report REGDB_E_WRITEREGDB";
+
+    EXPECT_EQ(ReadAll(tmp.Path()), before);
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.Dir())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "registry.json" || name == "registry.json.lock") << name;
+    }
 }
 
 TEST(Registry, DeleteTreeRemovesEverythingBelow)
