@@ -54,7 +54,8 @@ inline constexpr const char* kTypeLibVersion = "1.1";
 inline constexpr uint32_t kTypeLibLcid = 1033;
 inline constexpr const char* kClassHelp = "CCvComIf Class";
 
-// The twenty methods in slot order.
+// The twenty methods in slot order; their dispatch ids are 1 to 20 in the
+// same order, and each parameter list ends with pRc (ArgKind::Retval).
 std::span<const MethodDesc> InterfaceMethods();
 // By dispatch id; null when there is none.
 const MethodDesc* FindMethod(DISPID dispid);

@@ -115,4 +115,4 @@ UINT SysStringLen(BSTR text);
 
 void VariantInit(VARIANT* v);
 // Frees what the variant owns (a BSTR, a reference) and empties it.
-HRESULT VariantClear(VARIANT* v);
+[[nodiscard]] HRESULT VariantClear(VARIANT* v);

@@ -45,7 +45,7 @@ const MethodRow kMethodRows[] = {
 std::string Narrow(const char16_t* name)
 {
     std::string s;
-    NarrowFromOle(name, &s);
+    EXPECT_TRUE(NarrowFromOle(name, &s));
     return s;
 }
 
