@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const uint8_t kMac[6] = {0x00, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
@@ -29,6 +31,17 @@ TEST(DefaultLogin, AlternativeIsMasterElseMacText)
 {
     EXPECT_EQ(AlternativePassword("", kMac), "00:0A:1B:2C:3D:4E");
     EXPECT_EQ(AlternativePassword("M4ster!pw", kMac), "M4ster!pw");
+}
+
+TEST(DefaultLogin, SetupForTheChosenAppliance)
+{
+    WizardState s;
+    std::memcpy(s.abSelectedMac, kMac, 6);
+    const LoginSetup setup = MakeLoginSetup(s, "");
+    EXPECT_EQ(setup.user, "admin");
+    EXPECT_EQ(setup.factoryPassword, FactoryPassword());
+    EXPECT_EQ(setup.alternative, "00:0A:1B:2C:3D:4E");
+    EXPECT_EQ(MakeLoginSetup(s, "M4ster!pw").alternative, "M4ster!pw");
 }
 
 TEST(DefaultLogin, FactoryPasswordOnly)
