@@ -1,0 +1,28 @@
+// A message box as data. The wizard's decisions produce these; the window
+// shows each one through its single message-box function, so tests see
+// exactly what a person would see without any widget.
+//
+// Texts are Latin-1 bytes (one byte, one character), like every text of the
+// logic layer. They hold CR (13) and LF (10) where the wizard's texts have
+// them; the window turns CR and CRLF into line breaks and always shows the
+// text as plain text (a device name may contain markup).
+#pragma once
+
+#include <string>
+
+// Caption of every box that names no caption of its own.
+inline constexpr const char* kProgramTitle = "Appliance Setwright";
+
+enum class MsgIcon { None, Information, Warning, Error };
+enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
+// The answer to a box, with the values the classic message-box results have.
+enum class MsgAnswer : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct WizMessage {
+    std::string text;
+    MsgIcon icon = MsgIcon::None;
+    std::string caption = kProgramTitle;
+    MsgButtons buttons = MsgButtons::Ok;
+
+    bool operator==(const WizMessage&) const = default;
+};
