@@ -56,8 +56,10 @@ using Table = std::unique_ptr<uint8_t, FreeDeleter>;
     Table products(static_cast<uint8_t*>(std::calloc(kNames, 1)));
     Table firmware(static_cast<uint8_t*>(std::calloc(kNames, 1)));
     Table names(static_cast<uint8_t*>(std::calloc(kNames, 1)));
-    if (!macs || !products || !firmware || !names)
+    if (!macs || !products || !firmware || !names) {
+        *pCount = 0;  // nothing was found: the caller's tables hold no entry
         return CV_RESOURCE_LACK;
+    }
 
     // Taken as unsigned: a negative count asks for the most.
     uint32_t capacity = static_cast<uint32_t>(*pCount);
