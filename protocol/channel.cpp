@@ -111,20 +111,22 @@ int32_t ChannelReceiveReply(Channel* channel, Message** reply)
     const uint32_t start = g_tick();
     auto expired = [&] { return uint32_t(g_tick() - start) >= kReplyWaitMs; };
 
+    uint8_t data[kMaxFrame];
     for (;;) {
-        ByteBuffer* datagram = nullptr;
+        int32_t length = 0;
         SenderAddress sender{};
-        const int32_t rc =
-            channel->ops->receive(channel->ops->context, channel->transport, &datagram, &sender);
+        int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, data,
+                                           kMaxFrame, &length, &sender);
+        if (rc == RC_OK && (length == 0 || length > kMaxFrame))
+            rc = RC_SOCKET;
         if (rc != RC_OK) {
             if (rc == RC_TIMEOUT && !expired())
                 continue;
             return rc;
         }
+        ByteBuffer datagram{length, 0, data};
         Message* frame = nullptr;
-        const int32_t decoded = MsgDecode(&frame, datagram);
-        BufFree(&datagram);
-        if (decoded == RC_OK) {
+        if (MsgDecode(&frame, &datagram) == RC_OK) {
             frame->sourceAddress = sender.address;
             if (IsReplyTo(frame, request)) {
                 *reply = frame;

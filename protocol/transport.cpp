@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -194,9 +195,10 @@ int32_t TransportSend(Transport* t, const ByteBuffer* frame)
     return RC_SOCKET;
 }
 
-int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
+int32_t TransportReceiveDatagram(Transport* t, uint8_t* data, int32_t capacity, int32_t* length,
+                                 SenderAddress* sender)
 {
-    *out = nullptr;
+    *length = 0;
     pollfd set[kMaxWaitSockets];
     const int n = BuildPollSet(t, set);
     int ready;
@@ -210,27 +212,42 @@ int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
         if (set[i].revents)
             fd = set[i].fd;  // the fallback socket is first in the set
     }
-    ByteBuffer* buf = BufCreate(kMaxFrame);
-    if (!buf)
-        return RC_NO_MEMORY;
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
     ssize_t got;
     do {
-        got = recvfrom(fd, buf->data, kMaxFrame, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
+        got = recvfrom(fd, data, size_t(capacity), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
                        &fromLength);
     } while (got < 0 && errno == EINTR);
     char text[16];
     Trace("Receive on socket [%d] from %s: %d\n", fd, NetFormatIpv4(from.sin_addr.s_addr, text),
           int(got));
+    if (got < 0)
+        return RC_SOCKET;
     // MSG_TRUNC reports the datagram's real length, so an oversized one shows.
-    if (got <= 0 || got > kMaxFrame) {
+    *length = int32_t(std::min<ssize_t>(got, INT32_MAX));
+    if (sender)
+        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+    return RC_OK;
+}
+
+int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
+{
+    *out = nullptr;
+    ByteBuffer* buf = BufCreate(kMaxFrame);
+    if (!buf)
+        return RC_NO_MEMORY;
+    int32_t length = 0;
+    const int32_t rc = TransportReceiveDatagram(t, buf->data, kMaxFrame, &length, sender);
+    if (rc == RC_OK && (length == 0 || length > kMaxFrame)) {
         BufFree(&buf);
         return RC_SOCKET;
     }
-    buf->end = int32_t(got);
-    if (sender)
-        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+    if (rc != RC_OK) {
+        BufFree(&buf);
+        return rc;
+    }
+    buf->end = length;
     *out = buf;
     return RC_OK;
 }
@@ -246,9 +263,10 @@ int32_t OpsSend(void*, void* t, const ByteBuffer* frame)
 {
     return TransportSend(static_cast<Transport*>(t), frame);
 }
-int32_t OpsReceive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
+int32_t OpsReceive(void*, void* t, uint8_t* data, int32_t capacity, int32_t* length,
+                   SenderAddress* sender)
 {
-    return TransportReceive(static_cast<Transport*>(t), out, sender);
+    return TransportReceiveDatagram(static_cast<Transport*>(t), data, capacity, length, sender);
 }
 const TransportOps kSocketOps = {OpsOpen, OpsClose, OpsSend, OpsReceive, nullptr};
 }  // namespace

@@ -25,23 +25,32 @@ Transport* TransportOpen();
 void TransportClose(Transport** transport);
 // 0 when at least one socket accepted the datagram, RC_SOCKET otherwise.
 int32_t TransportSend(Transport* transport, const ByteBuffer* frame);
-// 0 and a new buffer holding one datagram (and the sender's IPv4 address and
-// port in network order, when `sender` is given); RC_TIMEOUT when nothing
-// arrived within 100 ms; RC_SOCKET for a failed read, an empty datagram or
-// one longer than 2048 bytes.
+
 struct SenderAddress {
-    uint32_t address;
-    uint16_t port;
+    uint32_t address;  // network order
+    uint16_t port;     // host order
 };
+// Reads one datagram into the caller's `data`: 0 with its first `capacity`
+// bytes there and its full length in *length (0 for an empty datagram, more
+// than `capacity` for one that did not fit), and the sender when `sender` is
+// given; RC_TIMEOUT when nothing arrived within 100 ms; RC_SOCKET when the
+// read failed. Judging the datagram is the caller's business.
+int32_t TransportReceiveDatagram(Transport* transport, uint8_t* data, int32_t capacity,
+                                 int32_t* length, SenderAddress* sender);
+// One datagram in a new buffer: 0 and a buffer of 1 to 2048 bytes; RC_TIMEOUT
+// when nothing arrived within 100 ms; RC_SOCKET for a failed read, an empty
+// datagram or one longer than 2048 bytes.
 int32_t TransportReceive(Transport* transport, ByteBuffer** out, SenderAddress* sender);
 
 // The seam the request engine reaches the transport through. Unit tests
 // install an in-process fake with ChannelSetTransportOps (channel.h).
+// `receive` behaves as TransportReceiveDatagram.
 struct TransportOps {
     void* (*open)(void* context);
     void (*close)(void* context, void* transport);
     int32_t (*send)(void* context, void* transport, const ByteBuffer* frame);
-    int32_t (*receive)(void* context, void* transport, ByteBuffer** out, SenderAddress* sender);
+    int32_t (*receive)(void* context, void* transport, uint8_t* data, int32_t capacity,
+                       int32_t* length, SenderAddress* sender);
     void* context;
 };
 // The real socket transport.

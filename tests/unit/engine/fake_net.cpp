@@ -21,10 +21,11 @@ int32_t Send(void*, void* t, const ByteBuffer* frame)
     return RC_OK;
 }
 
-int32_t Receive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
+int32_t Receive(void*, void* t, uint8_t* data, int32_t capacity, int32_t* length,
+                SenderAddress* sender)
 {
     auto* net = static_cast<FakeNet*>(t);
-    *out = nullptr;
+    *length = 0;
     if (net->receiveError != RC_OK)
         return net->receiveError;
     if (!net->inbox.empty() && int32_t(net->inbox.front().at - net->now) <= 100) {
@@ -32,10 +33,9 @@ int32_t Receive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
         net->inbox.pop_front();
         if (int32_t(p.at - net->now) > 0)
             net->now = p.at;
-        ByteBuffer* buf = BufCreate(int32_t(p.bytes.size()));
-        if (!p.bytes.empty())
-            std::memcpy(buf->data, p.bytes.data(), p.bytes.size());
-        *out = buf;
+        // As a datagram socket does: what fits is copied, the length is the whole.
+        std::memcpy(data, p.bytes.data(), std::min(p.bytes.size(), size_t(capacity)));
+        *length = int32_t(p.bytes.size());
         if (sender)
             *sender = SenderAddress{p.source, 8888};
         return RC_OK;
