@@ -115,18 +115,19 @@ int32_t ChannelReceiveReply(Channel* channel, Message** reply)
     for (;;) {
         int32_t length = 0;
         SenderAddress sender{};
-        int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, data,
-                                           kMaxFrame, &length, &sender);
-        if (rc == RC_OK && (length == 0 || length > kMaxFrame))
-            rc = RC_SOCKET;
+        const int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, data,
+                                                 kMaxFrame, &length, &sender);
         if (rc != RC_OK) {
             if (rc == RC_TIMEOUT && !expired())
                 continue;
             return rc;
         }
+        // A datagram longer than any frame is passed over like an undecodable
+        // one (an empty one does not decode): some host's noise, not a
+        // broken socket, and the reply may still follow.
         ByteBuffer datagram{length, 0, data};
         Message* frame = nullptr;
-        if (MsgDecode(&frame, &datagram) == RC_OK) {
+        if (length <= kMaxFrame && MsgDecode(&frame, &datagram) == RC_OK) {
             frame->sourceAddress = sender.address;
             if (IsReplyTo(frame, request)) {
                 *reply = frame;

@@ -241,7 +241,7 @@ int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
     const int32_t rc = TransportReceiveDatagram(t, buf->data, kMaxFrame, &length, sender);
     if (rc == RC_OK && (length == 0 || length > kMaxFrame)) {
         BufFree(&buf);
-        return RC_SOCKET;
+        return RC_BAD_DATA;
     }
     if (rc != RC_OK) {
         BufFree(&buf);

@@ -37,9 +37,10 @@ struct SenderAddress {
 // read failed. Judging the datagram is the caller's business.
 int32_t TransportReceiveDatagram(Transport* transport, uint8_t* data, int32_t capacity,
                                  int32_t* length, SenderAddress* sender);
-// One datagram in a new buffer: 0 and a buffer of 1 to 2048 bytes; RC_TIMEOUT
-// when nothing arrived within 100 ms; RC_SOCKET for a failed read, an empty
-// datagram or one longer than 2048 bytes.
+// One datagram in a new buffer: 0 and a buffer of 1 to 2048 bytes; RC_BAD_DATA
+// for an empty datagram or one longer than 2048 bytes (it was read and
+// dropped: no frame fits it); RC_TIMEOUT when nothing arrived within 100 ms;
+// RC_SOCKET when the read failed.
 int32_t TransportReceive(Transport* transport, ByteBuffer** out, SenderAddress* sender);
 
 // The seam the request engine reaches the transport through. Unit tests

@@ -253,8 +253,8 @@ TEST_F(Faults, ExtraDatagramsArePassedOverDropsAndDelaysTimeOut)
         {{"staleFirst=1"}, CV_SUCCESS},
         {{"notifyFirst=1"}, CV_SUCCESS},
         {{"garbageFirst=1"}, CV_SUCCESS},
-        {{"oversizeFirst=1"}, CV_COMMUNICATION_BROKEN},  // a read over 2048 bytes ends the wait
-        {{"emptyFirst=1"}, CV_COMMUNICATION_BROKEN},     // so does an empty datagram
+        {{"oversizeFirst=1"}, CV_SUCCESS},  // no frame: passed over, the reply follows
+        {{"emptyFirst=1"}, CV_SUCCESS},
         {{"drop=1"}, CV_COMMUNICATION_BROKEN},
         {{"delayMs=5600"}, CV_COMMUNICATION_BROKEN},
         {{"delayMs=300"}, CV_SUCCESS},

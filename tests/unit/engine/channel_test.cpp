@@ -1,3 +1,4 @@
+#include "device.h"
 #include "fake_net.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,44 @@ Bytes WithMagic(Bytes b, const char* magic)
     return b;
 }
 
+ParamItem* TextValue(size_t n)
+{
+    Message holder{};
+    const std::string text(n, 't');
+    MsgAddItem(&holder, 0x0A60, 0x0A30, VT_OCTET_STRING, text.data(), int32_t(n));
+    return holder.items;
+}
+
+// A reply of exactly 2048 bytes (the most a frame may have) followed by one
+// more byte: read as far as it fits, it would pass for a reply (to a
+// discovery: from a third appliance).
+Bytes OversizedReply(const Message& request)
+{
+    const uint8_t third[6] = {0, 1, 2, 3, 4, 3};
+    for (size_t n = 1900; n < 2048; ++n) {
+        Bytes b = request.pdu ? ReplyFrame(request, 0, {TextValue(n)})
+                              : DiscoveryReply(third, std::string(n, 'd'), "Corvane 5x", "1.0");
+        if (b.size() == 2048) {
+            b.push_back(0);
+            return b;
+        }
+    }
+    ADD_FAILURE() << "no 2048-byte reply";
+    return {};
+}
+
+// Datagrams that hold no frame: nothing at all, or more than 2048 bytes.
+const std::vector<PassOver>& NoFrameDatagrams()
+{
+    static const std::vector<PassOver> cases = {
+        {"empty datagram", [](const Message&, const FakeNet&) { return Bytes{}; }},
+        {"a 2048-byte reply and one byte more",
+         [](const Message& r, const FakeNet&) { return OversizedReply(r); }},
+        {"3000 bytes", [](const Message&, const FakeNet&) { return Bytes(3000, 0x55); }},
+    };
+    return cases;
+}
+
 TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
 {
     const std::vector<PassOver> cases = {
@@ -73,7 +112,9 @@ TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
         {"undecodable",
          [](const Message&, const FakeNet&) { return Bytes{'O', 'B', 'C', 'R', 0, 0}; }},
     };
-    for (const auto& c : cases) {
+    std::vector<PassOver> all = cases;
+    all.insert(all.end(), NoFrameDatagrams().begin(), NoFrameDatagrams().end());
+    for (const auto& c : all) {
         FakeNet net;
         const Message& req = SendRead(net);
         const Bytes frame = c.frame(req, net);
@@ -129,6 +170,64 @@ TEST(Channel, RightReplyAcceptedAfterJunk)
     EXPECT_EQ(MsgTakeValue(reply, VT_IPADDRESS, &ip, nullptr), RC_OK);
     EXPECT_EQ(ip, 0x0100000Au);
     MsgFree(&reply);
+}
+
+TEST(Channel, DatagramWithoutAFrameIsPassedOverAndTheReplyTaken)
+{
+    for (const PassOver& c : NoFrameDatagrams()) {
+        FakeNet net;
+        const Message& req = SendRead(net);
+        net.Deliver(c.frame(req, net), 10);
+        net.Deliver(ReplyFrame(req, 0, {IpValue()}), 20);
+        Message* reply = nullptr;
+        ASSERT_EQ(Receive(&reply), RC_OK) << c.what;
+        uint32_t ip = 0;
+        EXPECT_EQ(MsgTakeValue(reply, VT_IPADDRESS, &ip, nullptr), RC_OK) << c.what;
+        EXPECT_EQ(ip, 0x0100000Au) << c.what;
+        MsgFree(&reply);
+    }
+}
+
+TEST(Channel, DatagramWithoutAFrameNeitherCutsADiscoveryShortNorHalvesAWrite)
+{
+    for (const PassOver& c : NoFrameDatagrams()) {
+        {
+            FakeNet net;
+            const uint8_t first[6] = {0, 1, 2, 3, 4, 1}, second[6] = {0, 1, 2, 3, 4, 2};
+            net.responder = [&](const Message& req) {
+                net.Deliver(DiscoveryReply(first, "a", "Corvane 5x", "1.0"), 10);
+                net.Deliver(c.frame(req, net), 20);
+                net.Deliver(DiscoveryReply(second, "b", "Corvane 5x", "1.0"), 30);
+            };
+            uint32_t count = 4;
+            uint8_t macs[24];
+            EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), CV_SUCCESS) << c.what;
+            EXPECT_EQ(count, 2u) << c.what;
+        }
+        {
+            // Ferrylink settings take two writes: mode and state, then the host.
+            FakeNet net;
+            FakeAppliance dev;
+            dev.SetInt(0x8500, 0x85C0, VT_ENUMERATED, 0);
+            dev.SetInt(0x8500, 0x85C1, VT_ENUMERATED, 0);
+            dev.SetText(0x8500, 0x85C5, "old.example.test");
+            net.responder = [&](const Message& req) {
+                net.Deliver(c.frame(req, net), 1);
+                dev.Answer(net, req);
+            };
+            DeviceContext ctx{};
+            DevInit(&ctx);
+            DevSelect(&ctx, dev.mac);
+            std::strcpy(ctx.userName, "admin");
+            std::strcpy(ctx.password, "secret");
+            EXPECT_EQ(DevSetFlConfig(&ctx, 1, 2, "fl.example.test"), CV_SUCCESS) << c.what;
+            const std::string host = "fl.example.test";
+            EXPECT_EQ(dev.store[std::make_pair(0x8500, 0x85C0)].bytes, Le32(1)) << c.what;
+            EXPECT_EQ(dev.store[std::make_pair(0x8500, 0x85C5)].bytes,
+                      Bytes(host.begin(), host.end()))
+                << c.what;
+        }
+    }
 }
 
 TEST(Channel, ReplyWithoutPayloadToRequestWithoutItems)
