@@ -6,6 +6,11 @@
 // fallback socket, unicast replies on the socket of the address they were
 // sent to. Address changes (reported through netlink) make the next send
 // reopen the per-interface sockets.
+//
+// Cost of one exchange: the drain before a send is one poll (the netlink
+// listener is in the same set); the first receive after a send reads the
+// fallback socket without waiting, since our own broadcast is back there by
+// the time the send returns; every other receive polls, then reads.
 #pragma once
 
 #include "bytebuffer.h"
@@ -18,6 +23,10 @@ struct Transport {
     int* interfaceSockets;  // owned, in interface order
     int32_t interfaceCount;
     int addrChangeSocket;  // netlink listener, -1 when unavailable
+    // Set by a send: the next receive reads the fallback socket before
+    // waiting. Taking it while it is readable is what the receive rule says
+    // anyway.
+    bool fallbackPending;
 };
 
 // Returns a ready transport, or null when memory runs out.
