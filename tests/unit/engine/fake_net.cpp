@@ -34,7 +34,8 @@ int32_t Receive(void*, void* t, uint8_t* data, int32_t capacity, int32_t* length
         if (int32_t(p.at - net->now) > 0)
             net->now = p.at;
         // As a datagram socket does: what fits is copied, the length is the whole.
-        std::memcpy(data, p.bytes.data(), std::min(p.bytes.size(), size_t(capacity)));
+        if (!p.bytes.empty())
+            std::memcpy(data, p.bytes.data(), std::min(p.bytes.size(), size_t(capacity)));
         *length = int32_t(p.bytes.size());
         if (sender)
             *sender = SenderAddress{p.source, 8888};
