@@ -20,21 +20,30 @@ uint32_t (*g_tick)() = NetTickMs;
 
 const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// True when `frame` is the answer to `request`.
-bool IsReplyTo(const Message* frame, const Message* request)
+// The frame half of the reply rules, read off the 14 header bytes before
+// anything is decoded: our own broadcast coming back, other hosts' commands,
+// notifications, other appliances' answers and frames whose compared flag
+// bits differ are passed over for the price of a few compares. (A datagram
+// shorter than the header would not decode either.)
+bool HeaderAnswers(const uint8_t* data, int32_t length, const Message* request)
 {
-    if (frame->direction != 0 || frame->notification)
+    if (length < kFrameHeader || std::memcmp(data, "OBCR", 4) != 0)
         return false;
-    if (std::memcmp(request->address, kBroadcastMac, 6) != 0 &&
-        std::memcmp(frame->address, request->address, 6) != 0)
+    const uint32_t flags =
+        uint32_t(data[4]) << 24 | uint32_t(data[5]) << 16 | uint32_t(data[6]) << 8 | data[7];
+    if ((flags ^ request->flags) & FRAME_COMPARED_BITS)
         return false;
-    if ((frame->flags ^ request->flags) & FRAME_COMPARED_BITS)
-        return false;
-    if (frame->pdu &&
-        (frame->pdu->type != PDU_RESPONSE || !request->pdu ||
-         frame->pdu->requestId != request->pdu->requestId))
-        return false;
-    return true;
+    return std::memcmp(request->address, kBroadcastMac, 6) == 0 ||
+        std::memcmp(data + 8, request->address, 6) == 0;
+}
+
+// The PDU half, on the decoded frame: a payload must be a GetResponse
+// carrying the request's id; a frame without one needs no id.
+bool PduAnswers(const Message* frame, const Message* request)
+{
+    return !frame->pdu ||
+        (frame->pdu->type == PDU_RESPONSE && request->pdu &&
+         frame->pdu->requestId == request->pdu->requestId);
 }
 
 }  // namespace
@@ -111,22 +120,26 @@ int32_t ChannelReceiveReply(Channel* channel, Message** reply)
     const uint32_t start = g_tick();
     auto expired = [&] { return uint32_t(g_tick() - start) >= kReplyWaitMs; };
 
+    uint8_t data[kMaxFrame];
     for (;;) {
-        ByteBuffer* datagram = nullptr;
+        int32_t length = 0;
         SenderAddress sender{};
-        const int32_t rc =
-            channel->ops->receive(channel->ops->context, channel->transport, &datagram, &sender);
+        const int32_t rc = channel->ops->receive(channel->ops->context, channel->transport, data,
+                                                 kMaxFrame, &length, &sender);
         if (rc != RC_OK) {
             if (rc == RC_TIMEOUT && !expired())
                 continue;
             return rc;
         }
+        // A datagram longer than any frame is passed over like an undecodable
+        // one (an empty one does not decode): some host's noise, not a
+        // broken socket, and the reply may still follow.
+        ByteBuffer datagram{length, 0, data};
         Message* frame = nullptr;
-        const int32_t decoded = MsgDecode(&frame, datagram);
-        BufFree(&datagram);
-        if (decoded == RC_OK) {
+        if (length <= kMaxFrame && HeaderAnswers(data, length, request) &&
+            MsgDecode(&frame, &datagram) == RC_OK) {
             frame->sourceAddress = sender.address;
-            if (IsReplyTo(frame, request)) {
+            if (PduAnswers(frame, request)) {
                 *reply = frame;
                 return RC_OK;
             }

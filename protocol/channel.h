@@ -3,9 +3,11 @@
 // Sends one command, then waits up to 5000 ms (in receive slices of 100 ms)
 // for the one response that answers it. Passed over: commands (our own
 // broadcast coming back, other hosts), notifications, frames from another
-// MAC, frames whose compared flag bits differ, and PDUs that are not a
-// GetResponse with the request's id. Passed-over frames never extend the
-// wait. Requests are strictly sequential; only the last one can be answered.
+// MAC, frames whose compared flag bits differ, PDUs that are not a
+// GetResponse with the request's id, and datagrams that hold no frame
+// (undecodable, empty, or longer than 2048 bytes). Passed-over datagrams
+// never extend the wait; only a failed read (RC_SOCKET) ends it early.
+// Requests are strictly sequential; only the last one can be answered.
 //
 // Ownership: ChannelSendRequest takes the request (it stays as lastRequest
 // until the next request or ChannelClose); ChannelReceiveReply hands the

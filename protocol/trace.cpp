@@ -33,6 +33,8 @@ void TraceClose()
     g_trace = nullptr;
 }
 
+bool TraceEnabled() { return g_trace != nullptr; }
+
 void Trace(const char* format, ...)
 {
     if (!g_trace)

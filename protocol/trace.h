@@ -7,5 +7,7 @@
 // Returns 0, or RC_BAD_ARGUMENT when the file cannot be created.
 int TraceOpen(const char* fileName);
 void TraceClose();
+// True while a trace file is open: callers skip formatting work otherwise.
+bool TraceEnabled();
 // printf-style; writes nothing while no trace file is open.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));

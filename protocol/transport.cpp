@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,22 +121,38 @@ int BuildPollSet(const Transport* t, pollfd* set)
     return n;
 }
 
-void Drain(const Transport* t)
+// Discards every datagram already waiting, one per ready socket per round,
+// until none is ready. The address-change listener rides in the same poll,
+// so a send costs no extra call to learn of a change; true when it had news
+// (all of which it has read).
+bool DrainAndCheckAddresses(Transport* t)
 {
-    pollfd set[kMaxWaitSockets];
+    pollfd set[kMaxWaitSockets + 1];
     const int n = BuildPollSet(t, set);
+    int total = n;
+    if (t->addrChangeSocket >= 0)
+        set[total++] = pollfd{t->addrChangeSocket, POLLIN, 0};
     uint8_t scratch[kMaxFrame];
+    bool changed = false;
     for (;;) {
-        const int ready = poll(set, nfds_t(n), 0);
+        const int ready = poll(set, nfds_t(total), 0);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return;
+            break;
         for (int i = 0; i < n; ++i) {
             if (set[i].revents & (POLLIN | POLLERR))
                 (void)recv(set[i].fd, scratch, sizeof scratch, MSG_DONTWAIT);
         }
+        if (total > n && set[n].revents) {
+            const bool news = NetAddrChangeSignalled(t->addrChangeSocket);
+            changed = changed || news;
+            if (!news)  // readable with nothing to read: leave it out from now on
+                total = n;
+        }
     }
+    t->fallbackPending = false;
+    return changed;
 }
 
 bool SendOn(int fd, const ByteBuffer* frame)
@@ -148,6 +165,19 @@ bool SendOn(int fd, const ByteBuffer* frame)
                                 reinterpret_cast<sockaddr*>(&to), sizeof to);
     Trace("Sending on socket [%d] to %s: %d\n", fd, "255.255.255.255", int(sent));
     return sent >= 0;
+}
+
+// One datagram from fd without waiting: its length (MSG_TRUNC gives the real
+// length of one that did not fit), or -1 with errno set.
+ssize_t ReadOne(int fd, uint8_t* data, int32_t capacity, sockaddr_in* from)
+{
+    socklen_t fromLength = sizeof *from;
+    ssize_t got;
+    do {
+        got = recvfrom(fd, data, size_t(capacity), MSG_TRUNC | MSG_DONTWAIT,
+                       reinterpret_cast<sockaddr*>(from), &fromLength);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
 }  // namespace
@@ -179,58 +209,84 @@ void TransportClose(Transport** transport)
 
 int32_t TransportSend(Transport* t, const ByteBuffer* frame)
 {
-    Drain(t);
-    if (NetAddrChangeSignalled(t->addrChangeSocket)) {
+    if (DrainAndCheckAddresses(t)) {
         CloseInterfaceSockets(t);
         OpenInterfaceSockets(t);
     }
     bool sent = false;
     for (int32_t i = 0; i < t->interfaceCount; ++i)
         sent = SendOn(t->interfaceSockets[i], frame) || sent;
-    if (sent)
-        return RC_OK;
-    if (t->fallbackSocket >= 0 && SendOn(t->fallbackSocket, frame))
-        return RC_OK;
-    return RC_SOCKET;
+    if (!sent && t->fallbackSocket >= 0)
+        sent = SendOn(t->fallbackSocket, frame);
+    // Our broadcast comes back on the fallback socket at once.
+    t->fallbackPending = sent && t->fallbackSocket >= 0;
+    return sent ? RC_OK : RC_SOCKET;
+}
+
+int32_t TransportReceiveDatagram(Transport* t, uint8_t* data, int32_t capacity, int32_t* length,
+                                 SenderAddress* sender)
+{
+    *length = 0;
+    sockaddr_in from{};
+    int fd = -1;
+    ssize_t got = -1;
+    if (t->fallbackPending) {
+        t->fallbackPending = false;
+        got = ReadOne(t->fallbackSocket, data, capacity, &from);
+        if (got >= 0)
+            fd = t->fallbackSocket;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            fd = t->fallbackSocket;  // a failed read
+    }
+    if (fd < 0) {
+        pollfd set[kMaxWaitSockets];
+        const int n = BuildPollSet(t, set);
+        int ready;
+        do {
+            ready = poll(set, nfds_t(n), int(100));
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0)
+            return RC_TIMEOUT;
+        for (int i = 0; i < n && fd < 0; ++i) {
+            if (set[i].revents)
+                fd = set[i].fd;  // the fallback socket is first in the set
+        }
+        got = ReadOne(fd, data, capacity, &from);
+        // Readiness that no datagram backs (another reader took it): nothing
+        // arrived after all.
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return RC_TIMEOUT;
+    }
+    if (TraceEnabled()) {
+        char text[16];
+        Trace("Receive on socket [%d] from %s: %d\n", fd, NetFormatIpv4(from.sin_addr.s_addr, text),
+              int(got));
+    }
+    if (got < 0)
+        return RC_SOCKET;
+    *length = int32_t(std::min<ssize_t>(got, INT32_MAX));
+    if (sender)
+        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+    return RC_OK;
 }
 
 int32_t TransportReceive(Transport* t, ByteBuffer** out, SenderAddress* sender)
 {
     *out = nullptr;
-    pollfd set[kMaxWaitSockets];
-    const int n = BuildPollSet(t, set);
-    int ready;
-    do {
-        ready = poll(set, nfds_t(n), int(100));
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return RC_TIMEOUT;
-    int fd = -1;
-    for (int i = 0; i < n && fd < 0; ++i) {
-        if (set[i].revents)
-            fd = set[i].fd;  // the fallback socket is first in the set
-    }
     ByteBuffer* buf = BufCreate(kMaxFrame);
     if (!buf)
         return RC_NO_MEMORY;
-    sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    ssize_t got;
-    do {
-        got = recvfrom(fd, buf->data, kMaxFrame, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
-                       &fromLength);
-    } while (got < 0 && errno == EINTR);
-    char text[16];
-    Trace("Receive on socket [%d] from %s: %d\n", fd, NetFormatIpv4(from.sin_addr.s_addr, text),
-          int(got));
-    // MSG_TRUNC reports the datagram's real length, so an oversized one shows.
-    if (got <= 0 || got > kMaxFrame) {
+    int32_t length = 0;
+    const int32_t rc = TransportReceiveDatagram(t, buf->data, kMaxFrame, &length, sender);
+    if (rc == RC_OK && (length == 0 || length > kMaxFrame)) {
         BufFree(&buf);
-        return RC_SOCKET;
+        return RC_BAD_DATA;
     }
-    buf->end = int32_t(got);
-    if (sender)
-        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+    if (rc != RC_OK) {
+        BufFree(&buf);
+        return rc;
+    }
+    buf->end = length;
     *out = buf;
     return RC_OK;
 }
@@ -246,9 +302,10 @@ int32_t OpsSend(void*, void* t, const ByteBuffer* frame)
 {
     return TransportSend(static_cast<Transport*>(t), frame);
 }
-int32_t OpsReceive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
+int32_t OpsReceive(void*, void* t, uint8_t* data, int32_t capacity, int32_t* length,
+                   SenderAddress* sender)
 {
-    return TransportReceive(static_cast<Transport*>(t), out, sender);
+    return TransportReceiveDatagram(static_cast<Transport*>(t), data, capacity, length, sender);
 }
 const TransportOps kSocketOps = {OpsOpen, OpsClose, OpsSend, OpsReceive, nullptr};
 }  // namespace

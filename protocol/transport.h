@@ -6,6 +6,11 @@
 // fallback socket, unicast replies on the socket of the address they were
 // sent to. Address changes (reported through netlink) make the next send
 // reopen the per-interface sockets.
+//
+// Cost of one exchange: the drain before a send is one poll (the netlink
+// listener is in the same set); the first receive after a send reads the
+// fallback socket without waiting, since our own broadcast is back there by
+// the time the send returns; every other receive polls, then reads.
 #pragma once
 
 #include "bytebuffer.h"
@@ -18,6 +23,10 @@ struct Transport {
     int* interfaceSockets;  // owned, in interface order
     int32_t interfaceCount;
     int addrChangeSocket;  // netlink listener, -1 when unavailable
+    // Set by a send: the next receive reads the fallback socket before
+    // waiting. Taking it while it is readable is what the receive rule says
+    // anyway.
+    bool fallbackPending;
 };
 
 // Returns a ready transport, or null when memory runs out.
@@ -25,23 +34,33 @@ Transport* TransportOpen();
 void TransportClose(Transport** transport);
 // 0 when at least one socket accepted the datagram, RC_SOCKET otherwise.
 int32_t TransportSend(Transport* transport, const ByteBuffer* frame);
-// 0 and a new buffer holding one datagram (and the sender's IPv4 address and
-// port in network order, when `sender` is given); RC_TIMEOUT when nothing
-// arrived within 100 ms; RC_SOCKET for a failed read, an empty datagram or
-// one longer than 2048 bytes.
+
 struct SenderAddress {
-    uint32_t address;
-    uint16_t port;
+    uint32_t address;  // network order
+    uint16_t port;     // host order
 };
+// Reads one datagram into the caller's `data`: 0 with its first `capacity`
+// bytes there and its full length in *length (0 for an empty datagram, more
+// than `capacity` for one that did not fit), and the sender when `sender` is
+// given; RC_TIMEOUT when nothing arrived within 100 ms; RC_SOCKET when the
+// read failed. Judging the datagram is the caller's business.
+int32_t TransportReceiveDatagram(Transport* transport, uint8_t* data, int32_t capacity,
+                                 int32_t* length, SenderAddress* sender);
+// One datagram in a new buffer: 0 and a buffer of 1 to 2048 bytes; RC_BAD_DATA
+// for an empty datagram or one longer than 2048 bytes (it was read and
+// dropped: no frame fits it); RC_TIMEOUT when nothing arrived within 100 ms;
+// RC_SOCKET when the read failed.
 int32_t TransportReceive(Transport* transport, ByteBuffer** out, SenderAddress* sender);
 
 // The seam the request engine reaches the transport through. Unit tests
 // install an in-process fake with ChannelSetTransportOps (channel.h).
+// `receive` behaves as TransportReceiveDatagram.
 struct TransportOps {
     void* (*open)(void* context);
     void (*close)(void* context, void* transport);
     int32_t (*send)(void* context, void* transport, const ByteBuffer* frame);
-    int32_t (*receive)(void* context, void* transport, ByteBuffer** out, SenderAddress* sender);
+    int32_t (*receive)(void* context, void* transport, uint8_t* data, int32_t capacity,
+                       int32_t* length, SenderAddress* sender);
     void* context;
 };
 // The real socket transport.

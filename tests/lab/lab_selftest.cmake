@@ -33,6 +33,12 @@ target_link_libraries(lab_support_test PRIVATE cvlabsupport GTest::gtest)
 cv_target_warnings(lab_support_test)
 cv_lab_test(NAME lab_support SHAPE one-lan TIMEOUT 120 COMMAND $<TARGET_FILE:lab_support_test>)
 
+# cv_lab_test's guard: a filter that selects nothing must fail the entry.
+# The program itself exits 0 here, so only the guard can fail it.
+cv_lab_test(NAME lab_selftest_filter_selects_nothing SHAPE no-interface TIMEOUT 60
+  COMMAND $<TARGET_FILE:lab_support_test> --gtest_filter=NoSuchSuite.*)
+set_tests_properties(lab_selftest_filter_selects_nothing PROPERTIES WILL_FAIL TRUE)
+
 add_executable(lab_guard_probe ${CV_LAB_SELFTEST}/lab_guard_probe.cpp)
 target_link_libraries(lab_guard_probe PRIVATE cvlabsupport)
 cv_target_warnings(lab_guard_probe)

@@ -7,6 +7,7 @@
 #include "lab_support.h"
 #include "message.h"
 #include "state.h"
+#include "trace.h"
 
 #include <gtest/gtest.h>
 
@@ -237,38 +238,72 @@ TEST_F(Answers, UnicastRepliesGoToTheSenderOnly)
 
 using Faults = Lab;
 
+// Each fault's extra datagram must really reach the PC (counted on its
+// interface) and the engine (its trace shows the read) and be passed over:
+// the login still takes the real reply, read after it.
 TEST_F(Faults, ExtraDatagramsArePassedOverDropsAndDelaysTimeOut)
 {
     const std::string control = Dir() + "/ctl.sock";
+    const std::string trace = Dir() + "/faults.trace";
+    const std::string appliance = LabEnv("LAB_LAN1_ADDR");
     LabProcess sim = StartSimulator({"--preset", "vel7k", "--control", control});
+    UdpCapture pc("", LabEnv("LAB_PC_IF1"));
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:01");
-    uint32_t ip, mask;
 
-    struct Case {
-        std::vector<std::string> fault;
-        int32_t expected;
-    } cases[] = {
-        {{"duplicate=1"}, PUBLIC_SUCCESS},
-        {{"staleFirst=1"}, PUBLIC_SUCCESS},
-        {{"notifyFirst=1"}, PUBLIC_SUCCESS},
-        {{"garbageFirst=1"}, PUBLIC_SUCCESS},
-        {{"oversizeFirst=1"}, PUBLIC_COMMUNICATION_BROKEN},  // a read over 2048 bytes ends the wait
-        {{"emptyFirst=1"}, PUBLIC_COMMUNICATION_BROKEN},     // so does an empty datagram
-        {{"drop=1"}, PUBLIC_COMMUNICATION_BROKEN},
-        {{"delayMs=5600"}, PUBLIC_COMMUNICATION_BROKEN},
-        {{"delayMs=300"}, PUBLIC_SUCCESS},
+    // One traced login: its result, and the lengths of the datagrams the
+    // engine read from the appliance meanwhile.
+    std::vector<int> reads;
+    auto login = [&] {
+        EXPECT_EQ(TraceOpen(trace.c_str()), 0);
+        const int32_t rc = DevLogin(&ctx, "admin", "tulip", "");
+        TraceClose();
+        reads.clear();
+        for (const TracedRead& r : TracedReads(trace)) {
+            if (r.from == appliance)
+                reads.push_back(r.length);
+        }
+        return rc;
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> words = {"fault", "mac=02:43:56:00:00:01", "clear=true"};
-        words.insert(words.end(), c.fault.begin(), c.fault.end());
-        const std::string answer = Ctl(control, words);
+    ASSERT_EQ(login(), PUBLIC_SUCCESS);
+    ASSERT_EQ(reads.size(), 1u);
+    const int reply = reads[0];
+    ASSERT_TRUE(pc.WaitForCount(1, 3000, appliance)) << "the capture saw that reply";
+
+    constexpr int kAnyLength = -1;
+    const struct {
+        const char* fault;
+        int32_t expected;
+        int arrived;            // datagrams from the appliance at the PC's interface
+        std::vector<int> read;  // their lengths as the engine read them, in order
+    } cases[] = {
+        // The copy comes after the reply was taken; the next send drains it,
+        // so the next case reads nothing of it.
+        {"duplicate=1", PUBLIC_SUCCESS, 2, {reply}},
+        {"staleFirst=1", PUBLIC_SUCCESS, 2, {reply, reply}},
+        {"notifyFirst=1", PUBLIC_SUCCESS, 2, {kAnyLength, reply}},
+        {"garbageFirst=1", PUBLIC_SUCCESS, 2, {11, reply}},
+        {"oversizeFirst=1", PUBLIC_SUCCESS, 2, {2100, reply}},
+        {"emptyFirst=1", PUBLIC_SUCCESS, 2, {0, reply}},
+        {"drop=1", PUBLIC_COMMUNICATION_BROKEN, 0, {}},
+        {"delayMs=5600", PUBLIC_COMMUNICATION_BROKEN, 1, {}},  // arrives after the wait
+        {"delayMs=300", PUBLIC_SUCCESS, 1, {reply}},
+    };
+    for (const auto& c : cases) {
+        const std::string answer =
+            Ctl(control, {"fault", "mac=02:43:56:00:00:01", "clear=true", c.fault});
         EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
-        EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), c.expected) << c.fault[0];
-        (void)ip;
-        (void)mask;
-        // Let late datagrams (a delayed reply) pass before the next case.
+        const int before = pc.Count(appliance);
+        EXPECT_EQ(login(), c.expected) << c.fault;
+        // Let late datagrams (a delayed reply, a copy) arrive before counting.
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_EQ(pc.Count(appliance) - before, c.arrived) << c.fault;
+        ASSERT_EQ(reads.size(), c.read.size()) << c.fault;
+        for (size_t i = 0; i < reads.size(); ++i) {
+            if (c.read[i] != kAnyLength) {
+                EXPECT_EQ(reads[i], c.read[i]) << c.fault << ", read " << i;
+            }
+        }
     }
     // Cleared again: answered normally.
     Ctl(control, {"fault", "clear=true"});

@@ -4,14 +4,18 @@
 #include "channel.h"
 #include "device.h"
 #include "lab_support.h"
+#include "trace.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -188,25 +192,63 @@ TEST_F(DiscoveryEdges, NamesOf99And100CharactersAndDuplicates)
 
 using LateReply = Lab;
 
-TEST_F(LateReply, DelayedReplyIsNeverTakenForTheNextRequest)
+// A reply 5.5 s late arrives during the next request's wait and is passed
+// over there; a copy of that request's reply arrives after it was taken and
+// is drained before the request after, which never reads it. The PC's
+// interface and the library's trace show that both really arrived.
+TEST_F(LateReply, PassedOverDuringTheNextWaitAndDrainedBeforeTheOneAfter)
 {
     LabProcess sim = Start({"--preset", "vel7k", "--control", LabEnv("LAB_DIR") + "/ctl.sock"});
+    const std::string appliance = LabEnv("LAB_LAN1_ADDR");
+    const std::string trace = LabEnv("LAB_DIR") + "/late.trace";
     DeviceContext ctx;
     Login(&ctx);
     ASSERT_EQ(DevSetLan(&ctx, Ip("10.1.1.1"), Ip("255.255.255.0")), PUBLIC_SUCCESS);
-    // The LAN read is answered 5.5 s late: after our wait, during the next one.
-    Ctl({"fault", "mac=all", "clear=true", "delayMs=5500"});
+    // Lengths of what the engine read from the appliance during `request`.
+    auto traced = [&](const std::function<void()>& request) {
+        EXPECT_EQ(TraceOpen(trace.c_str()), 0);
+        request();
+        TraceClose();
+        std::vector<int> lengths;
+        for (const TracedRead& r : TracedReads(trace)) {
+            if (r.from == appliance)
+                lengths.push_back(r.length);
+        }
+        return lengths;
+    };
     uint32_t ip = 0, mask = 0;
+    const std::vector<int> lan =
+        traced([&] { EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS); });
+    ASSERT_EQ(lan.size(), 1u);
+
+    // Request 1: the LAN read, answered 5.5 s late. Half-way through its
+    // wait the next reply is set to come 1 s late, twice.
+    UdpCapture pc("", LabEnv("LAB_PC_IF1"));
+    Ctl({"fault", "mac=all", "clear=true", "delayMs=5500"});
+    std::thread change([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        Ctl({"fault", "mac=all", "clear=true", "delayMs=1000", "duplicate=1"});
+    });
     EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_COMMUNICATION_BROKEN);
-    Ctl({"fault", "mac=all", "clear=true"});
+    change.join();
+
+    // Request 2: the late LAN reply comes about 0.5 s into its wait.
     int32_t value = 0;
-    // This read's reply comes at once; the late LAN reply arrives about 0.5 s
-    // into its wait and must be passed over (wrong request id, other items).
-    ASSERT_EQ(DevGetIntParm(&ctx, 0x8400, 0x8410, 0, &value), PUBLIC_SUCCESS);
-    usleep(800 * 1000);
-    // A late datagram already waiting before a send is drained.
-    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS);
+    const std::vector<int> second =
+        traced([&] { EXPECT_EQ(DevGetIntParm(&ctx, 0x8400, 0x8410, 0, &value), PUBLIC_SUCCESS); });
+    ASSERT_EQ(second.size(), 2u) << "the late reply, passed over, then this request's own";
+    EXPECT_EQ(second[0], lan[0]);
+
+    // Its reply's copy is at the PC before the next send...
+    EXPECT_TRUE(pc.WaitForCount(3, 3000, appliance)) << "late reply, reply, copy";
+    Ctl({"fault", "mac=all", "clear=true"});
+    // ...and drained by it: the engine reads nothing but the reply.
+    const std::vector<int> third =
+        traced([&] { EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS); });
+    EXPECT_EQ(third, lan);
     EXPECT_EQ(ip, Ip("10.1.1.1"));
+    EXPECT_TRUE(pc.WaitForCount(4, 3000, appliance));
+    EXPECT_EQ(pc.Count(appliance), 4);
 }
 
 }  // namespace

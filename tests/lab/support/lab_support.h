@@ -117,3 +117,13 @@ public:
 private:
     LabProcess tcpdump_;
 };
+
+// One datagram the library's transport read, as its trace file tells it
+// ("Receive on socket [S] from ADDR: LENGTH"): a test that opens the trace
+// (TraceOpen) sees what reached the engine, including what it passed over.
+struct TracedRead {
+    std::string from;
+    int length = 0;
+};
+// The reads a trace file shows, in order; none when the file is missing.
+std::vector<TracedRead> TracedReads(const std::string& traceFile);

@@ -182,14 +182,14 @@ TEST_F(OneLan, WaitingDatagramIsDrainedBeforeASend)
     }
 }
 
-TEST_F(OneLan, EmptyAndOversizedDatagramsFailTheRead)
+TEST_F(OneLan, EmptyAndOversizedDatagramsHoldNoFrame)
 {
     TransportPtr t;
     for (size_t size : {size_t(0), size_t(3000), size_t(2049)}) {
         SendFromLan(LabEnv("LAB_LAN1_NS"), size);
         ByteBuffer* buf = nullptr;
         SenderAddress from{};
-        EXPECT_EQ(TransportReceive(t, &buf, &from), RC_SOCKET) << size;
+        EXPECT_EQ(TransportReceive(t, &buf, &from), RC_BAD_DATA) << size;
         EXPECT_EQ(buf, nullptr);
     }
     SendFromLan(LabEnv("LAB_LAN1_NS"), 2048);

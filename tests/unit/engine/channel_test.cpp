@@ -1,3 +1,4 @@
+#include "device.h"
 #include "fake_net.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,44 @@ Bytes WithMagic(Bytes b, const char* magic)
     return b;
 }
 
+ParamItem* TextValue(size_t n)
+{
+    Message holder{};
+    const std::string text(n, 't');
+    MsgAddItem(&holder, 0x0A60, 0x0A30, VT_OCTET_STRING, text.data(), int32_t(n));
+    return holder.items;
+}
+
+// A reply of exactly 2048 bytes (the most a frame may have) followed by one
+// more byte: read as far as it fits, it would pass for a reply (to a
+// discovery: from a third appliance).
+Bytes OversizedReply(const Message& request)
+{
+    const uint8_t third[6] = {0, 1, 2, 3, 4, 3};
+    for (size_t n = 1900; n < 2048; ++n) {
+        Bytes b = request.pdu ? ReplyFrame(request, 0, {TextValue(n)})
+                              : DiscoveryReply(third, std::string(n, 'd'), "Corvane 5x", "1.0");
+        if (b.size() == 2048) {
+            b.push_back(0);
+            return b;
+        }
+    }
+    ADD_FAILURE() << "no 2048-byte reply";
+    return {};
+}
+
+// Datagrams that hold no frame: nothing at all, or more than 2048 bytes.
+const std::vector<PassOver>& NoFrameDatagrams()
+{
+    static const std::vector<PassOver> cases = {
+        {"empty datagram", [](const Message&, const FakeNet&) { return Bytes{}; }},
+        {"a 2048-byte reply and one byte more",
+         [](const Message& r, const FakeNet&) { return OversizedReply(r); }},
+        {"3000 bytes", [](const Message&, const FakeNet&) { return Bytes(3000, 0x55); }},
+    };
+    return cases;
+}
+
 TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
 {
     const std::vector<PassOver> cases = {
@@ -73,7 +112,9 @@ TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
         {"undecodable",
          [](const Message&, const FakeNet&) { return Bytes{'O', 'B', 'C', 'R', 0, 0}; }},
     };
-    for (const auto& c : cases) {
+    std::vector<PassOver> all = cases;
+    all.insert(all.end(), NoFrameDatagrams().begin(), NoFrameDatagrams().end());
+    for (const auto& c : all) {
         FakeNet net;
         const Message& req = SendRead(net);
         const Bytes frame = c.frame(req, net);
@@ -84,35 +125,61 @@ TEST(Channel, PassedOverFramesNeverAnswerAndNeverExtendTheWait)
         Message* reply = nullptr;
         EXPECT_EQ(Receive(&reply), RC_TIMEOUT) << c.what;
         EXPECT_EQ(reply, nullptr);
-        EXPECT_GE(net.now - start, kReplyWaitMs) << c.what;
-        EXPECT_LE(net.now - start, kReplyWaitMs + 100) << c.what;
+        EXPECT_EQ(net.now - start, 5000u) << c.what;
     }
 }
 
-TEST(Channel, EachComparedFlagBitMatters)
+// A reply differing from its read in one flag bit: passed over when the
+// bit is among the compared ones (0x800D07FE) or is FRAME_WRITE (0x1, which
+// no reply may carry: the frame does not decode); taken otherwise. Every
+// reply carries all the fields its flags announce, so only the flag rule
+// can tell them apart.
+TEST(Channel, EachFlagBitOfAReply)
 {
-    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-        if (bit == FRAME_WRITE)
-            continue;  // a reply with it does not even decode
+    const struct {
+        uint32_t bit;
+        bool taken;
+    } bits[] = {
+        {0x00000001, false},  // FRAME_WRITE
+        {0x00000002, false},  // FRAME_PEER
+        {0x00000004, false},  // FRAME_WORD1
+        {0x00000008, false},  // FRAME_WORD2
+        {0x00000010, false},  // FRAME_WORD3
+        {0x00000020, false},  // FRAME_NUMBER
+        {0x00000040, false},  // FRAME_INFO1
+        {0x00000080, false},  // FRAME_DEVICE_NAME
+        {0x00000100, false},  // FRAME_PRODUCT_NAME
+        {0x00000200, false},  // FRAME_FIRMWARE
+        {0x00000400, false},  // FRAME_INFO2
+        {0x00000800, true},  {0x00001000, true}, {0x00002000, true},
+        {0x00004000, true},  {0x00008000, true}, {0x00010000, false},  // FRAME_TEXT
+        {0x00020000, true},                                            // FRAME_BLOCK16
+        {0x00040000, false},                                           // FRAME_BLOCK128
+        {0x00080000, false},                                           // FRAME_TIME
+        {0x00100000, true},  {0x00200000, true}, {0x00400000, true},
+        {0x00800000, true},  {0x01000000, true}, {0x02000000, true},
+        {0x04000000, true},  {0x08000000, true}, {0x10000000, true},
+        {0x20000000, true},  {0x40000000, true}, {0x80000000, false},  // FRAME_PDU
+    };
+    uint32_t covered = 0;
+    for (const auto& b : bits) {
+        covered |= b.bit;
         FakeNet net;
         const Message& req = SendRead(net);
-        // Without items the encoder leaves FRAME_PDU clear: a bare reply.
-        net.Deliver(bit == FRAME_PDU ? ReplyFrame(Message{}, 0, {}, req.address, req.flags ^ bit)
-                                     : ReplyFrame(req, 0, {IpValue()}, nullptr, req.flags ^ bit));
+        ASSERT_EQ(req.flags, 0x80000000u) << "a read carries FRAME_PDU only";
+        const Bytes frame = ResponseWithFlags(req, req.flags ^ b.bit, {IpValue()});
+        // Well formed but for FRAME_WRITE: the flag rule alone decides.
+        ByteBuffer view{int32_t(frame.size()), 0, const_cast<uint8_t*>(frame.data())};
+        Message* decoded = nullptr;
+        EXPECT_EQ(MsgDecode(&decoded, &view), b.bit == 0x1 ? RC_BAD_DATA : RC_OK)
+            << std::hex << b.bit;
+        MsgFree(&decoded);
+        net.Deliver(frame);
         Message* reply = nullptr;
-        const int32_t rc = Receive(&reply);
-        const bool compared = (bit & FRAME_COMPARED_BITS) != 0;
-        if (compared) {
-            EXPECT_EQ(rc, RC_TIMEOUT) << std::hex << bit;
-        } else if (rc == RC_OK) {
-            SUCCEED();
-        } else {
-            // Undefined bits may announce fields the frame lacks; the only
-            // bits that must be ignored are BLOCK16 and the undefined ones.
-            EXPECT_TRUE(bit == FRAME_BLOCK16 || (bit & 0x7FF0F800)) << std::hex << bit;
-        }
+        EXPECT_EQ(Receive(&reply), b.taken ? RC_OK : RC_TIMEOUT) << std::hex << b.bit;
         MsgFree(&reply);
     }
+    EXPECT_EQ(covered, 0xFFFFFFFFu);
 }
 
 TEST(Channel, RightReplyAcceptedAfterJunk)
@@ -131,6 +198,64 @@ TEST(Channel, RightReplyAcceptedAfterJunk)
     MsgFree(&reply);
 }
 
+TEST(Channel, DatagramWithoutAFrameIsPassedOverAndTheReplyTaken)
+{
+    for (const PassOver& c : NoFrameDatagrams()) {
+        FakeNet net;
+        const Message& req = SendRead(net);
+        net.Deliver(c.frame(req, net), 10);
+        net.Deliver(ReplyFrame(req, 0, {IpValue()}), 20);
+        Message* reply = nullptr;
+        ASSERT_EQ(Receive(&reply), RC_OK) << c.what;
+        uint32_t ip = 0;
+        EXPECT_EQ(MsgTakeValue(reply, VT_IPADDRESS, &ip, nullptr), RC_OK) << c.what;
+        EXPECT_EQ(ip, 0x0100000Au) << c.what;
+        MsgFree(&reply);
+    }
+}
+
+TEST(Channel, DatagramWithoutAFrameNeitherCutsADiscoveryShortNorHalvesAWrite)
+{
+    for (const PassOver& c : NoFrameDatagrams()) {
+        {
+            FakeNet net;
+            const uint8_t first[6] = {0, 1, 2, 3, 4, 1}, second[6] = {0, 1, 2, 3, 4, 2};
+            net.responder = [&](const Message& req) {
+                net.Deliver(DiscoveryReply(first, "a", "Corvane 5x", "1.0"), 10);
+                net.Deliver(c.frame(req, net), 20);
+                net.Deliver(DiscoveryReply(second, "b", "Corvane 5x", "1.0"), 30);
+            };
+            uint32_t count = 4;
+            uint8_t macs[24];
+            EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SUCCESS) << c.what;
+            EXPECT_EQ(count, 2u) << c.what;
+        }
+        {
+            // Ferrylink settings take two writes: mode and state, then the host.
+            FakeNet net;
+            FakeAppliance dev;
+            dev.SetInt(0x8500, 0x85C0, VT_ENUMERATED, 0);
+            dev.SetInt(0x8500, 0x85C1, VT_ENUMERATED, 0);
+            dev.SetText(0x8500, 0x85C5, "old.example.test");
+            net.responder = [&](const Message& req) {
+                net.Deliver(c.frame(req, net), 1);
+                dev.Answer(net, req);
+            };
+            DeviceContext ctx{};
+            DevInit(&ctx);
+            DevSelect(&ctx, dev.mac);
+            std::strcpy(ctx.userName, "admin");
+            std::strcpy(ctx.password, "secret");
+            EXPECT_EQ(DevSetFlConfig(&ctx, 1, 2, "fl.example.test"), PUBLIC_SUCCESS) << c.what;
+            const std::string host = "fl.example.test";
+            EXPECT_EQ(dev.store[std::make_pair(0x8500, 0x85C0)].bytes, Le32(1)) << c.what;
+            EXPECT_EQ(dev.store[std::make_pair(0x8500, 0x85C5)].bytes,
+                      Bytes(host.begin(), host.end()))
+                << c.what;
+        }
+    }
+}
+
 TEST(Channel, ReplyWithoutPayloadToRequestWithoutItems)
 {
     FakeNet net;
@@ -144,15 +269,30 @@ TEST(Channel, ReplyWithoutPayloadToRequestWithoutItems)
     MsgFree(&reply);
 }
 
-TEST(Channel, WaitSurvivesTheCounterWrap)
+// The wait ends when 5000 ms have passed on the 32-bit tick, wherever the
+// tick starts: a reply at 4999 ms is taken, one at 5001 ms is not, and the
+// wait ends at 5000 ms exactly.
+TEST(Channel, TheWaitEndsAt5000msAlsoAcrossTheTickWrap)
 {
-    FakeNet net;
-    net.now = 0u - 3000u;
-    SendRead(net);
-    const uint32_t start = net.now;
-    Message* reply = nullptr;
-    EXPECT_EQ(Receive(&reply), RC_TIMEOUT);
-    EXPECT_EQ(uint32_t(net.now - start), kReplyWaitMs);
+    for (const uint32_t start : {1000u, 0xFFFFF448u /* 3000 ms before the wrap */,
+                                 0xFFFFEC78u /* ends on 0 */, 0xFFFFFFFFu}) {
+        for (const uint32_t replyAt : {4999u, 5001u}) {
+            FakeNet net;
+            net.now = start;
+            const Message& req = SendRead(net);
+            net.Deliver(ReplyFrame(req, 0, {IpValue()}), replyAt);
+            Message* reply = nullptr;
+            const int32_t rc = Receive(&reply);
+            if (replyAt < 5000) {
+                EXPECT_EQ(rc, RC_OK) << std::hex << start;
+                EXPECT_EQ(uint32_t(net.now - start), replyAt) << std::hex << start;
+            } else {
+                EXPECT_EQ(rc, RC_TIMEOUT) << std::hex << start;
+                EXPECT_EQ(uint32_t(net.now - start), 5000u) << std::hex << start;
+            }
+            MsgFree(&reply);
+        }
+    }
 }
 
 TEST(Channel, FailedReadEndsTheWaitAtOnce)

@@ -21,10 +21,11 @@ int32_t Send(void*, void* t, const ByteBuffer* frame)
     return RC_OK;
 }
 
-int32_t Receive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
+int32_t Receive(void*, void* t, uint8_t* data, int32_t capacity, int32_t* length,
+                SenderAddress* sender)
 {
     auto* net = static_cast<FakeNet*>(t);
-    *out = nullptr;
+    *length = 0;
     if (net->receiveError != RC_OK)
         return net->receiveError;
     if (!net->inbox.empty() && int32_t(net->inbox.front().at - net->now) <= 100) {
@@ -32,10 +33,10 @@ int32_t Receive(void*, void* t, ByteBuffer** out, SenderAddress* sender)
         net->inbox.pop_front();
         if (int32_t(p.at - net->now) > 0)
             net->now = p.at;
-        ByteBuffer* buf = BufCreate(int32_t(p.bytes.size()));
+        // As a datagram socket does: what fits is copied, the length is the whole.
         if (!p.bytes.empty())
-            std::memcpy(buf->data, p.bytes.data(), p.bytes.size());
-        *out = buf;
+            std::memcpy(data, p.bytes.data(), std::min(p.bytes.size(), size_t(capacity)));
+        *length = int32_t(p.bytes.size());
         if (sender)
             *sender = SenderAddress{p.source, 8888};
         return RC_OK;
@@ -107,6 +108,54 @@ Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<
     BufFree(&buf);
     MsgFree(&reply);
     return out;
+}
+
+Bytes ResponseWithFlags(const Message& request, uint32_t flags,
+                        const std::vector<ParamItem*>& values)
+{
+    const Bytes ordinary = ReplyFrame(request, 0, values);  // header, then the payload
+    Bytes b;
+    b.reserve(size_t(kMaxFrame));
+    auto put = [&](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            b.push_back(static_cast<const uint8_t*>(p)[i]);
+    };
+    const uint8_t word[4] = {uint8_t(flags >> 24), uint8_t(flags >> 16), uint8_t(flags >> 8),
+                             uint8_t(flags)};
+    put("OBCR", 4);
+    put(word, 4);
+    put(request.address, 6);
+    auto bytes = [&](size_t n, uint8_t v) { b.resize(b.size() + n, v); };
+    auto text = [&](const char* s) { put(s, std::strlen(s) + 1); };
+    if (flags & FRAME_WORD1)
+        bytes(4, 1);
+    if (flags & FRAME_WORD2)
+        bytes(4, 2);
+    if (flags & FRAME_WORD3)
+        bytes(4, 3);
+    if (flags & FRAME_NUMBER)
+        bytes(4, 4);
+    if (flags & FRAME_INFO1)
+        text("info1");
+    if (flags & FRAME_DEVICE_NAME)
+        text("device");
+    if (flags & FRAME_PRODUCT_NAME)
+        text("product");
+    if (flags & FRAME_FIRMWARE)
+        text("1.0");
+    if (flags & FRAME_INFO2)
+        text("info2");
+    if (flags & FRAME_TEXT) {
+        text("text");
+        bytes(16, 0x16);
+    }
+    if (flags & FRAME_BLOCK128)
+        bytes(128, 0x28);
+    if (flags & FRAME_TIME)
+        bytes(4, 0x7);
+    if (flags & FRAME_PDU)
+        b.insert(b.end(), ordinary.begin() + kFrameHeader, ordinary.end());
+    return b;
 }
 
 Bytes DiscoveryReply(const uint8_t mac[6], const std::string& device, const std::string& product,

@@ -40,6 +40,13 @@ struct FakeNet {
 Bytes ReplyFrame(const Message& request, int32_t errorStatus,
                  const std::vector<ParamItem*>& values = {}, const uint8_t* mac = nullptr,
                  uint32_t flags = UINT32_MAX);
+// A reply to a plain read (`request` carries only FRAME_PDU) as an appliance
+// writes it, but with the given flags word: every field the flags announce
+// is present, in decoding order (words, number, strings, the 16-byte block
+// after a text, the 128-byte block, the time), and the payload of an
+// ordinary GetResponse with `values` when FRAME_PDU is among them.
+Bytes ResponseWithFlags(const Message& request, uint32_t flags,
+                        const std::vector<ParamItem*>& values);
 Bytes DiscoveryReply(const uint8_t mac[6], const std::string& device, const std::string& product,
                      const std::string& firmware);
 
