@@ -20,6 +20,9 @@
 // the four box texts as shown; blanks around a box text (the boxes pad to
 // three characters) never count as a change.
 //
+// Secrets (the WAN password, the SIM PIN, the Wi-Fi key, the web-proxy
+// password) are shown masked while their box is not being edited.
+//
 // Which way an address is entered (host name or four boxes) lives in
 // WizardState (FlByName, HlByName, ProxyByName), as do FlConfigRead,
 // FlRejected, HlAvailable, LanIpAddr and LanIpMask, which the navigation
