@@ -2,6 +2,7 @@
 #include "logic/advanced_page.h"
 
 #include "cvclient/results.h"
+#include "logic/navigation.h"
 #include "logic/settings_priv.h"
 #include "logic/text.h"
 
@@ -145,7 +146,7 @@ AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const Sett
     const AdvancedPage& page = s.pages.advanced;
     w.dns = StoreDnsSettings(com, ctx, page);
     if (w.dns.rc != 0) {
-        w.messages.push_back(Info("Failed to set the DNS parametre!!"));
+        w.messages.push_back(DnsApplyFailedMessage());
         return w;
     }
     if (page.dhcpOnLan.known) {
@@ -183,14 +184,6 @@ bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedPage& page)
     const bool changed = now != snapshot->previous.value_or(DnsValues{});
     snapshot->previous = now;
     return changed;
-}
-
-WizMessage SaveChangesQuestion()
-{
-    WizMessage m;
-    m.text = "The settings have changed - Do you want save the changes ?";
-    m.buttons = MsgButtons::YesNo;
-    return m;
 }
 
 AdvancedCaptions AdvancedPageCaptions(const WizardState& s)

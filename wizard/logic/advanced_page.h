@@ -16,7 +16,8 @@
 // Apply (after the address check of boxes 32-43): s.bAdvanced = true;
 // WriteAdvancedPage; when it succeeds, DnsSettingsChanged for a new
 // snapshot. Back (after the same check): keep a copy of the snapshot; if
-// DnsSettingsChanged reports a change, ask SaveChangesQuestion(); on Yes
+// DnsSettingsChanged reports a change, ask DnsChangedQuestion()
+// (navigation.h); on Yes
 // s.bAdvanced = true and WriteAdvancedPage: when it fails, show its
 // messages, put the copied snapshot back (so the page still counts as
 // changed) and stay on page 8; otherwise BackPage (page 3).
@@ -56,7 +57,7 @@ void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* p
 StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx, const AdvancedPage& page);
 
 // Apply, and Back with saving: StoreDnsSettings; when a write failed,
-// "Failed to set the DNS parametre!!" (information icon) and nothing more;
+// DnsApplyFailedMessage() (navigation.h) and nothing more;
 // otherwise "DHCPonLAN" when known, whose failure has its own message.
 struct AdvancedWrite {
     bool ok = false;
@@ -71,10 +72,6 @@ DnsValues DnsValuesOf(const AdvancedPage& page);
 // values of an empty page); takes the current values as the new snapshot
 // in every case.
 bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedPage& page);
-
-// "The settings have changed - Do you want save the changes ?" (Yes, No; no
-// icon).
-WizMessage SaveChangesQuestion();
 
 // Captions set when page 8 is entered.
 struct AdvancedCaptions {

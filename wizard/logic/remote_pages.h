@@ -16,8 +16,9 @@
 // "HLWebProxyAddr", "HLServerAddr", in this order. The server-address read
 // decides HlAvailable; each other field is written only when its own read
 // succeeded (the token also with /HLTOKEN=). Written as single named
-// parameters, never with CvComSetHlConfig, which would reset the access
-// setting the wizard never shows.
+// parameters, never with CvComSetHlConfig, which also writes the access
+// setting the wizard never shows and resets the appliance's server binding
+// when the server changes.
 #pragma once
 
 #include "cvcomif.h"

@@ -217,12 +217,6 @@ TEST(AdvancedPage, SnapshotDecidesBacksQuestion)
     EXPECT_TRUE(DnsSettingsChanged(&snap, p));
     p.subnet.text = "10.0.0.0/16";
     EXPECT_TRUE(DnsSettingsChanged(&snap, p));
-
-    const WizMessage q = SaveChangesQuestion();
-    EXPECT_EQ(q.text, "The settings have changed - Do you want save the changes ?");
-    EXPECT_EQ(q.buttons, MsgButtons::YesNo);
-    EXPECT_EQ(q.icon, MsgIcon::None);
-    EXPECT_EQ(q.caption, "Appliance Setwright");
 }
 
 TEST(FactoryReset, QuestionDefaultsToCancel)
