@@ -23,6 +23,9 @@ struct WizMessage {
     MsgIcon icon = MsgIcon::None;
     std::string caption = kProgramTitle;
     MsgButtons buttons = MsgButtons::Ok;
+    // The button Enter presses; None: the first one. A question whose first
+    // answer destroys something makes Cancel the default.
+    MsgAnswer defaultButton = MsgAnswer::None;
 
     bool operator==(const WizMessage&) const = default;
 };

@@ -11,9 +11,10 @@
 
 namespace {
 
-// The library fills at most this many bytes of a string read; the buffer
-// has one more for a terminator.
-constexpr int32_t kStringWindow = 300;
+// The window offered to a string read: as large as a datagram, so no value
+// an appliance can send is cut (a page would write a cut text back). The
+// buffer has one more byte for a terminator.
+constexpr int32_t kStringWindow = 2048;
 
 // Makes a call once more when the first answer is CV_SYNTAX_OR_SEMANTIC_ERROR.
 template <typename Call> int32_t WithRetryOn1(Call call)

@@ -8,7 +8,8 @@
 // the same arguments; every other failure is returned at once. A name the
 // catalogue does not hold (or "WAN_Mode" for writing) is refused with
 // CV_SYNTAX_OR_SEMANTIC_ERROR and nothing is sent. Strings are Latin-1; a
-// read gives at most the 300-byte window the library fills.
+// read offers a window of 2048 bytes, as large as a datagram, so a value is
+// never cut.
 //
 // Both run on the device thread and show no message; the pages decide.
 #pragma once

@@ -10,6 +10,8 @@
 // variables here too, so that reset covers them.
 #pragma once
 
+#include "logic/settings_pages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -49,4 +51,8 @@ struct WizardState {
     bool HlAvailable = false;
     bool HlByName = false;
     bool ProxyByName = false;
+
+    // What the settings pages show (network, remote-service and advanced
+    // pages), each field with whether its read succeeded.
+    SettingsPages pages;
 };

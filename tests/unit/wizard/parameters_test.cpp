@@ -185,7 +185,7 @@ TEST(Parameters, StringWindow)
     com.stringSize = 0;
     EXPECT_EQ(GetParmByName(&com, "DeviceName", &v), 0);
     EXPECT_EQ(v, ParmValue(std::string("ab")));
-    EXPECT_EQ(com.parmCalls[0].value, 300);  // size offered
+    EXPECT_EQ(com.parmCalls[0].value, 2048);  // size offered
 
     // Size 0 into a fresh buffer: empty.
     com.parmResults = {0};
@@ -200,12 +200,16 @@ TEST(Parameters, StringWindow)
     EXPECT_EQ(GetParmByName(&com, "DeviceName", &v), 0);
     EXPECT_EQ(v, ParmValue(std::string("abcd")));
 
-    // At most the 300 bytes the library fills.
+    // A value of 300 bytes and more comes whole; the window is a datagram's 2048.
     com.parmResults = {0};
     com.stringValue = std::string(400, 'x');
     com.stringSize = -1;
     EXPECT_EQ(GetParmByName(&com, "DeviceName", &v), 0);
-    EXPECT_EQ(std::get<std::string>(v).size(), 300u);
+    EXPECT_EQ(std::get<std::string>(v).size(), 400u);
+    com.parmResults = {0};
+    com.stringValue = std::string(3000, 'x');
+    EXPECT_EQ(GetParmByName(&com, "DeviceName", &v), 0);
+    EXPECT_EQ(std::get<std::string>(v).size(), 2048u);
 
     // The repeat offers the whole window again.
     com.parmCalls.clear();
@@ -213,7 +217,7 @@ TEST(Parameters, StringWindow)
     com.stringValue = "x";
     EXPECT_EQ(GetParmByName(&com, "DeviceName", &v), 0);
     ASSERT_EQ(com.parmCalls.size(), 2u);
-    EXPECT_EQ(com.parmCalls[1].value, 300);
+    EXPECT_EQ(com.parmCalls[1].value, 2048);
 }
 
 TEST(Parameters, StringWrites)

@@ -1,0 +1,80 @@
+// Reading the settings once per login; see prepare.h.
+#include "logic/prepare.h"
+
+#include "logic/advanced_page.h"
+#include "logic/network_pages.h"
+#include "logic/remote_pages.h"
+
+std::vector<PrepareRead> PreparePlan(int productKind)
+{
+    using R = PrepareRead;
+    switch (productKind) {
+    case 2:
+    case 4:
+        return {R::Wan, R::Wan2, R::Ferrylink, R::Harborline, R::Lan, R::DeviceName};
+    case 5:
+        return {R::Wan, R::Ferrylink, R::Harborline, R::DeviceName};
+    default:
+        return {R::Wan, R::Ferrylink, R::Harborline, R::Lan, R::DeviceName};
+    }
+}
+
+PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx)
+{
+    PreparedPages p;
+    p.pages = s.pages;
+    p.LanIpAddr = s.LanIpAddr;
+    p.LanIpMask = s.LanIpMask;
+    p.FlByName = s.FlByName;
+    p.HlByName = s.HlByName;
+    p.ProxyByName = s.ProxyByName;
+    for (PrepareRead read : PreparePlan(s.ProductKind)) {
+        switch (read) {
+        case PrepareRead::Wan:
+            (void)LoadWanSettings(com, s, ctx, &p.pages.wan, &p.messages);
+            break;
+        case PrepareRead::Wan2:
+            LoadWan2Settings(com, ctx, &p.pages.wan2);
+            break;
+        case PrepareRead::Ferrylink: {
+            const int32_t rc = LoadFlSettings(com, ctx, &p.pages.fl, &p.FlByName);
+            const FlAvailability a = DecideFlAvailability(rc, p.pages.fl, s.ProductKind);
+            p.FlRejected = a.rejected;
+            p.FlConfigRead = a.configRead;
+            p.pages.fl.status = a.status;
+            FillDhcpOnLanList(com, ctx, a.dhcpThreeEntries, &p.pages.advanced.dhcpOnLan);
+            break;
+        }
+        case PrepareRead::Harborline:
+            p.HlAvailable = LoadHlSettings(com, ctx, &p.pages.hl, &p.HlByName, &p.ProxyByName) == 0;
+            break;
+        case PrepareRead::Lan:
+            if (LoadLanAddress(com, ctx, &p.pages.lan, &p.messages) != 0) {
+                p.backToPage1 = true;
+                return p;
+            }
+            p.LanIpAddr = p.pages.lan.addr;
+            p.LanIpMask = p.pages.lan.mask;
+            break;
+        case PrepareRead::DeviceName:
+            (void)LoadDeviceName(com, ctx, &p.pages.lan, &p.messages);
+            break;
+        }
+    }
+    return p;
+}
+
+void ApplyPreparedPages(WizardState& s, PreparedPages prepared)
+{
+    s.pages = std::move(prepared.pages);
+    s.FlRejected = prepared.FlRejected;
+    s.FlConfigRead = prepared.FlConfigRead;
+    s.FlByName = prepared.FlByName;
+    s.HlAvailable = prepared.HlAvailable;
+    s.HlByName = prepared.HlByName;
+    s.ProxyByName = prepared.ProxyByName;
+    s.LanIpAddr = prepared.LanIpAddr;
+    s.LanIpMask = prepared.LanIpMask;
+    if (!prepared.backToPage1)
+        s.bLoadPages = false;
+}

@@ -1,0 +1,247 @@
+// The Ferrylink and Harborline pages; see remote_pages.h.
+#include "logic/remote_pages.h"
+
+#include "cvclient/results.h"
+#include "logic/settings_priv.h"
+#include "logic/text.h"
+
+#include <cstring>
+
+using namespace settings_detail;
+
+namespace {
+
+constexpr size_t kTextBuffer = size_t(kCvComTextBufferSize);
+
+constexpr const char* kFlUsable =
+    "Ferrylink is only used when you connect to an Ferrylink Server.\r\r"
+    "To disable the Ferrylink functionality - clear the FL Server field.";
+constexpr const char* kFlServer = "The appliance is an Ferrylink Server.";
+constexpr const char* kFlUnsupported =
+    "The firmware on the appliance does not support Ferrylink.\r\r"
+    "Please contact your point of purchase if Ferrylink functionality is required.";
+constexpr const char* kFlNoCertificate =
+    "The \"Factory Certificate\" on the appliance is not installed.\r\r"
+    "This certificate is needed for the Ferrylink functionality to work, but will not affect "
+    "standard VPN tunneling features.\r"
+    "The certificate must be installed. Please contact your local representative for "
+    "instructions on how to proceed if Ferrylink functionality is required.";
+
+std::string FlUnreadText(int32_t rc)
+{
+    return std::string("The Ferrylink settings could not be read from the appliance (") +
+        (rc == 0 ? "the server name is too long" : ResultName(rc)) +
+        ").\r\rThey are left as they are on the appliance.";
+}
+
+// One Harborline text: known when read, or when a preset stands in.
+void LoadHlText(ICCvComIf* com, const SettingsContext& ctx, const char* name, TextField* field,
+                const std::string& preset = std::string())
+{
+    ParmValue v;
+    const int32_t rc = ReadParm(com, ctx, name, &v, true);
+    SetText(field, rc, v);
+    if (!preset.empty())
+        *field = {preset, true};
+}
+
+AddressEntryView EntryView(bool byName, const char* hostLabel, const char* ipLabel, int firstBox)
+{
+    AddressEntryView v;
+    v.byName = byName;
+    v.hostNameVisible = byName;
+    v.boxesVisible = !byName;
+    v.buttonTag = byName ? "DNS" : "IP";
+    v.buttonCaption = byName ? "IP" : "DNS";
+    v.buttonShadow = byName;
+    v.label = byName ? hostLabel : ipLabel;
+    v.firstBox = firstBox;
+    return v;
+}
+
+}  // namespace
+
+int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage* page,
+                       bool* byName)
+{
+    uint8_t current = 0, capable = 0, state = 0;
+    uint8_t server[kTextBuffer];
+    auto read = [&] {
+        std::memset(server, 0, sizeof server);
+        int32_t size = 0;
+        return CallCvCom(com, &ICCvComIf::CvComGetFlConfig, &current, &capable, &state, &size,
+                         server);
+    };
+    Report(ctx, "Reading the Ferrylink settings...");
+    int32_t rc = read();
+    if (rc != 0) {
+        Report(ctx, "Reading the Ferrylink settings again...");
+        rc = read();
+    }
+    page->rc = rc;
+    if (rc == 0) {
+        page->currentMode = current;
+        page->capableMode = capable;
+        page->state = state;
+    }
+    const void* zero = std::memchr(server, 0, sizeof server);
+    const size_t n = zero ? size_t(static_cast<const uint8_t*>(zero) - server) : sizeof server;
+    std::string text = rc == 0 ? std::string(reinterpret_cast<const char*>(server), n) : "";
+    const bool known = rc == 0 && !MayBeCut(text, kTextBuffer);
+    const std::string& preset = ctx.options.sFlServer;
+    if (!preset.empty())
+        text = preset;
+    FillServerField(&page->server, text, known, !preset.empty(), byName);
+    return rc;
+}
+
+FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, int productKind)
+{
+    FlAvailability a;
+    a.rejected = rc == CV_SYNTAX_OR_SEMANTIC_ERROR && (productKind == 0 || productKind == 2);
+    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
+        a.status = kFlUnsupported;  // the appliance refuses the Ferrylink request
+    else if (rc != 0 || !page.server.known)
+        a.status = FlUnreadText(rc);
+    else if (page.currentMode == 2)
+        a.status = kFlServer;
+    else if (page.capableMode == 0)
+        a.status = kFlNoCertificate;
+    else
+        a.configRead = true;
+    if (a.configRead)
+        a.status = kFlUsable;
+    a.dhcpThreeEntries = a.configRead;
+    return a;
+}
+
+StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
+                            std::vector<WizMessage>* messages)
+{
+    StoreResult r;
+    const FerrylinkPage& page = s.pages.fl;
+    if (!s.FlConfigRead || page.currentMode == 2 || !page.server.known)
+        return r;
+    std::string text = ServerTextToWrite(page.server, s.FlByName);
+    uint8_t mode = 1;
+    if (ServerFieldAsLoaded(page.server, s.FlByName))
+        mode = page.currentMode;  // untouched: back as read
+    else if (TrimBlanks(text).empty())
+        mode = 0, text.clear();
+    Report(ctx, "Writing the Ferrylink settings...");
+    r.rc = CallCvCom(com, &ICCvComIf::CvComSetFlConfig, mode, uint8_t(0), text.c_str());
+    if (r.rc != 0) {
+        messages->push_back(Info("Failed to set Ferrylink Settings..."));
+        return r;
+    }
+    r.writes = 1;
+    return r;
+}
+
+int32_t LoadHlSettings(ICCvComIf* com, const SettingsContext& ctx, HarborlinePage* page,
+                       bool* hlByName, bool* proxyByName)
+{
+    LoadHlText(com, ctx, "HLDomainToken", &page->token, ctx.options.sHlToken);
+    LoadHlText(com, ctx, "HLClientID", &page->clientId);
+    LoadHlText(com, ctx, "HLWebProxyAccount", &page->proxyAccount);
+    LoadHlText(com, ctx, "HLWebProxyPassword", &page->proxyPassword);
+
+    ParmValue v;
+    int32_t rc = ReadParm(com, ctx, "HLWebProxyAddr", &v, true);
+    FillServerField(&page->proxy, rc == 0 ? std::get<std::string>(v) : std::string(), rc == 0,
+                    false, proxyByName);
+
+    rc = ReadParm(com, ctx, "HLServerAddr", &v, true);
+    const std::string& preset = ctx.options.sHlServer;
+    std::string text = rc == 0 ? std::get<std::string>(v) : std::string();
+    const bool usePreset = rc == 0 && !preset.empty();
+    if (usePreset)
+        text = preset;
+    FillServerField(&page->server, text, rc == 0, usePreset, hlByName);
+    return rc;
+}
+
+StoreResult StoreHlSettings(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
+                            std::vector<WizMessage>* messages)
+{
+    StoreResult r;
+    if (!s.HlAvailable)
+        return r;
+    const HarborlinePage& page = s.pages.hl;
+    struct Write {
+        const char* name;
+        bool known;
+        std::string text;
+    };
+    const Write writes[] = {
+        {"HLDomainToken", page.token.known, page.token.text},
+        {"HLClientID", page.clientId.known, page.clientId.text},
+        {"HLWebProxyAccount", page.proxyAccount.known, page.proxyAccount.text},
+        {"HLWebProxyPassword", page.proxyPassword.known, page.proxyPassword.text},
+        {"HLWebProxyAddr", page.proxy.known, ServerTextToWrite(page.proxy, s.ProxyByName)},
+        {"HLServerAddr", page.server.known, ServerTextToWrite(page.server, s.HlByName)},
+    };
+    for (const Write& w : writes) {
+        if (!w.known)
+            continue;
+        r.rc = WriteParm(com, ctx, w.name, w.text, true);
+        if (r.rc != 0) {
+            r.failedItem = w.name;
+            messages->push_back(Info("Failed to set Harborline Settings..."));
+            return r;
+        }
+        ++r.writes;
+    }
+    return r;
+}
+
+FlFrame FlFrameControls(const WizardState& s)
+{
+    return {s.FlConfigRead, s.FlConfigRead && s.pages.fl.server.known};
+}
+
+HlFrame HlFrameControls(const WizardState& s)
+{
+    const HarborlinePage& p = s.pages.hl;
+    const bool on = s.HlAvailable;
+    HlFrame f;
+    f.frame = on;
+    f.server = on && p.server.known;
+    f.token = on && p.token.known;
+    f.clientId = on && p.clientId.known;
+    f.proxy = on && p.proxy.known;
+    f.proxyAccount = on && p.proxyAccount.known;
+    f.proxyPassword = on && p.proxyPassword.known;
+    return f;
+}
+
+AddressEntryView ShowFlAddressAs(WizardState& s, bool byName)
+{
+    s.FlByName = byName;
+    return EntryView(byName, "Ferrylink Server Hostname:", "Ferrylink Server IP address:", 0);
+}
+
+AddressEntryView ShowHlAddressAs(WizardState& s, bool byName)
+{
+    s.HlByName = byName;
+    return EntryView(byName, "Harborline Hostname:", "Harborline IP address:", 24);
+}
+
+AddressEntryView ShowProxyAddressAs(WizardState& s, bool byName)
+{
+    s.ProxyByName = byName;
+    return EntryView(byName, "Web-Proxy Hostname:", "Web-Proxy IP address:", 28);
+}
+
+AddressEntryView ToggleAddressEntry(WizardState& s, AddressEntry which)
+{
+    switch (which) {
+    case AddressEntry::Ferrylink:
+        return ShowFlAddressAs(s, !s.FlByName);
+    case AddressEntry::Harborline:
+        return ShowHlAddressAs(s, !s.HlByName);
+    case AddressEntry::WebProxy:
+        break;
+    }
+    return ShowProxyAddressAs(s, !s.ProxyByName);
+}

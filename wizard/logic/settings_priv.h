@@ -1,0 +1,57 @@
+// Helpers shared by the settings pages' device work; private to the logic
+// layer.
+#pragma once
+
+#include "logic/message.h"
+#include "logic/parameters.h"
+#include "logic/settings_pages.h"
+#include "logic/settings_work.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace settings_detail {
+
+WizMessage Info(std::string text);
+WizMessage Error(std::string text);
+WizMessage Warning(std::string text);
+
+// Says what the next call is about to do.
+void Report(const SettingsContext& ctx, const std::string& text);
+
+// A named read (or write), made once more when it fails if `repeat`. The
+// progress text names the parameter and the attempt.
+int32_t ReadParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
+                 ParmValue* value, bool repeat);
+int32_t WriteParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
+                  const ParmValue& value, bool repeat);
+
+// The four texts of an address value.
+Octets OctetsOf(int32_t value);
+// The value of four box texts; false when a box is empty or not an octet.
+bool OctetsToLong(const Octets& boxes, int32_t* value);
+
+// A text field after a read: the value when rc is 0, else empty and not
+// known.
+void SetText(TextField* field, int32_t rc, const ParmValue& value);
+// The same for an address group.
+void SetAddress(AddressField* field, int32_t rc, const ParmValue& value);
+
+// Fills a host-name/address entry from `text` (IsHostName decides the mode;
+// the boxes get SplitIpText's four texts) and records it as loaded.
+void FillServerField(ServerField* field, const std::string& text, bool known, bool preset,
+                     bool* byName);
+// Whether the entry still shows what the load put there (blanks around box
+// texts aside) and holds no preset.
+bool ServerFieldAsLoaded(const ServerField& field, bool byName);
+// The text a store writes for the entry: as read while ServerFieldAsLoaded,
+// else what the page shows (host-name text, or the
+// four trimmed boxes joined with ".", "" when the first box is blank).
+std::string ServerTextToWrite(const ServerField& field, bool byName);
+
+// Whether the text of a library buffer of `bufferSize` bytes may have been
+// cut (it fills all but the terminator).
+bool MayBeCut(const std::string& text, size_t bufferSize);
+
+}  // namespace settings_detail

@@ -1,0 +1,127 @@
+// The settings pages' shared device helpers; see settings_priv.h.
+#include "logic/settings_priv.h"
+
+#include "logic/address.h"
+#include "logic/text.h"
+
+namespace settings_detail {
+
+namespace {
+
+WizMessage Box(std::string text, MsgIcon icon)
+{
+    WizMessage m;
+    m.text = std::move(text);
+    m.icon = icon;
+    return m;
+}
+
+template <typename Call>
+int32_t WithRepeat(const SettingsContext& ctx, const std::string& what, bool repeat, Call call)
+{
+    Report(ctx, what + "...");
+    const int32_t rc = call();
+    if (rc == 0 || !repeat)
+        return rc;
+    Report(ctx, what + " again...");
+    return call();
+}
+
+}  // namespace
+
+WizMessage Info(std::string text) { return Box(std::move(text), MsgIcon::Information); }
+WizMessage Error(std::string text) { return Box(std::move(text), MsgIcon::Error); }
+WizMessage Warning(std::string text) { return Box(std::move(text), MsgIcon::Warning); }
+
+void Report(const SettingsContext& ctx, const std::string& text)
+{
+    if (ctx.progress)
+        ctx.progress(text);
+}
+
+int32_t ReadParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
+                 ParmValue* value, bool repeat)
+{
+    return WithRepeat(ctx, "Reading " + std::string(name), repeat,
+                      [&] { return GetParmByName(com, name, value); });
+}
+
+int32_t WriteParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
+                  const ParmValue& value, bool repeat)
+{
+    return WithRepeat(ctx, "Writing " + std::string(name), repeat,
+                      [&] { return SetParmByName(com, name, value); });
+}
+
+Octets OctetsOf(int32_t value)
+{
+    const std::array<std::string, 4> parts = LongToOctets(value);
+    return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+bool OctetsToLong(const Octets& boxes, int32_t* value)
+{
+    return IpTextToLong(boxes[0] + "." + boxes[1] + "." + boxes[2] + "." + boxes[3], value);
+}
+
+void SetText(TextField* field, int32_t rc, const ParmValue& value)
+{
+    field->known = rc == 0;
+    const std::string* text = std::get_if<std::string>(&value);
+    field->text = field->known && text ? *text : std::string();
+}
+
+void SetAddress(AddressField* field, int32_t rc, const ParmValue& value)
+{
+    field->known = rc == 0;
+    const int32_t* number = std::get_if<int32_t>(&value);
+    field->boxes = field->known && number ? OctetsOf(*number) : Octets{};
+}
+
+void FillServerField(ServerField* field, const std::string& text, bool known, bool preset,
+                     bool* byName)
+{
+    field->known = known;
+    field->preset = preset;
+    field->textRead = text;
+    field->hostName.clear();
+    field->boxes = Octets{};
+    *byName = known && IsHostName(text);
+    if (known) {
+        if (*byName) {
+            field->hostName = text;
+        } else {
+            std::array<std::string, 4> parts;
+            (void)SplitIpText(text, &parts);  // not an address it can show: four empty boxes
+            field->boxes = {parts[0], parts[1], parts[2], parts[3]};
+        }
+    }
+    field->loadedByName = *byName;
+    field->loadedHostName = field->hostName;
+    field->loadedBoxes = field->boxes;
+}
+
+bool ServerFieldAsLoaded(const ServerField& field, bool byName)
+{
+    bool asLoaded = !field.preset && byName == field.loadedByName;
+    if (asLoaded && byName)
+        asLoaded = field.hostName == field.loadedHostName;
+    for (size_t i = 0; asLoaded && !byName && i < 4; ++i)
+        asLoaded = TrimBlanks(field.boxes[i]) == TrimBlanks(field.loadedBoxes[i]);
+    return asLoaded;
+}
+
+std::string ServerTextToWrite(const ServerField& field, bool byName)
+{
+    if (ServerFieldAsLoaded(field, byName))
+        return field.textRead;
+    if (byName)
+        return field.hostName;
+    if (TrimBlanks(field.boxes[0]).empty())
+        return std::string();
+    return AddressText(field.boxes);
+}
+
+bool MayBeCut(const std::string& text, size_t bufferSize) { return text.size() + 1 >= bufferSize; }
+
+}  // namespace settings_detail

@@ -1,0 +1,58 @@
+// The clipboard summary; see summary.h.
+#include "logic/summary.h"
+
+namespace {
+
+std::string Address(const AddressField& field)
+{
+    return field.known ? AddressText(field.boxes) : std::string();
+}
+
+std::string Pair(const AddressField& addr, const AddressField& mask)
+{
+    return addr.known && mask.known ? AddressText(addr.boxes) + "/" + AddressText(mask.boxes)
+                                    : std::string();
+}
+
+std::string Text(const TextField& field) { return field.known ? field.text : std::string(); }
+
+std::string Server(const ServerField& field, bool byName)
+{
+    if (!field.known)
+        return std::string();
+    return byName ? field.hostName : AddressText(field.boxes);
+}
+
+}  // namespace
+
+std::string SettingsSummary(const WizardState& s, std::string_view selectedAppliance)
+{
+    const SettingsPages& p = s.pages;
+    const int kind = s.ProductKind;
+    const bool wan2Lines = kind == 2 || kind == 4 || kind == 5;
+    const bool flLine = kind == 0 || kind == 2;
+    const bool wanKnown = p.wan.known;
+
+    std::string text;
+    auto line = [&text](const std::string& label, const std::string& value) {
+        text += label + "\t" + value + "\n";
+    };
+    line("Device Name:", Text(p.lan.deviceName));
+    line("MAC:", std::string(selectedAppliance));
+    line(s.LanIfName + " Address:", Pair(p.lan.ip, p.lan.netmask));
+    line(s.WanIfName + " Mode:", wanKnown ? p.wan.mode.Text() : std::string());
+    line(s.WanIfName + " Address:", wanKnown ? Pair(p.wan.ip, p.wan.netmask) : std::string());
+    line(s.WanIfName + " Gateway:", wanKnown ? Address(p.wan.gateway) : std::string());
+    if (wan2Lines) {
+        // The PIN is a secret: the line stays, its characters do not.
+        line(s.Wan2IfName + " SIM PIN Code:", std::string(Text(p.wan2.pin).size(), '*'));
+        line(s.Wan2IfName + " APN:", Text(p.wan2.apn));
+    }
+    if (flLine)
+        line("FL-Server:", Server(p.fl.server, s.FlByName));
+    line("HL-Addr:", Server(p.hl.server, s.HlByName));
+    line("HL-Token:", Text(p.hl.token));
+    line("HL-App.Name:", Text(p.hl.clientId));
+    text += '\r';
+    return text;
+}
