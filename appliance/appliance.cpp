@@ -147,7 +147,7 @@ std::string AppliancePassword(const Appliance* a)
 
 void ApplianceSetPassword(Appliance* a, std::string_view password)
 {
-    a->store[KEY_PASSWORD] = StoreValue{VT_OCTET_STRING, 0, std::string(password)};
+    a->store[KEY_PASSWORD] = StoreValue{VALUE_OCTET_STRING, 0, std::string(password)};
 }
 
 std::string ApplianceDeviceName(const Appliance* a)

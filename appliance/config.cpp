@@ -92,12 +92,12 @@ void ApplyParamsJson(Appliance* a, const json& j)
         auto it = a->store.find(k);
         const uint8_t type = it != a->store.end() ? it->second.type
             : def                                 ? def->type
-            : value.is_string()                   ? uint8_t(VT_OCTET_STRING)
-                                                  : uint8_t(VT_INTEGER);
+            : value.is_string()                   ? uint8_t(VALUE_OCTET_STRING)
+                                                  : uint8_t(VALUE_INTEGER);
         StoreValue v{type, 0, {}};
-        if (type == VT_OCTET_STRING) {
+        if (type == VALUE_OCTET_STRING) {
             v.bytes = Utf8ToLatin1(value.get<std::string>());
-        } else if (type == VT_IPADDRESS) {
+        } else if (type == VALUE_IPADDRESS) {
             if (!IpParse(value.get<std::string>(), &v.number))
                 throw std::runtime_error("parameter \"" + key + "\" needs a dotted address");
         } else {
@@ -126,7 +126,7 @@ void ApplyEntry(Appliance* a, const json& e)
         ApplianceSetPassword(a, Utf8ToLatin1(e["password"].get<std::string>()));
     if (e.contains("deviceName"))
         a->store[KEY_DEVICE_NAME] =
-            StoreValue{VT_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
+            StoreValue{VALUE_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
     if (e.contains("params"))
         ApplyParamsJson(a, e["params"]);
     if (e.contains("faults"))

@@ -63,7 +63,7 @@ std::string OidText(const ObjectId& oid)
 
 bool IsNumberType(uint8_t t)
 {
-    return t != VT_OCTET_STRING && t != VT_NULL && t != VT_OBJECT_ID && IsSupportedValueType(t);
+    return t != VALUE_OCTET_STRING && t != VALUE_NULL && t != VALUE_OBJECT_ID && IsSupportedValueType(t);
 }
 
 LogItem DescribeItem(const ParamItem* item)
@@ -79,17 +79,17 @@ LogItem DescribeItem(const ParamItem* item)
     }
     li.type = item->type;
     const bool secret = def && (def->access & ITEM_SECRET);
-    if (item->type == VT_NULL) {
+    if (item->type == VALUE_NULL) {
         li.value.clear();
     } else if (secret) {
         li.value = "***";
-    } else if (item->type == VT_OCTET_STRING) {
+    } else if (item->type == VALUE_OCTET_STRING) {
         uint32_t n;
         std::memcpy(&n, item->value.octets, 4);
         li.value.assign(reinterpret_cast<const char*>(item->value.octets + 4), n);
-    } else if (item->type == VT_IPADDRESS) {
+    } else if (item->type == VALUE_IPADDRESS) {
         li.value = IpText(item->value.number);
-    } else if (item->type == VT_OBJECT_ID) {
+    } else if (item->type == VALUE_OBJECT_ID) {
         li.value = OidText(item->value.oid);
     } else {
         int32_t v;
@@ -106,15 +106,15 @@ int32_t AddEcho(Message* reply, const ParamItem* src)
 {
     const void* value = nullptr;
     int32_t length = 0;
-    if (src->type == VT_OCTET_STRING) {
+    if (src->type == VALUE_OCTET_STRING) {
         uint32_t n;
         std::memcpy(&n, src->value.octets, 4);
         value = src->value.octets + 4;
         length = int32_t(n);
-    } else if (src->type == VT_OBJECT_ID) {
+    } else if (src->type == VALUE_OBJECT_ID) {
         value = src->value.oid.subIds;
         length = int32_t(src->value.oid.count);
-    } else if (src->type != VT_NULL) {
+    } else if (src->type != VALUE_NULL) {
         value = &src->value.number;
     }
     return MsgAddItemOid(reply, src->name.subIds, src->name.count, src->type, value, length);
@@ -122,7 +122,7 @@ int32_t AddEcho(Message* reply, const ParamItem* src)
 
 int32_t AddStoreValue(Message* reply, const ParamItem* src, const StoreValue& v)
 {
-    if (v.type == VT_OCTET_STRING)
+    if (v.type == VALUE_OCTET_STRING)
         return MsgAddItemOid(reply, src->name.subIds, src->name.count, v.type, v.bytes.data(),
                              int32_t(v.bytes.size()));
     return MsgAddItemOid(reply, src->name.subIds, src->name.count, v.type, &v.number, 4);
@@ -227,7 +227,7 @@ bool ApplySet(Appliance* a, const Message* cmd)
         ParamKey(it, &key);
         StoreValue& v = a->store[key];
         StoreValue nv{it->type, 0, {}};
-        if (it->type == VT_OCTET_STRING) {
+        if (it->type == VALUE_OCTET_STRING) {
             uint32_t n;
             std::memcpy(&n, it->value.octets, 4);
             nv.bytes.assign(reinterpret_cast<const char*>(it->value.octets + 4), n);

@@ -20,9 +20,9 @@ std::string StateSerialize(const Appliance* a)
     json params = json::object();
     for (const auto& [key, v] : a->store) {
         json item = {{"type", v.type}};
-        if (v.type == VT_OCTET_STRING)
+        if (v.type == VALUE_OCTET_STRING)
             item["value"] = Latin1ToUtf8(v.bytes);
-        else if (v.type == VT_IPADDRESS)
+        else if (v.type == VALUE_IPADDRESS)
             item["value"] = IpText(v.number);
         else
             item["value"] = int32_t(v.number);
@@ -43,9 +43,9 @@ int32_t StateApply(Appliance* a, std::string_view text)
                 return 1;
             StoreValue v{item.at("type").get<uint8_t>(), 0, {}};
             const json& value = item.at("value");
-            if (v.type == VT_OCTET_STRING)
+            if (v.type == VALUE_OCTET_STRING)
                 v.bytes = Utf8ToLatin1(value.get<std::string>());
-            else if (v.type == VT_IPADDRESS) {
+            else if (v.type == VALUE_IPADDRESS) {
                 if (!IpParse(value.get<std::string>(), &v.number))
                     return 1;
             } else

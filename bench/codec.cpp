@@ -96,13 +96,13 @@ const int32_t kTrue = 1;
 const int32_t kMode = 2;
 
 const DnsItem kDnsItems[] = {
-    {0x8350, VT_IPADDRESS, kDns1, 4},
-    {0x8351, VT_OCTET_STRING, kDomain, sizeof kDomain - 1},
-    {0x8353, VT_OCTET_STRING, kSearch, sizeof kSearch - 1},
-    {0x8320, VT_BOOLEAN, &kTrue, 4},
-    {0x8331, VT_IPADDRESS, kDns2, 4},
-    {0x8330, VT_IPADDRESS, kDns3, 4},
-    {0x8360, VT_ENUMERATED, &kMode, 4},
+    {0x8350, VALUE_IPADDRESS, kDns1, 4},
+    {0x8351, VALUE_OCTET_STRING, kDomain, sizeof kDomain - 1},
+    {0x8353, VALUE_OCTET_STRING, kSearch, sizeof kSearch - 1},
+    {0x8320, VALUE_BOOLEAN, &kTrue, 4},
+    {0x8331, VALUE_IPADDRESS, kDns2, 4},
+    {0x8330, VALUE_IPADDRESS, kDns3, 4},
+    {0x8360, VALUE_ENUMERATED, &kMode, 4},
 };
 constexpr uint16_t kDnsSubject = 0x8300;
 
@@ -112,7 +112,7 @@ Message* BuildRead()
     MsgSetAddress(msg, kMac);
     MsgSetCredentials(msg, "", "");
     msg->pdu->requestId = 5;
-    MsgAddItem(msg, 0x0200, 0x02B0, VT_NULL, nullptr, 0);
+    MsgAddItem(msg, 0x0200, 0x02B0, VALUE_NULL, nullptr, 0);
     return msg;
 }
 
@@ -266,9 +266,9 @@ netsnmp_pdu* NetSnmpDnsWrite()
     oid name[12];
     for (const DnsItem& it : kDnsItems) {
         ParamOid(kDnsSubject, it.item, name);
-        if (it.type == VT_IPADDRESS) {
+        if (it.type == VALUE_IPADDRESS) {
             snmp_pdu_add_variable(pdu, name, 12, ASN_IPADDRESS, it.value, 4);
-        } else if (it.type == VT_OCTET_STRING) {
+        } else if (it.type == VALUE_OCTET_STRING) {
             snmp_pdu_add_variable(pdu, name, 12, ASN_OCTET_STR, it.value, size_t(it.length));
         } else {
             long v = *static_cast<const int32_t*>(it.value);

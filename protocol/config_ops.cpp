@@ -39,8 +39,8 @@ ReplyValue TextOut(char* dst, int32_t size) { return ReplyValue{dst, dst ? size 
 
 int32_t DevGetLan(DeviceContext* ctx, uint32_t* ip, uint32_t* mask)
 {
-    const RequestItem items[] = {Want(kLan, kLanIp, VT_IPADDRESS),
-                                 Want(kLan, kLanMask, VT_IPADDRESS)};
+    const RequestItem items[] = {Want(kLan, kLanIp, VALUE_IPADDRESS),
+                                 Want(kLan, kLanMask, VALUE_IPADDRESS)};
     const ReplyValue out[] = {{ip}, {mask}};
     return PublicResult(Read(ctx, items, out));
 }
@@ -56,9 +56,9 @@ int32_t DevGetWan(DeviceContext* ctx, int32_t* mode, char* pppUser, int32_t pppU
                   uint32_t* gateway)
 {
     const RequestItem items[] = {
-        Want(kWan, kWanMode, VT_ENUMERATED),       Want(kPpp, kPppUser, VT_OCTET_STRING),
-        Want(kPpp, kPppPassword, VT_OCTET_STRING), Want(kWan, kWanIp, VT_IPADDRESS),
-        Want(kWan, kWanMask, VT_IPADDRESS),        Want(kWan, kWanGateway, VT_IPADDRESS),
+        Want(kWan, kWanMode, VALUE_ENUMERATED),       Want(kPpp, kPppUser, VALUE_OCTET_STRING),
+        Want(kPpp, kPppPassword, VALUE_OCTET_STRING), Want(kWan, kWanIp, VALUE_IPADDRESS),
+        Want(kWan, kWanMask, VALUE_IPADDRESS),        Want(kWan, kWanGateway, VALUE_IPADDRESS),
     };
     const ReplyValue out[] = {{mode},
                               TextOut(pppUser, pppUserSize),
@@ -73,7 +73,7 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
                   uint32_t ip, uint32_t mask, uint32_t gateway)
 {
     const RequestItem items[] = {
-        Int(kWan, kWanMode, VT_ENUMERATED, mode),
+        Int(kWan, kWanMode, VALUE_ENUMERATED, mode),
         Text(kPpp, kPppUser, pppUser),
         Text(kPpp, kPppPassword, pppPassword),
         Ip(kWan, kWanIp, ip),
@@ -86,15 +86,15 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
 int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capableModes,
                        int32_t* state, char* server, int32_t serverSize)
 {
-    const RequestItem modes[] = {Want(kFl, kFlMode, VT_ENUMERATED),
-                                 Want(kFl, kFlCapable, VT_ENUMERATED),
-                                 Want(kFl, kFlState, VT_ENUMERATED)};
+    const RequestItem modes[] = {Want(kFl, kFlMode, VALUE_ENUMERATED),
+                                 Want(kFl, kFlCapable, VALUE_ENUMERATED),
+                                 Want(kFl, kFlState, VALUE_ENUMERATED)};
     const ReplyValue modeOut[] = {{currentMode}, {capableModes}, {state}};
     int32_t rc = Read(ctx, modes, modeOut);
     if (rc != RC_OK)
         return PublicResult(rc);
 
-    const RequestItem host[] = {Want(kFl, kFlHost, VT_OCTET_STRING)};
+    const RequestItem host[] = {Want(kFl, kFlHost, VALUE_OCTET_STRING)};
     const ReplyValue hostOut[] = {TextOut(server, serverSize)};
     rc = Read(ctx, host, hostOut);
     if (rc != ERR_NO_SUCH_NAME)
@@ -102,7 +102,7 @@ int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capabl
 
     // Older appliances know the server only by address.
     uint32_t address = 0;
-    const RequestItem addr[] = {Want(kFl, kFlAddress, VT_IPADDRESS)};
+    const RequestItem addr[] = {Want(kFl, kFlAddress, VALUE_IPADDRESS)};
     const ReplyValue addrOut[] = {{&address}};
     rc = Read(ctx, addr, addrOut);
     if (rc == RC_OK && server && serverSize > 0) {
@@ -116,8 +116,8 @@ int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capabl
 
 int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const char* server)
 {
-    const RequestItem modes[] = {Int(kFl, kFlMode, VT_ENUMERATED, mode),
-                                 Int(kFl, kFlState, VT_ENUMERATED, state)};
+    const RequestItem modes[] = {Int(kFl, kFlMode, VALUE_ENUMERATED, mode),
+                                 Int(kFl, kFlState, VALUE_ENUMERATED, state)};
     int32_t rc = Write(ctx, modes);
     if (rc != RC_OK)
         return PublicResult(rc);
@@ -136,9 +136,9 @@ int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const ch
 int32_t DevGetHlConfig(DeviceContext* ctx, char* server, int32_t serverSize, char* domainToken,
                        int32_t domainTokenSize, char* clientId, int32_t clientIdSize)
 {
-    const RequestItem items[] = {Want(kHl, kHlServer, VT_OCTET_STRING),
-                                 Want(kHl, kHlToken, VT_OCTET_STRING),
-                                 Want(kHl, kHlClient, VT_OCTET_STRING)};
+    const RequestItem items[] = {Want(kHl, kHlServer, VALUE_OCTET_STRING),
+                                 Want(kHl, kHlToken, VALUE_OCTET_STRING),
+                                 Want(kHl, kHlClient, VALUE_OCTET_STRING)};
     const ReplyValue out[] = {TextOut(server, serverSize), TextOut(domainToken, domainTokenSize),
                               TextOut(clientId, clientIdSize)};
     return PublicResult(Read(ctx, items, out));
@@ -155,14 +155,14 @@ int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
         currentLength = 0;
 
     const RequestItem items[] = {Text(kHl, kHlServer, server),
-                                 Int(kHl, kHlAccess, VT_ENUMERATED, access),
+                                 Int(kHl, kHlAccess, VALUE_ENUMERATED, access),
                                  Text(kHl, kHlToken, domainToken), Text(kHl, kHlClient, clientId)};
     const int32_t rc = Write(ctx, items);
     const char* next = server ? server : "";
     const bool changed = size_t(currentLength) != std::strlen(next) ||
         std::memcmp(current, next, size_t(currentLength)) != 0;
     if (rc == RC_OK && currentLength > 0 && changed)
-        (void)DevSetIntParm(ctx, kHl, kHlServerChanged, VT_INTEGER, 0);
+        (void)DevSetIntParm(ctx, kHl, kHlServerChanged, VALUE_INTEGER, 0);
     return PublicResult(rc);
 }
 
@@ -171,13 +171,13 @@ int32_t DevGetDnsConfig(DeviceContext* ctx, uint32_t* masterIp, char* masterDoma
                         int32_t* useIspDns, uint32_t* primary, uint32_t* secondary, int32_t* access)
 {
     const RequestItem items[] = {
-        Want(kDns, kDnsMasterIp, VT_IPADDRESS),
-        Want(kDns, kDnsMasterDomain, VT_OCTET_STRING),
-        Want(kDns, kDnsMasterSubnet, VT_OCTET_STRING),
-        Want(kDns, kDnsUseIsp, VT_BOOLEAN),
-        Want(kDns, kDnsPrimary, VT_IPADDRESS),
-        Want(kDns, kDnsSecondary, VT_IPADDRESS),
-        Want(kDns, kDnsAccess, VT_ENUMERATED),
+        Want(kDns, kDnsMasterIp, VALUE_IPADDRESS),
+        Want(kDns, kDnsMasterDomain, VALUE_OCTET_STRING),
+        Want(kDns, kDnsMasterSubnet, VALUE_OCTET_STRING),
+        Want(kDns, kDnsUseIsp, VALUE_BOOLEAN),
+        Want(kDns, kDnsPrimary, VALUE_IPADDRESS),
+        Want(kDns, kDnsSecondary, VALUE_IPADDRESS),
+        Want(kDns, kDnsAccess, VALUE_ENUMERATED),
     };
     const ReplyValue out[] = {{masterIp},
                               TextOut(masterDomain, masterDomainSize),
@@ -197,10 +197,10 @@ int32_t DevSetDnsConfig(DeviceContext* ctx, uint32_t masterIp, const char* maste
         Ip(kDns, kDnsMasterIp, masterIp),
         Text(kDns, kDnsMasterDomain, masterDomain),
         Text(kDns, kDnsMasterSubnet, masterSubnet),
-        Int(kDns, kDnsUseIsp, VT_BOOLEAN, useIspDns),
+        Int(kDns, kDnsUseIsp, VALUE_BOOLEAN, useIspDns),
         Ip(kDns, kDnsPrimary, primary),
         Ip(kDns, kDnsSecondary, secondary),
-        Int(kDns, kDnsAccess, VT_ENUMERATED, access),
+        Int(kDns, kDnsAccess, VALUE_ENUMERATED, access),
     };
     return PublicResult(Write(ctx, items));
 }

@@ -48,19 +48,21 @@ constexpr int32_t kMaxFrame = 2048;
 constexpr int32_t kFrameHeader = 14;
 constexpr uint16_t kProtocolPort = 8888;
 
-// Value type codes (the BER identifier of the value).
+// Value type codes: the BER identifier octet of the value. Spelt VALUE_ so
+// that they never meet the COM runtime's VT_ variant types.
 enum : uint8_t {
-    VT_BOOLEAN = 1,
-    VT_INTEGER = 2,
-    VT_OCTET_STRING = 4,
-    VT_NULL = 5,
-    VT_OBJECT_ID = 6,
-    VT_ENUMERATED = 10,
-    VT_IPADDRESS = 64,
-    VT_COUNTER = 65,
-    VT_GAUGE = 66,
-    VT_TIMETICKS = 67,
-    VT_APP16 = 80,
+    VALUE_ANY = 0,  // reads only: take whatever type the appliance answers with
+    VALUE_BOOLEAN = 1,
+    VALUE_INTEGER = 2,
+    VALUE_OCTET_STRING = 4,
+    VALUE_NULL = 5,
+    VALUE_OBJECT_ID = 6,
+    VALUE_ENUMERATED = 10,
+    VALUE_IPADDRESS = 64,
+    VALUE_COUNTER = 65,
+    VALUE_GAUGE = 66,
+    VALUE_TIMETICKS = 67,
+    VALUE_APP16 = 80,
 };
 
 // PDU types.

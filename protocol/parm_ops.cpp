@@ -7,7 +7,7 @@ int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
                       int32_t* value)
 {
     // These types carry more than the 32 bits the output holds.
-    if (type == VT_OCTET_STRING || type == VT_OBJECT_ID || !value)
+    if (type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID || !value)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem items[] = {Want(subject, item, type)};
     const ReplyValue out[] = {{value}};
@@ -18,7 +18,7 @@ int32_t DevSetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
                       int32_t value)
 {
     // A NULL type sends a NULL value.
-    const RequestItem items[] = {{subject, item, type, type == VT_NULL ? nullptr : &value, 4}};
+    const RequestItem items[] = {{subject, item, type, type == VALUE_NULL ? nullptr : &value, 4}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));
 }
 
@@ -27,7 +27,7 @@ int32_t DevGetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 {
     if (!length || !bytes)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {Want(subject, item, VT_OCTET_STRING)};
+    const RequestItem items[] = {Want(subject, item, VALUE_OCTET_STRING)};
     const ReplyValue out[] = {{bytes, 0, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
 }
@@ -37,7 +37,7 @@ int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 {
     if (!bytes)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {{subject, item, VT_OCTET_STRING, bytes, length}};
+    const RequestItem items[] = {{subject, item, VALUE_OCTET_STRING, bytes, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));
 }
 
@@ -66,7 +66,7 @@ int32_t DevReboot(DeviceContext* ctx)
 int32_t DevRebootWithLogin(DeviceContext* ctx)
 {
     uint32_t ip = 0;
-    const RequestItem items[] = {Want(0x0A60, 0x0A30, VT_IPADDRESS)};
+    const RequestItem items[] = {Want(0x0A60, 0x0A30, VALUE_IPADDRESS)};
     const ReplyValue out[] = {{&ip}};
     const int32_t rc = RunRequest(ctx, RequestKind::Read, items, out);
     // noSuchName still proves the credentials.

@@ -18,10 +18,10 @@ constexpr auto kValueTypes = [] {
     struct Table {
         uint8_t kind[256]{};
     } t;
-    for (uint8_t code : {VT_BOOLEAN, VT_INTEGER, VT_ENUMERATED, VT_IPADDRESS, VT_COUNTER, VT_GAUGE,
-                         VT_TIMETICKS, VT_APP16})
+    for (uint8_t code : {VALUE_BOOLEAN, VALUE_INTEGER, VALUE_ENUMERATED, VALUE_IPADDRESS, VALUE_COUNTER, VALUE_GAUGE,
+                         VALUE_TIMETICKS, VALUE_APP16})
         t.kind[code] = 2;
-    for (uint8_t code : {VT_OCTET_STRING, VT_NULL, VT_OBJECT_ID})
+    for (uint8_t code : {VALUE_OCTET_STRING, VALUE_NULL, VALUE_OBJECT_ID})
         t.kind[code] = 1;
     return t;
 }();
@@ -144,9 +144,9 @@ static size_t ValueBytes(uint8_t type, const void* value, int32_t length)
 {
     if (!value)
         return 0;
-    if (type == VT_OCTET_STRING)
+    if (type == VALUE_OCTET_STRING)
         return 4 + (length < 0 ? std::strlen(static_cast<const char*>(value)) : size_t(length));
-    if (type == VT_OBJECT_ID)
+    if (type == VALUE_OBJECT_ID)
         return size_t(length < 0 ? 0 : length) * 4;
     return 0;
 }
@@ -166,18 +166,18 @@ int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint
     item->next = nullptr;
     uint8_t* tail = reinterpret_cast<uint8_t*>(names + count);
     if (!value) {
-        item->type = VT_NULL;
+        item->type = VALUE_NULL;
     } else {
         item->type = type;
         if (IsNumberType(type)) {
             std::memcpy(&item->value.number, value, 4);
-        } else if (type == VT_OCTET_STRING) {
+        } else if (type == VALUE_OCTET_STRING) {
             const uint32_t n = uint32_t(extra - 4);
             std::memcpy(tail, &n, 4);
             if (n)
                 std::memcpy(tail + 4, value, n);
             item->value.octets = tail;
-        } else if (type == VT_OBJECT_ID) {
+        } else if (type == VALUE_OBJECT_ID) {
             const uint32_t n = uint32_t(extra / 4);
             if (n)
                 std::memcpy(tail, value, size_t(n) * 4);
@@ -211,9 +211,9 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
     int32_t rc = RC_OK;
     if (type != 0 && type != item->type) {
         rc = RC_BAD_DATA;
-    } else if (!dst || item->type == VT_NULL) {
+    } else if (!dst || item->type == VALUE_NULL) {
         // nothing to copy
-    } else if (item->type == VT_OCTET_STRING) {
+    } else if (item->type == VALUE_OCTET_STRING) {
         uint32_t n;
         std::memcpy(&n, item->value.octets, 4);
         if (length) {
@@ -225,7 +225,7 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
             std::memcpy(dst, item->value.octets + 4, n);
             static_cast<uint8_t*>(dst)[n] = 0;
         }
-    } else if (item->type == VT_OBJECT_ID) {
+    } else if (item->type == VALUE_OBJECT_ID) {
         const uint32_t n = item->value.oid.count;
         if (length && (*length < 0 || uint32_t(*length) < n)) {
             rc = RC_BAD_ARGUMENT;
@@ -246,17 +246,17 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
 static int32_t PutValue(ByteBuffer* buf, const ParamItem* item)
 {
     switch (item->type) {
-    case VT_NULL:
-        return BerPutHeader(buf, VT_NULL, 0);
-    case VT_OCTET_STRING: {
+    case VALUE_NULL:
+        return BerPutHeader(buf, VALUE_NULL, 0);
+    case VALUE_OCTET_STRING: {
         uint32_t n;
         std::memcpy(&n, item->value.octets, 4);
-        return BerPutOctets(buf, VT_OCTET_STRING, item->value.octets + 4, n);
+        return BerPutOctets(buf, VALUE_OCTET_STRING, item->value.octets + 4, n);
     }
-    case VT_OBJECT_ID:
+    case VALUE_OBJECT_ID:
         return BerPutOid(buf, item->value.oid.subIds, item->value.oid.count);
-    case VT_IPADDRESS:
-        return BerPutOctets(buf, VT_IPADDRESS,
+    case VALUE_IPADDRESS:
+        return BerPutOctets(buf, VALUE_IPADDRESS,
                             reinterpret_cast<const uint8_t*>(&item->value.number), 4);
     default:
         if (!IsNumberType(item->type))
@@ -332,20 +332,20 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
     uint32_t oidCount = 0;
     const uint8_t* bytes = BufUnread(buf);
     switch (type) {
-    case VT_NULL:
+    case VALUE_NULL:
         if (length != 0)
             return RC_BAD_DATA;
         break;
-    case VT_IPADDRESS:
+    case VALUE_IPADDRESS:
         if (length != 4)
             return RC_BAD_DATA;
         std::memcpy(&number, bytes, 4);
         buf->position += 4;
         break;
-    case VT_OCTET_STRING:
+    case VALUE_OCTET_STRING:
         buf->position += int32_t(length);  // length already checked against the end
         break;
-    case VT_OBJECT_ID:
+    case VALUE_OBJECT_ID:
         if (BerGetOidContent(buf, length, oid, &oidCount) != RC_OK)
             return RC_BAD_DATA;
         break;
@@ -356,11 +356,11 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
     }
 
     Message holder{};
-    const void* value = type == VT_NULL ? nullptr
-        : type == VT_OCTET_STRING       ? static_cast<const void*>(bytes)
-        : type == VT_OBJECT_ID          ? static_cast<const void*>(oid)
+    const void* value = type == VALUE_NULL ? nullptr
+        : type == VALUE_OCTET_STRING       ? static_cast<const void*>(bytes)
+        : type == VALUE_OBJECT_ID          ? static_cast<const void*>(oid)
                                         : static_cast<const void*>(&number);
-    const int32_t n = type == VT_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
+    const int32_t n = type == VALUE_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
     if (MsgAddItemOid(&holder, name, count, type, value, n) != RC_OK)
         return RC_BAD_DATA;  // out of memory while copying out of a frame
     *out = holder.items;

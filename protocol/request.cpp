@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsTextLike(uint8_t type) { return type == VT_OCTET_STRING || type == VT_OBJECT_ID; }
+bool IsTextLike(uint8_t type) { return type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID; }
 
 // Takes the next value of `reply` into `out`, bounded as ReplyValue says.
 int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
@@ -18,7 +18,7 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
         MsgTakeValue(reply, 0, nullptr, nullptr);
         return RC_BAD_DATA;
     }
-    if (type != VT_OCTET_STRING || out.length || !out.dst)
+    if (type != VALUE_OCTET_STRING || out.length || !out.dst)
         return MsgTakeValue(reply, type, out.dst, out.length);
     if (out.size <= 0)
         return MsgTakeValue(reply, type, nullptr, nullptr);
@@ -45,14 +45,14 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     if (rc == RC_OK && kind != RequestKind::Read)
         rc = MsgSetPduType(msg, kind == RequestKind::Write ? uint8_t(PDU_SET) : uint8_t(PDU_RESET));
     if (rc == RC_OK && kind == RequestKind::Reset)
-        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VT_NULL, nullptr, 0);
+        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0);
     for (const RequestItem& item : items) {
         if (rc != RC_OK)
             break;
         if (kind == RequestKind::Reset)
             break;
         if (kind == RequestKind::Read)
-            rc = MsgAddItem(msg, item.subject, item.item, VT_NULL, nullptr, 0);
+            rc = MsgAddItem(msg, item.subject, item.item, VALUE_NULL, nullptr, 0);
         else
             rc = MsgAddItem(msg, item.subject, item.item, item.type, item.value, item.length);
     }

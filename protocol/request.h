@@ -46,10 +46,10 @@ inline RequestItem Int(uint16_t s, uint16_t i, uint8_t type, const int32_t& v)
 }
 inline RequestItem Ip(uint16_t s, uint16_t i, const uint32_t& v)
 {
-    return {s, i, VT_IPADDRESS, &v, 4};
+    return {s, i, VALUE_IPADDRESS, &v, 4};
 }
 inline RequestItem Text(uint16_t s, uint16_t i, const char* v)
 {
-    return {s, i, VT_OCTET_STRING, v ? v : "", -1};
+    return {s, i, VALUE_OCTET_STRING, v ? v : "", -1};
 }
 inline RequestItem Want(uint16_t s, uint16_t i, uint8_t type) { return {s, i, type, nullptr, 0}; }

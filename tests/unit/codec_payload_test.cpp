@@ -96,7 +96,7 @@ TEST(Payload, NameOfSubjectAndItem)
 {
     Message* msg = MsgCreate();
     MsgSetCredentials(msg, "", "");
-    ASSERT_EQ(MsgAddItem(msg, 0x8300, 33616, VT_NULL, nullptr, 0), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 0x8300, 33616, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     const auto name = Hex("06 11 2B 06 01 04 01 9D 4E C5 38 01 82 86 00 82 86 50 00");
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end());
@@ -162,14 +162,14 @@ TEST(Payload, DecodedValuesOfEveryType)
         uint32_t number;
     };
     const Case cases[] = {
-        {"01 01 01", VT_BOOLEAN, 1},
-        {"02 02 FF 7F", VT_INTEGER, uint32_t(-129)},
-        {"0A 01 02", VT_ENUMERATED, 2},
-        {"40 04 C0 A8 00 0A", VT_IPADDRESS, 0x0A00A8C0},  // bytes kept in wire order
-        {"41 05 00 FF FF FF FF", VT_COUNTER, 0xFFFFFFFF},
-        {"42 01 05", VT_GAUGE, 5},
-        {"43 02 01 00", VT_TIMETICKS, 256},
-        {"50 01 09", VT_APP16, 9},
+        {"01 01 01", VALUE_BOOLEAN, 1},
+        {"02 02 FF 7F", VALUE_INTEGER, uint32_t(-129)},
+        {"0A 01 02", VALUE_ENUMERATED, 2},
+        {"40 04 C0 A8 00 0A", VALUE_IPADDRESS, 0x0A00A8C0},  // bytes kept in wire order
+        {"41 05 00 FF FF FF FF", VALUE_COUNTER, 0xFFFFFFFF},
+        {"42 01 05", VALUE_GAUGE, 5},
+        {"43 02 01 00", VALUE_TIMETICKS, 256},
+        {"50 01 09", VALUE_APP16, 9},
     };
     for (const auto& c : cases) {
         Message* msg = nullptr;
@@ -192,9 +192,9 @@ TEST(Payload, ObjectIdentifierValues)
     int32_t n = 2;
     Message* copy = nullptr;
     ASSERT_EQ(Decode(Reply(ReplyWithValue("06 03 2B 06 01")), &copy), RC_OK);
-    EXPECT_EQ(MsgTakeValue(msg, VT_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT) << "room for 2 of 4 ids";
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT) << "room for 2 of 4 ids";
     n = 4;
-    EXPECT_EQ(MsgTakeValue(copy, VT_OBJECT_ID, ids, &n), RC_OK);
+    EXPECT_EQ(MsgTakeValue(copy, VALUE_OBJECT_ID, ids, &n), RC_OK);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(ids[0], 1u);
     EXPECT_EQ(ids[1], 3u);
@@ -217,16 +217,16 @@ TEST(Payload, ItemsKeepTheirOrder)
     Message* msg = MsgCreate();
     MsgSetCredentials(msg, "admin", "secret");
     const int32_t a = 1, b = 2, c = 3;
-    MsgAddItem(msg, 1, 1, VT_INTEGER, &a, 4);
-    MsgAddItem(msg, 1, 2, VT_INTEGER, &b, 4);
-    MsgAddItem(msg, 1, 3, VT_INTEGER, &c, 4);
+    MsgAddItem(msg, 1, 1, VALUE_INTEGER, &a, 4);
+    MsgAddItem(msg, 1, 2, VALUE_INTEGER, &b, 4);
+    MsgAddItem(msg, 1, 3, VALUE_INTEGER, &c, 4);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
     Message* back = nullptr;
     ASSERT_EQ(Decode(bytes, &back), RC_OK);
     for (int32_t want : {1, 2, 3}) {
         int32_t v = 0;
-        EXPECT_EQ(MsgTakeValue(back, VT_INTEGER, &v, nullptr), RC_OK);
+        EXPECT_EQ(MsgTakeValue(back, VALUE_INTEGER, &v, nullptr), RC_OK);
         EXPECT_EQ(v, want);
     }
     EXPECT_EQ(MsgTakeValue(back, 0, nullptr, nullptr), RC_BAD_DATA) << "list exhausted";
@@ -238,22 +238,22 @@ TEST(Payload, TakeValueRules)
     Message* msg = MsgCreate();
     const char ten[] = "0123456789";
     const int32_t seven = 7;
-    MsgAddItem(msg, 1, 1, VT_OCTET_STRING, ten, -1);  // NUL-terminated text
-    MsgAddItem(msg, 1, 2, VT_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 3, VT_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 4, VT_INTEGER, &seven, 4);
-    MsgAddItem(msg, 1, 5, VT_IPADDRESS, nullptr, 4);  // null value -> NULL item
+    MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, ten, -1);  // NUL-terminated text
+    MsgAddItem(msg, 1, 2, VALUE_OCTET_STRING, ten, 10);
+    MsgAddItem(msg, 1, 3, VALUE_OCTET_STRING, ten, 10);
+    MsgAddItem(msg, 1, 4, VALUE_INTEGER, &seven, 4);
+    MsgAddItem(msg, 1, 5, VALUE_IPADDRESS, nullptr, 4);  // null value -> NULL item
     // Added items are taken from the head, i.e. the last added first.
-    EXPECT_EQ(msg->items->type, VT_NULL);
+    EXPECT_EQ(msg->items->type, VALUE_NULL);
     EXPECT_EQ(MsgTakeValue(msg, 0, nullptr, nullptr), RC_OK);
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, nullptr, nullptr), RC_BAD_DATA) << "wrong type";
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, nullptr, nullptr), RC_BAD_DATA) << "wrong type";
     char out[16];
     std::memset(out, 'z', sizeof out);
     int32_t len = 4;
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, out, &len), RC_OK);
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, out, &len), RC_OK);
     EXPECT_EQ(len, 4);
     EXPECT_EQ(std::string(out, 5), "0123z");
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, out, nullptr), RC_OK);
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, out, nullptr), RC_OK);
     EXPECT_STREQ(out, "0123456789");
     len = 50;
     EXPECT_EQ(MsgTakeValue(msg, 0, out, &len), RC_OK);
@@ -269,7 +269,7 @@ TEST(Payload, ResetRequestOnTheRoot)
     MsgSetAddress(msg, mac);
     MsgSetCredentials(msg, "a", "b");
     MsgSetPduType(msg, PDU_RESET);
-    ASSERT_EQ(MsgAddItemOid(msg, kParamRoot, kParamRootLength, VT_NULL, nullptr, 0), RC_OK);
+    ASSERT_EQ(MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
     Message* back = nullptr;

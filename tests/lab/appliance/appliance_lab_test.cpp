@@ -166,7 +166,7 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(mask, Ip("255.255.0.0"));
 
     // Ferrylink without the host-name item: the PC falls back to the address.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VT_IPADDRESS, int32_t(Ip("192.168.0.10"))),
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VALUE_IPADDRESS, int32_t(Ip("192.168.0.10"))),
               PUBLIC_SUCCESS);
     int32_t mode = -1, capable = -1, state = -1;
     char server[64] = {};
@@ -175,7 +175,7 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(capable, 3);
 
     // Wrong value type on a write; a password against the rule.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VT_INTEGER, 5), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VALUE_INTEGER, 5), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "short"), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "longer-pw1"), PUBLIC_SUCCESS);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_AUTHENTICATION_FAILED);

@@ -31,8 +31,8 @@ struct Fixture : testing::Test {
         DevSelect(&ctx, dev.mac);
         std::strcpy(ctx.userName, "admin");
         std::strcpy(ctx.password, "secret");
-        dev.SetInt(0x0A60, 0x0A30, VT_IPADDRESS, int32_t(IpValue(10, 0, 0, 1)));
-        dev.SetInt(0x0A60, 0x0A40, VT_IPADDRESS, int32_t(IpValue(255, 255, 255, 0)));
+        dev.SetInt(0x0A60, 0x0A30, VALUE_IPADDRESS, int32_t(IpValue(10, 0, 0, 1)));
+        dev.SetInt(0x0A60, 0x0A40, VALUE_IPADDRESS, int32_t(IpValue(255, 255, 255, 0)));
     }
     const Message& Last() const { return *dev.log.back(); }
 };
@@ -41,12 +41,12 @@ using Device = Fixture;
 
 TEST_F(Device, WanReadAndWriteItemsInOrder)
 {
-    dev.SetInt(0x8A00, 0x8A70, VT_ENUMERATED, 2);
+    dev.SetInt(0x8A00, 0x8A70, VALUE_ENUMERATED, 2);
     dev.SetText(0x8200, 0x8220, "pppuser");
     dev.SetText(0x8200, 0x8230, "ppppass");
-    dev.SetInt(0x8A00, 0x8A30, VT_IPADDRESS, int32_t(IpValue(192, 168, 0, 1)));
-    dev.SetInt(0x8A00, 0x8A40, VT_IPADDRESS, int32_t(IpValue(255, 255, 0, 0)));
-    dev.SetInt(0x8A00, 0x8A60, VT_IPADDRESS, int32_t(IpValue(192, 168, 0, 254)));
+    dev.SetInt(0x8A00, 0x8A30, VALUE_IPADDRESS, int32_t(IpValue(192, 168, 0, 1)));
+    dev.SetInt(0x8A00, 0x8A40, VALUE_IPADDRESS, int32_t(IpValue(255, 255, 0, 0)));
+    dev.SetInt(0x8A00, 0x8A60, VALUE_IPADDRESS, int32_t(IpValue(192, 168, 0, 254)));
     int32_t mode = -1;
     char user[301], pass[301];
     uint32_t ip = 0, mask = 0, gw = 0;
@@ -59,21 +59,21 @@ TEST_F(Device, WanReadAndWriteItemsInOrder)
     EXPECT_EQ(Last().pdu->type, PDU_GET);
     EXPECT_STREQ(Last().pdu->community, "admin:secret");
     const std::vector<SeenItem> reads = {
-        {0x8A00, 0x8A70, VT_NULL, {}}, {0x8200, 0x8220, VT_NULL, {}},
-        {0x8200, 0x8230, VT_NULL, {}}, {0x8A00, 0x8A30, VT_NULL, {}},
-        {0x8A00, 0x8A40, VT_NULL, {}}, {0x8A00, 0x8A60, VT_NULL, {}}};
+        {0x8A00, 0x8A70, VALUE_NULL, {}}, {0x8200, 0x8220, VALUE_NULL, {}},
+        {0x8200, 0x8230, VALUE_NULL, {}}, {0x8A00, 0x8A30, VALUE_NULL, {}},
+        {0x8A00, 0x8A40, VALUE_NULL, {}}, {0x8A00, 0x8A60, VALUE_NULL, {}}};
     EXPECT_EQ(ItemsOf(Last()), reads);
 
     ASSERT_EQ(DevSetWan(&ctx, 1, "u", "", IpValue(1, 2, 3, 4), IpValue(255, 0, 0, 0),
                         IpValue(1, 2, 3, 5)),
               PUBLIC_SUCCESS);
     EXPECT_EQ(Last().pdu->type, PDU_SET);
-    const std::vector<SeenItem> writes = {{0x8A00, 0x8A70, VT_ENUMERATED, Le32(1)},
-                                          {0x8200, 0x8220, VT_OCTET_STRING, Text("u")},
-                                          {0x8200, 0x8230, VT_OCTET_STRING, {}},
-                                          {0x8A00, 0x8A30, VT_IPADDRESS, Ip(1, 2, 3, 4)},
-                                          {0x8A00, 0x8A40, VT_IPADDRESS, Ip(255, 0, 0, 0)},
-                                          {0x8A00, 0x8A60, VT_IPADDRESS, Ip(1, 2, 3, 5)}};
+    const std::vector<SeenItem> writes = {{0x8A00, 0x8A70, VALUE_ENUMERATED, Le32(1)},
+                                          {0x8200, 0x8220, VALUE_OCTET_STRING, Text("u")},
+                                          {0x8200, 0x8230, VALUE_OCTET_STRING, {}},
+                                          {0x8A00, 0x8A30, VALUE_IPADDRESS, Ip(1, 2, 3, 4)},
+                                          {0x8A00, 0x8A40, VALUE_IPADDRESS, Ip(255, 0, 0, 0)},
+                                          {0x8A00, 0x8A60, VALUE_IPADDRESS, Ip(1, 2, 3, 5)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
@@ -83,13 +83,13 @@ TEST_F(Device, DnsWriteItems)
                               IpValue(8, 8, 8, 8), IpValue(9, 9, 9, 9), 3),
               PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
         << "the fake does not know these items";
-    const std::vector<SeenItem> writes = {{0x8300, 0x8350, VT_IPADDRESS, Ip(10, 0, 0, 2)},
-                                          {0x8300, 0x8351, VT_OCTET_STRING, Text("corp")},
-                                          {0x8300, 0x8353, VT_OCTET_STRING, Text("10.0.0.0/8")},
-                                          {0x8300, 0x8320, VT_BOOLEAN, Le32(1)},
-                                          {0x8300, 0x8331, VT_IPADDRESS, Ip(8, 8, 8, 8)},
-                                          {0x8300, 0x8330, VT_IPADDRESS, Ip(9, 9, 9, 9)},
-                                          {0x8300, 0x8360, VT_ENUMERATED, Le32(3)}};
+    const std::vector<SeenItem> writes = {{0x8300, 0x8350, VALUE_IPADDRESS, Ip(10, 0, 0, 2)},
+                                          {0x8300, 0x8351, VALUE_OCTET_STRING, Text("corp")},
+                                          {0x8300, 0x8353, VALUE_OCTET_STRING, Text("10.0.0.0/8")},
+                                          {0x8300, 0x8320, VALUE_BOOLEAN, Le32(1)},
+                                          {0x8300, 0x8331, VALUE_IPADDRESS, Ip(8, 8, 8, 8)},
+                                          {0x8300, 0x8330, VALUE_IPADDRESS, Ip(9, 9, 9, 9)},
+                                          {0x8300, 0x8360, VALUE_ENUMERATED, Le32(3)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
@@ -118,16 +118,16 @@ TEST_F(Device, PasswordChange)
     dev.forceStatus = 0;
     EXPECT_EQ(DevLogin(&ctx, "admin", "secret", "longer-pw1"), PUBLIC_SUCCESS);
     EXPECT_STREQ(ctx.password, "longer-pw1");
-    const std::vector<SeenItem> item = {{0x0400, 0x0011, VT_OCTET_STRING, Text("longer-pw1")}};
+    const std::vector<SeenItem> item = {{0x0400, 0x0011, VALUE_OCTET_STRING, Text("longer-pw1")}};
     EXPECT_EQ(ItemsOf(Last()), item);
 }
 
 TEST_F(Device, FerrylinkFallsBackToTheServerAddress)
 {
-    dev.SetInt(0x8500, 0x85C0, VT_ENUMERATED, 1);
-    dev.SetInt(0x8500, 0x85C3, VT_ENUMERATED, 3);
-    dev.SetInt(0x8500, 0x85C1, VT_ENUMERATED, 2);
-    dev.SetInt(0x8500, 0x85C2, VT_IPADDRESS, int32_t(IpValue(0xC0, 0xA8, 0x00, 0x0A)));
+    dev.SetInt(0x8500, 0x85C0, VALUE_ENUMERATED, 1);
+    dev.SetInt(0x8500, 0x85C3, VALUE_ENUMERATED, 3);
+    dev.SetInt(0x8500, 0x85C1, VALUE_ENUMERATED, 2);
+    dev.SetInt(0x8500, 0x85C2, VALUE_IPADDRESS, int32_t(IpValue(0xC0, 0xA8, 0x00, 0x0A)));
     int32_t mode = 0, capable = 0, state = 0;
     char server[301] = "untouched";
     ASSERT_EQ(DevGetFlConfig(&ctx, &mode, &capable, &state, server, sizeof server), PUBLIC_SUCCESS);
@@ -141,9 +141,9 @@ TEST_F(Device, FerrylinkFallsBackToTheServerAddress)
 
 TEST_F(Device, FerrylinkWriteWithUnresolvableHost)
 {
-    dev.SetInt(0x8500, 0x85C0, VT_ENUMERATED, 0);
-    dev.SetInt(0x8500, 0x85C1, VT_ENUMERATED, 0);
-    dev.SetInt(0x8500, 0x85C2, VT_IPADDRESS, 0);
+    dev.SetInt(0x8500, 0x85C0, VALUE_ENUMERATED, 0);
+    dev.SetInt(0x8500, 0x85C1, VALUE_ENUMERATED, 0);
+    dev.SetInt(0x8500, 0x85C2, VALUE_IPADDRESS, 0);
     NetSetResolver([](const char* host, uint32_t* a) {
         if (std::strcmp(host, "fl.example.test") != 0)
             return -1;
@@ -161,10 +161,10 @@ TEST_F(Device, FerrylinkWriteWithUnresolvableHost)
 TEST_F(Device, HarborlineServerChangeResetsBinding)
 {
     dev.SetText(0x0200, 0x02E1, "old.example.test");
-    dev.SetInt(0x0200, 0x02E6, VT_ENUMERATED, 0);
+    dev.SetInt(0x0200, 0x02E6, VALUE_ENUMERATED, 0);
     dev.SetText(0x0200, 0x02E7, "tok");
     dev.SetText(0x0200, 0x02E5, "id");
-    dev.SetInt(0x0200, 0x02FB, VT_INTEGER, 7);
+    dev.SetInt(0x0200, 0x02FB, VALUE_INTEGER, 7);
 
     auto wrote02FB = [&] {
         for (const Message* m : dev.log)
@@ -209,7 +209,7 @@ TEST_F(Device, RebootWithLoginNeedsTheRightPassword)
 
 TEST_F(Device, PartialOutputsOnShortReply)
 {
-    dev.SetInt(0x0A60, 0x0A40, VT_INTEGER, 5);  // wrong type for the mask
+    dev.SetInt(0x0A60, 0x0A40, VALUE_INTEGER, 5);  // wrong type for the mask
     uint32_t ip = 0, mask = 0xDEADBEEF;
     EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_COMMUNICATION_BROKEN);
     EXPECT_EQ(ip, IpValue(10, 0, 0, 1)) << "first output written";
@@ -218,9 +218,9 @@ TEST_F(Device, PartialOutputsOnShortReply)
 
 TEST_F(Device, SingleParameters)
 {
-    dev.SetInt(0x8300, 0x8360, VT_ENUMERATED, 4);
+    dev.SetInt(0x8300, 0x8360, VALUE_ENUMERATED, 4);
     int32_t v = 0;
-    EXPECT_EQ(DevGetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8360, VT_INTEGER, &v),
+    EXPECT_EQ(DevGetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8360, VALUE_INTEGER, &v),
               PUBLIC_COMMUNICATION_BROKEN);
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, 0, &v), PUBLIC_SUCCESS);
     EXPECT_EQ(v, 4);
@@ -231,9 +231,9 @@ TEST_F(Device, SingleParameters)
     EXPECT_EQ(DevGetIntParm(&ctx, 0x0200, 0x02E2, 0, &v), PUBLIC_COMMUNICATION_BROKEN);
     EXPECT_EQ(v, 77);
     const size_t before = net.sent.size();
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OCTET_STRING, &v),
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VALUE_OCTET_STRING, &v),
               PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VT_OBJECT_ID, &v), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VALUE_OBJECT_ID, &v), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(net.sent.size(), before);
 
     dev.SetText(0x0200, 0x02B0, std::string(25, 'n'));
@@ -249,8 +249,8 @@ TEST_F(Device, SingleParameters)
         DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("abc\0def")),
         PUBLIC_SUCCESS);
     EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x0200), uint16_t(0x02B0))].bytes, Text("abc"));
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x8300, 0x8360, VT_NULL, 9), PUBLIC_SUCCESS);
-    EXPECT_EQ(ItemsOf(Last())[0].type, VT_NULL);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x8300, 0x8360, VALUE_NULL, 9), PUBLIC_SUCCESS);
+    EXPECT_EQ(ItemsOf(Last())[0].type, VALUE_NULL);
 }
 
 TEST_F(Device, BoundedTextOutput)
@@ -272,7 +272,7 @@ TEST_F(Device, FactoryResetOnTheRoot)
     EXPECT_EQ(Last().pdu->type, PDU_RESET);
     ASSERT_NE(Last().items, nullptr);
     EXPECT_EQ(Last().items->name.count, kParamRootLength);
-    EXPECT_EQ(Last().items->type, VT_NULL);
+    EXPECT_EQ(Last().items->type, VALUE_NULL);
 }
 
 // Discovery -------------------------------------------------------------------

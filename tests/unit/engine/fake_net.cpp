@@ -131,11 +131,11 @@ std::vector<SeenItem> ItemsOf(const Message& msg)
             s.item = uint16_t(it->name.subIds[10]);
         }
         s.type = it->type;
-        if (it->type == VT_OCTET_STRING) {
+        if (it->type == VALUE_OCTET_STRING) {
             uint32_t n;
             std::memcpy(&n, it->value.octets, 4);
             s.value.assign(it->value.octets + 4, it->value.octets + 4 + n);
-        } else if (it->type != VT_NULL && it->type != VT_OBJECT_ID) {
+        } else if (it->type != VALUE_NULL && it->type != VALUE_OBJECT_ID) {
             s.value = Le32(it->value.number);
         }
         out.push_back(s);
@@ -150,7 +150,7 @@ void FakeAppliance::SetInt(uint16_t s, uint16_t i, uint8_t type, int32_t v)
 
 void FakeAppliance::SetText(uint16_t s, uint16_t i, const std::string& v)
 {
-    store[{s, i}] = Value{VT_OCTET_STRING, Bytes(v.begin(), v.end())};
+    store[{s, i}] = Value{VALUE_OCTET_STRING, Bytes(v.begin(), v.end())};
 }
 
 FakeAppliance::~FakeAppliance()
@@ -209,11 +209,11 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
             ItemFree(p);
         values.clear();
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VT_NULL, nullptr, 0);  // echo placeholder
+        MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);  // echo placeholder
         values.push_back(holder.items);
     } else if (values.empty()) {
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VT_NULL, nullptr, 0);
+        MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);
         values.push_back(holder.items);
     }
     net.Deliver(ReplyFrame(request, status, values));
