@@ -8,6 +8,7 @@
 #include "handler.h"
 
 #include "catalog.h"
+#include "payload_priv.h"
 #include "reply.h"
 
 #include <cstdlib>
@@ -61,11 +62,6 @@ std::string OidText(const ObjectId& oid)
     return s;
 }
 
-bool IsNumberType(uint8_t t)
-{
-    return t != VALUE_OCTET_STRING && t != VALUE_NULL && t != VALUE_OBJECT_ID && IsSupportedValueType(t);
-}
-
 LogItem DescribeItem(const ParamItem* item)
 {
     LogItem li{};
@@ -84,9 +80,8 @@ LogItem DescribeItem(const ParamItem* item)
     } else if (secret) {
         li.value = "***";
     } else if (item->type == VALUE_OCTET_STRING) {
-        uint32_t n;
-        std::memcpy(&n, item->value.octets, 4);
-        li.value.assign(reinterpret_cast<const char*>(item->value.octets + 4), n);
+        const std::span<const uint8_t> bytes = ItemOctets(item);
+        li.value.assign(bytes.begin(), bytes.end());
     } else if (item->type == VALUE_IPADDRESS) {
         li.value = IpText(item->value.number);
     } else if (item->type == VALUE_OBJECT_ID) {
@@ -107,10 +102,9 @@ int32_t AddEcho(Message* reply, const ParamItem* src)
     const void* value = nullptr;
     int32_t length = 0;
     if (src->type == VALUE_OCTET_STRING) {
-        uint32_t n;
-        std::memcpy(&n, src->value.octets, 4);
-        value = src->value.octets + 4;
-        length = int32_t(n);
+        const std::span<const uint8_t> bytes = ItemOctets(src);
+        value = bytes.data();
+        length = int32_t(bytes.size());
     } else if (src->type == VALUE_OBJECT_ID) {
         value = src->value.oid.subIds;
         length = int32_t(src->value.oid.count);
@@ -209,9 +203,8 @@ Verdict CheckSet(const Appliance* a, const Message* cmd)
         if (it->type != found->second.type)
             return {ERR_BAD_VALUE, pos};
         if (key == KEY_PASSWORD) {
-            uint32_t n;
-            std::memcpy(&n, it->value.octets, 4);
-            const std::string_view pw(reinterpret_cast<const char*>(it->value.octets + 4), n);
+            const std::span<const uint8_t> bytes = ItemOctets(it);
+            const std::string_view pw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             if (!PasswordAcceptable(pw))
                 return {ERR_BAD_VALUE, pos};
         }
@@ -228,10 +221,9 @@ bool ApplySet(Appliance* a, const Message* cmd)
         StoreValue& v = a->store[key];
         StoreValue nv{it->type, 0, {}};
         if (it->type == VALUE_OCTET_STRING) {
-            uint32_t n;
-            std::memcpy(&n, it->value.octets, 4);
-            nv.bytes.assign(reinterpret_cast<const char*>(it->value.octets + 4), n);
-        } else if (IsNumberType(it->type)) {
+            const std::span<const uint8_t> bytes = ItemOctets(it);
+            nv.bytes.assign(bytes.begin(), bytes.end());
+        } else if (IsNumberValueType(it->type)) {
             nv.number = it->value.number;
         }
         if (nv.type != v.type || nv.number != v.number || nv.bytes != v.bytes)
@@ -307,7 +299,7 @@ std::vector<uint8_t> StaleCopy(Message* reply)
         return bytes;
     const int32_t id = reply->pdu->requestId;
     reply->pdu->requestId = id - 1;
-    ReplyEncode(reply, &bytes);
+    (void)ReplyEncode(reply, &bytes);  // the reply itself encoded, so this one does
     reply->pdu->requestId = id;
     return bytes;
 }
@@ -444,6 +436,7 @@ std::vector<uint8_t> BuildNotification(const Appliance* a, const char* text)
     n->text = Dup(text ? text : "");
     if (!n->text)
         return bytes;
-    ReplyEncode(n.get(), &bytes);
+    if (ReplyEncode(n.get(), &bytes) != RC_OK)
+        bytes.clear();
     return bytes;
 }

@@ -110,9 +110,9 @@ Message* BuildRead()
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "", "");
+    (void)MsgSetCredentials(msg, "", "");
     msg->pdu->requestId = 5;
-    MsgAddItem(msg, 0x0200, 0x02B0, VALUE_NULL, nullptr, 0);
+    (void)MsgAddItem(msg, 0x0200, 0x02B0, VALUE_NULL, nullptr, 0);
     return msg;
 }
 
@@ -120,11 +120,11 @@ Message* BuildDnsWrite()
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "admin", "secret");
-    MsgSetPduType(msg, PDU_SET);
+    (void)MsgSetCredentials(msg, "admin", "secret");
+    (void)MsgSetPduType(msg, PDU_SET);
     msg->pdu->requestId = 77;
     for (const DnsItem& it : kDnsItems)
-        MsgAddItem(msg, kDnsSubject, it.item, it.type, it.value, it.length);
+        (void)MsgAddItem(msg, kDnsSubject, it.item, it.type, it.value, it.length);
     return msg;
 }
 
@@ -166,7 +166,7 @@ void TakeAll(Message* msg)
     uint8_t scratch[kMaxFrame + 1];
     while (msg->items) {
         int32_t length = sizeof scratch;
-        MsgTakeValue(msg, 0, scratch, &length);
+        (void)MsgTakeValue(msg, 0, scratch, &length);
         benchmark::DoNotOptimize(scratch);
     }
 }
@@ -179,7 +179,7 @@ void OursEncode(benchmark::State& state, Message* (*build)())
     for (auto _ : state) {
         Message* msg = build();
         ByteBuffer* buf = nullptr;
-        MsgEncode(msg, &buf);
+        (void)MsgEncode(msg, &buf);
         benchmark::DoNotOptimize(BufUnread(buf));
         BufFree(&buf);
         MsgFree(&msg);

@@ -7,7 +7,9 @@
 // and decoded again, and every value taken with a mix of expected types and
 // destination sizes. Broken invariants trap, so libFuzzer keeps the input.
 #include "message.h"
+#include "payload_priv.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -81,10 +83,8 @@ bool SameItem(const ParamItem* a, const ParamItem* b)
     case VALUE_NULL:
         return true;
     case VALUE_OCTET_STRING: {
-        uint32_t n, m;
-        std::memcpy(&n, a->value.octets, 4);
-        std::memcpy(&m, b->value.octets, 4);
-        return n == m && std::memcmp(a->value.octets + 4, b->value.octets + 4, n) == 0;
+        const std::span<const uint8_t> x = ItemOctets(a), y = ItemOctets(b);
+        return std::equal(x.begin(), x.end(), y.begin(), y.end());
     }
     case VALUE_OBJECT_ID:
         return a->value.oid.count == b->value.oid.count &&
@@ -161,7 +161,7 @@ void TakeAll(Message* msg, size_t frameSize)
         const uint8_t type = msg->items->type;
         uint32_t count = 0;
         if (type == VALUE_OCTET_STRING)
-            std::memcpy(&count, msg->items->value.octets, 4);
+            count = uint32_t(ItemOctets(msg->items).size());
         else if (type == VALUE_OBJECT_ID)
             count = msg->items->value.oid.count;
         int32_t length = 0;
@@ -181,8 +181,8 @@ void TakeAll(Message* msg, size_t frameSize)
                 Check(dst[count] == 0);
             break;
         case 2:  // a type it does not have
-            rc = MsgTakeValue(msg, type == VALUE_INTEGER ? VALUE_OCTET_STRING : VALUE_INTEGER, dst.data(),
-                              nullptr);
+            rc = MsgTakeValue(msg, type == VALUE_INTEGER ? VALUE_OCTET_STRING : VALUE_INTEGER,
+                              dst.data(), nullptr);
             Check(rc == RC_BAD_DATA);
             break;
         case 3:  // small room

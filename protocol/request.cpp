@@ -15,7 +15,7 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
     // string or identifier: refuse those instead of overrunning the caller.
     const bool integerOut = out.size == 0 && !out.length;
     if (type == 0 && integerOut && reply->items && IsTextLike(reply->items->type)) {
-        MsgTakeValue(reply, 0, nullptr, nullptr);
+        (void)MsgTakeValue(reply, VALUE_ANY, nullptr, nullptr);
         return RC_BAD_DATA;
     }
     if (type != VALUE_OCTET_STRING || out.length || !out.dst)

@@ -78,7 +78,7 @@ TEST(Frame, ItemsWithoutPduHeaderAreRejected)
 TEST(Frame, UnsupportedTypeIsRejectedAtEncoding)
 {
     MsgPtr msg;
-    MsgSetCredentials(msg, "a", "b");
+    EXPECT_EQ(MsgSetCredentials(msg, "a", "b"), RC_OK);
     const uint32_t v = 7;
     ASSERT_EQ(MsgAddItem(msg, 1, 2, 3 /* BIT STRING */, &v, 4), RC_OK);
     int32_t rc = 0;
@@ -89,7 +89,7 @@ TEST(Frame, UnsupportedTypeIsRejectedAtEncoding)
 TEST(Frame, FrameOver2048BytesIsRefused)
 {
     MsgPtr msg;
-    MsgSetCredentials(msg, "admin", "pw");
+    EXPECT_EQ(MsgSetCredentials(msg, "admin", "pw"), RC_OK);
     const std::string big(1950, 'x');
     ASSERT_EQ(MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, big.data(), int32_t(big.size())), RC_OK);
     int32_t rc = 0;
@@ -222,9 +222,9 @@ TEST(FrameDecode, FullRoundTrip)
     msg->number = 0xDEADBEEF;
     msg->block16 = static_cast<uint8_t*>(calloc(16, 1));
     msg->block16[15] = 0x42;
-    MsgSetCredentials(msg, "u", "p");
+    EXPECT_EQ(MsgSetCredentials(msg, "u", "p"), RC_OK);
     const int32_t v = -129;
-    MsgAddItem(msg, 0x8300, 0x8350, VALUE_INTEGER, &v, 4);
+    EXPECT_EQ(MsgAddItem(msg, 0x8300, 0x8350, VALUE_INTEGER, &v, 4), RC_OK);
     const auto bytes = Encode(msg);
     Message* back = nullptr;
     ASSERT_EQ(Decode(bytes, &back), RC_OK);

@@ -1,4 +1,4 @@
-#include "ber.h"
+#include "ber_priv.h"
 #include "codec_test_util.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(Ber, LengthReading)
 TEST(Payload, NameOfSubjectAndItem)
 {
     Message* msg = MsgCreate();
-    MsgSetCredentials(msg, "", "");
+    EXPECT_EQ(MsgSetCredentials(msg, "", ""), RC_OK);
     ASSERT_EQ(MsgAddItem(msg, 0x8300, 33616, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     const auto name = Hex("06 11 2B 06 01 04 01 9D 4E C5 38 01 82 86 00 82 86 50 00");
@@ -192,7 +192,8 @@ TEST(Payload, ObjectIdentifierValues)
     int32_t n = 2;
     Message* copy = nullptr;
     ASSERT_EQ(Decode(Reply(ReplyWithValue("06 03 2B 06 01")), &copy), RC_OK);
-    EXPECT_EQ(MsgTakeValue(msg, VALUE_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT) << "room for 2 of 4 ids";
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT)
+        << "room for 2 of 4 ids";
     n = 4;
     EXPECT_EQ(MsgTakeValue(copy, VALUE_OBJECT_ID, ids, &n), RC_OK);
     EXPECT_EQ(n, 4);
@@ -215,11 +216,11 @@ TEST(Payload, ObjectIdentifierValues)
 TEST(Payload, ItemsKeepTheirOrder)
 {
     Message* msg = MsgCreate();
-    MsgSetCredentials(msg, "admin", "secret");
+    EXPECT_EQ(MsgSetCredentials(msg, "admin", "secret"), RC_OK);
     const int32_t a = 1, b = 2, c = 3;
-    MsgAddItem(msg, 1, 1, VALUE_INTEGER, &a, 4);
-    MsgAddItem(msg, 1, 2, VALUE_INTEGER, &b, 4);
-    MsgAddItem(msg, 1, 3, VALUE_INTEGER, &c, 4);
+    EXPECT_EQ(MsgAddItem(msg, 1, 1, VALUE_INTEGER, &a, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 2, VALUE_INTEGER, &b, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 3, VALUE_INTEGER, &c, 4), RC_OK);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
     Message* back = nullptr;
@@ -238,11 +239,12 @@ TEST(Payload, TakeValueRules)
     Message* msg = MsgCreate();
     const char ten[] = "0123456789";
     const int32_t seven = 7;
-    MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, ten, -1);  // NUL-terminated text
-    MsgAddItem(msg, 1, 2, VALUE_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 3, VALUE_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 4, VALUE_INTEGER, &seven, 4);
-    MsgAddItem(msg, 1, 5, VALUE_IPADDRESS, nullptr, 4);  // null value -> NULL item
+    EXPECT_EQ(MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, ten, -1), RC_OK);  // NUL-terminated text
+    EXPECT_EQ(MsgAddItem(msg, 1, 2, VALUE_OCTET_STRING, ten, 10), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 3, VALUE_OCTET_STRING, ten, 10), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 4, VALUE_INTEGER, &seven, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 5, VALUE_IPADDRESS, nullptr, 4),
+              RC_OK);  // null value -> NULL item
     // Added items are taken from the head, i.e. the last added first.
     EXPECT_EQ(msg->items->type, VALUE_NULL);
     EXPECT_EQ(MsgTakeValue(msg, 0, nullptr, nullptr), RC_OK);
@@ -267,8 +269,8 @@ TEST(Payload, ResetRequestOnTheRoot)
     Message* msg = MsgCreate();
     const uint8_t mac[6] = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
     MsgSetAddress(msg, mac);
-    MsgSetCredentials(msg, "a", "b");
-    MsgSetPduType(msg, PDU_RESET);
+    EXPECT_EQ(MsgSetCredentials(msg, "a", "b"), RC_OK);
+    EXPECT_EQ(MsgSetPduType(msg, PDU_RESET), RC_OK);
     ASSERT_EQ(MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
@@ -287,7 +289,7 @@ TEST(Payload, ErrorStatusNeedsHeader)
     Message* msg = MsgCreate();
     int32_t status = 99;
     EXPECT_EQ(MsgGetErrorStatus(msg, &status), RC_BAD_DATA);
-    MsgSetPduType(msg, PDU_SET);
+    EXPECT_EQ(MsgSetPduType(msg, PDU_SET), RC_OK);
     EXPECT_EQ(MsgGetErrorStatus(msg, &status), RC_OK);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(msg->pdu->type, PDU_SET);

@@ -123,9 +123,9 @@ TEST(ApplianceLog, LineIsOneJsonObjectWithoutThePassword)
 {
     OneAppliance one;
     MsgPtr req = Request(one.a->mac, PDU_SET, "admin", "tulip", 3);
-    MsgAddItem(req.get(), 0x8200, 0x8230, VALUE_OCTET_STRING, "ppp-secret", -1);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8200, 0x8230, VALUE_OCTET_STRING, "ppp-secret", -1), RC_OK);
     const uint32_t ip = IpValue("10.0.0.5");
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4), RC_OK);
     DatagramResult r = one.Send(req.get());
     const std::string line = LogLine(r.handled.at(0).outcome.log, 1700000000123);
     EXPECT_EQ(line.back(), '\n');

@@ -9,7 +9,7 @@ namespace {
 MsgPtr LanRead(const uint8_t mac[6], int32_t id)
 {
     MsgPtr req = Request(mac, PDU_GET, "admin", "tulip", id);
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
     return req;
 }
 

@@ -38,7 +38,7 @@ inline MsgPtr DecodeReply(const std::vector<uint8_t>& bytes)
     if (!bytes.empty())
         std::memcpy(buf->data, bytes.data(), bytes.size());
     Message* msg = nullptr;
-    MsgDecode(&msg, buf);
+    (void)MsgDecode(&msg, buf);  // what does not decode comes back null
     BufFree(&buf);
     return MsgPtr(msg);
 }
@@ -49,8 +49,8 @@ inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user, c
 {
     MsgPtr m(MsgCreate());
     MsgSetAddress(m.get(), mac);
-    MsgSetCredentials(m.get(), user, password);
-    MsgSetPduType(m.get(), pduType);
+    EXPECT_EQ(MsgSetCredentials(m.get(), user, password), RC_OK);
+    EXPECT_EQ(MsgSetPduType(m.get(), pduType), RC_OK);
     m->pdu->requestId = requestId;
     return m;
 }

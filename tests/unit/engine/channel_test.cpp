@@ -14,8 +14,8 @@ const Message& SendRead(FakeNet&)
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "admin", "secret");
-    MsgAddItem(msg, 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0);
+    (void)MsgSetCredentials(msg, "admin", "secret");
+    (void)MsgAddItem(msg, 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0);
     EXPECT_EQ(ChannelSendRequest(ChannelGet(), &msg), RC_OK);
     EXPECT_EQ(msg, nullptr);
     return *ChannelGet()->lastRequest;
@@ -25,7 +25,7 @@ ParamItem* IpValue()
 {
     Message holder{};
     const uint32_t ip = 0x0100000A;
-    MsgAddItem(&holder, 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4);
+    (void)MsgAddItem(&holder, 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4);
     return holder.items;
 }
 

@@ -1,4 +1,5 @@
 #include "fake_net.h"
+#include "payload_priv.h"  // ItemFree
 
 #include <algorithm>
 #include <cstring>
@@ -89,10 +90,10 @@ Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<
     MsgSetAddress(reply, mac ? mac : request.address);
     MsgSetFlags(reply, flags != UINT32_MAX ? flags : (request.flags & ~FRAME_WRITE));
     if (request.pdu) {
-        MsgSetPduType(reply, PDU_RESPONSE);
+        (void)MsgSetPduType(reply, PDU_RESPONSE);
         reply->pdu->requestId = request.pdu->requestId;
         reply->pdu->errorStatus = errorStatus;
-        MsgSetCredentials(reply, "", "");
+        (void)MsgSetCredentials(reply, "", "");
         // As MsgAddItem does: the head goes last on the wire.
         for (ParamItem* v : values) {
             v->next = reply->items;
@@ -100,7 +101,7 @@ Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<
         }
     }
     ByteBuffer* buf = nullptr;
-    MsgEncode(reply, &buf);
+    (void)MsgEncode(reply, &buf);
     Bytes out;
     if (buf)
         out.assign(BufUnread(buf), BufUnread(buf) + BufRemaining(buf));
@@ -200,8 +201,8 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
         }
         Message holder{};
         const Value& v = it->second;
-        MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(),
-                   int32_t(v.bytes.size()));
+        (void)MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(),
+                         int32_t(v.bytes.size()));
         values.push_back(holder.items);
     }
     if (status) {
@@ -209,11 +210,11 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
             ItemFree(p);
         values.clear();
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);  // echo placeholder
+        (void)MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);  // echo placeholder
         values.push_back(holder.items);
     } else if (values.empty()) {
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);
+        (void)MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);
         values.push_back(holder.items);
     }
     net.Deliver(ReplyFrame(request, status, values));
