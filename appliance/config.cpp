@@ -98,7 +98,7 @@ void ApplyParamsJson(Appliance* a, const json& j)
         if (type == VALUE_OCTET_STRING) {
             v.bytes = Utf8ToLatin1(value.get<std::string>());
         } else if (type == VALUE_IPADDRESS) {
-            if (!IpParse(value.get<std::string>(), &v.number))
+            if (!ParseIpv4(value.get<std::string>(), &v.number))
                 throw std::runtime_error("parameter \"" + key + "\" needs a dotted address");
         } else {
             v.number = uint32_t(value.get<int64_t>());
@@ -167,7 +167,7 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
                 throw std::runtime_error("\"count\" must be 1..100000");
             uint8_t base[6] = {};
             const bool hasMac = e.contains("mac");
-            if (hasMac && !MacParse(e["mac"].get<std::string>(), base))
+            if (hasMac && !ParseMac(e["mac"].get<std::string>(), base))
                 throw std::runtime_error("bad MAC \"" + e["mac"].get<std::string>() + "\"");
             for (int32_t i = 0; i < count; ++i) {
                 Appliance* a = ApplianceCreate();
@@ -197,7 +197,7 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
     }
     std::unordered_map<std::string, bool> seen;
     for (Appliance* a : built) {
-        const std::string mac = MacText(a->mac);
+        const std::string mac = FormatMac(a->mac);
         if (SimulatorFind(sim, a->mac) || seen.count(mac) || mac == "00:00:00:00:00:00" ||
             mac == "ff:ff:ff:ff:ff:ff") {
             if (error)
@@ -256,7 +256,7 @@ std::string ConfigDescribe(const Appliance* a, int64_t nowMs)
     const Capabilities& c = a->caps;
     const Faults& f = a->faults;
     json j = {
-        {"mac", MacText(a->mac)},
+        {"mac", FormatMac(a->mac)},
         {"preset", Latin1ToUtf8(a->preset)},
         {"product", Latin1ToUtf8(a->productName)},
         {"firmware", Latin1ToUtf8(a->firmware)},

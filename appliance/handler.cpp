@@ -83,7 +83,7 @@ LogItem DescribeItem(const ParamItem* item)
         const std::span<const uint8_t> bytes = ItemOctets(item);
         li.value.assign(bytes.begin(), bytes.end());
     } else if (item->type == VALUE_IPADDRESS) {
-        li.value = IpText(item->value.number);
+        li.value = FormatIpv4(item->value.number);
     } else if (item->type == VALUE_OBJECT_ID) {
         li.value = OidText(item->value.oid);
     } else {
@@ -355,8 +355,8 @@ void HandleCommand(Appliance* a, const Message* cmd, uint32_t sender, int64_t no
 {
     *outcome = HandleOutcome{};
     LogEntry& log = outcome->log;
-    log.mac = MacText(a->mac);
-    log.from = IpText(sender);
+    log.mac = FormatMac(a->mac);
+    log.from = FormatIpv4(sender);
     log.flags = int32_t(cmd->flags);
     log.pduType = cmd->pdu ? cmd->pdu->type : -1;
     log.requestId = cmd->pdu ? cmd->pdu->requestId : 0;

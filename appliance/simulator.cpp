@@ -58,7 +58,7 @@ void SimulatorHandle(Simulator* sim, const uint8_t* bytes, int32_t length, uint3
     if (rc != CMD_OK) {
         result->unparsed = true;
         result->log.kind = "unparsed";
-        result->log.from = IpText(sender);
+        result->log.from = FormatIpv4(sender);
         result->log.pduType = -1;
         result->log.bytes = length;
         result->log.outcome = "ignored";

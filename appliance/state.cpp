@@ -23,12 +23,12 @@ std::string StateSerialize(const Appliance* a)
         if (v.type == VALUE_OCTET_STRING)
             item["value"] = Latin1ToUtf8(v.bytes);
         else if (v.type == VALUE_IPADDRESS)
-            item["value"] = IpText(v.number);
+            item["value"] = FormatIpv4(v.number);
         else
             item["value"] = int32_t(v.number);
         params[CatalogKeyText(key)] = std::move(item);
     }
-    json doc = {{"mac", MacText(a->mac)}, {"params", std::move(params)}};
+    json doc = {{"mac", FormatMac(a->mac)}, {"params", std::move(params)}};
     return doc.dump(1) + "\n";
 }
 
@@ -46,7 +46,7 @@ int32_t StateApply(Appliance* a, std::string_view text)
             if (v.type == VALUE_OCTET_STRING)
                 v.bytes = Utf8ToLatin1(value.get<std::string>());
             else if (v.type == VALUE_IPADDRESS) {
-                if (!IpParse(value.get<std::string>(), &v.number))
+                if (!ParseIpv4(value.get<std::string>(), &v.number))
                     return 1;
             } else
                 v.number = uint32_t(value.get<int64_t>());
@@ -65,7 +65,7 @@ int32_t StateApply(Appliance* a, std::string_view text)
 
 std::string StatePath(const std::string& dir, const Appliance* a)
 {
-    std::string name = MacText(a->mac);
+    std::string name = FormatMac(a->mac);
     for (char& c : name)
         if (c == ':')
             c = '-';

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kSubjectLogin = 0x0400;
-constexpr uint16_t kItemPassword = 0x0011;
-
 bool FitsCredential(const char* text)
 {
     return text && std::strlen(text) < size_t(kCredentialSize);
@@ -80,7 +77,7 @@ int32_t DevChangePassword(DeviceContext* ctx, const char* newPassword)
 {
     if (!newPassword)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem item[] = {Text(kSubjectLogin, kItemPassword, newPassword)};
+    const RequestItem item[] = {WriteText(PARAM_LOGIN_PASSWORD, newPassword)};
     return PublicResult(RunRequest(ctx, RequestKind::Write, item, {}));
 }
 
@@ -101,6 +98,6 @@ int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
         return result;
     }
     uint32_t ip = 0, mask = 0;
-    const int32_t result = DevGetLan(ctx, &ip, &mask);
-    return result == PUBLIC_SYNTAX_OR_SEMANTIC_ERROR ? PUBLIC_SUCCESS : result;
+    const int32_t rc = LanRead(ctx, &ip, &mask);
+    return JudgeCredentialProof(rc) != CredentialProof::None ? PUBLIC_SUCCESS : PublicResult(rc);
 }

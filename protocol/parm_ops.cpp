@@ -9,7 +9,7 @@ int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
     // These types carry more than the 32 bits the output holds.
     if (type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID || !value)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {Want(subject, item, type)};
+    const RequestItem items[] = {{subject, item, type, nullptr, 0}};
     const ReplyValue out[] = {{value}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
 }
@@ -27,7 +27,7 @@ int32_t DevGetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 {
     if (!length || !bytes)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {Want(subject, item, VALUE_OCTET_STRING)};
+    const RequestItem items[] = {{subject, item, VALUE_OCTET_STRING, nullptr, 0}};
     const ReplyValue out[] = {{bytes, 0, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
 }
@@ -66,11 +66,11 @@ int32_t DevReboot(DeviceContext* ctx)
 int32_t DevRebootWithLogin(DeviceContext* ctx)
 {
     uint32_t ip = 0;
-    const RequestItem items[] = {Want(0x0A60, 0x0A30, VALUE_IPADDRESS)};
+    const RequestItem items[] = {ReadOf(PARAM_LAN_IP)};
     const ReplyValue out[] = {{&ip}};
     const int32_t rc = RunRequest(ctx, RequestKind::Read, items, out);
-    // noSuchName still proves the credentials.
-    if (rc == RC_OK || rc == ERR_NO_SUCH_NAME)
+    const CredentialProof proof = JudgeCredentialProof(rc);
+    if (proof == CredentialProof::ItemRead || proof == CredentialProof::ItemUnknown)
         return DevReboot(ctx);
     return PublicResult(rc);
 }

@@ -79,3 +79,18 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     MsgFree(&reply);
     return rc;
 }
+
+CredentialProof JudgeCredentialProof(int32_t code)
+{
+    switch (code) {
+    case RC_OK:
+        return CredentialProof::ItemRead;
+    case ERR_NO_SUCH_NAME:
+        return CredentialProof::ItemUnknown;
+    case ERR_BAD_VALUE:
+    case ERR_READ_ONLY:
+        return CredentialProof::ItemRefused;
+    default:
+        return CredentialProof::None;
+    }
+}

@@ -62,7 +62,7 @@ int32_t Discover(Found* f, uint32_t capacity = 300)
     const int32_t rc =
         DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data());
     for (uint32_t i = 0; i < count && rc != 1; ++i) {
-        f->macs.push_back(MacText(&macs[i * 6]));
+        f->macs.push_back(FormatMac(&macs[i * 6]));
         f->products.emplace_back(&products[i * 100], strnlen(&products[i * 100], 100));
         f->firmwares.emplace_back(&firmwares[i * 100], strnlen(&firmwares[i * 100], 100));
         f->names.emplace_back(&names[i * 100], strnlen(&names[i * 100], 100));
@@ -74,14 +74,14 @@ void Select(DeviceContext* ctx, const char* mac)
 {
     DevInit(ctx);
     uint8_t m[6];
-    ASSERT_TRUE(MacParse(mac, m));
+    ASSERT_TRUE(ParseMac(mac, m));
     DevSelect(ctx, m);
 }
 
 uint32_t Ip(const char* text)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(text, &v));
+    EXPECT_TRUE(ParseIpv4(text, &v));
     return v;
 }
 
@@ -175,7 +175,8 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(capable, 3);
 
     // Wrong value type on a write; a password against the rule.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VALUE_INTEGER, 5), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VALUE_INTEGER, 5),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "short"), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "longer-pw1"), PUBLIC_SUCCESS);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_AUTHENTICATION_FAILED);
@@ -319,7 +320,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         if (round > 0) {
             std::string text;
             ASSERT_EQ(ReadWholeFile(file, &text), 0);
-            EXPECT_NE(text.find("\"" + IpText(ip) + "\""), std::string::npos);
+            EXPECT_NE(text.find("\"" + FormatIpv4(ip) + "\""), std::string::npos);
         }
         const uint32_t acknowledgedBefore = value - 1;
         if (round > 0) {

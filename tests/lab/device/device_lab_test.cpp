@@ -39,7 +39,7 @@ struct Lab : testing::Test {
     void Login(DeviceContext* ctx, const char* mac = "02:43:56:00:00:01")
     {
         DevInit(ctx);
-        ASSERT_TRUE(MacParse(mac, ctx->mac));
+        ASSERT_TRUE(ParseMac(mac, ctx->mac));
         ASSERT_EQ(DevLogin(ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
     }
 };
@@ -47,7 +47,7 @@ struct Lab : testing::Test {
 uint32_t Ip(const char* text)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(text, &v)) << text;
+    EXPECT_TRUE(ParseIpv4(text, &v)) << text;
     return v;
 }
 
@@ -109,11 +109,13 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_EQ(access, 2);
 
     // Named parameters by id; 0x8300 arrives as -32000 at the interface above.
-    ASSERT_EQ(DevSetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8310, VALUE_BOOLEAN, 1), PUBLIC_SUCCESS);
+    ASSERT_EQ(DevSetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8310, VALUE_BOOLEAN, 1),
+              PUBLIC_SUCCESS);
     int32_t proxy = 0;
     ASSERT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, 0, &proxy), PUBLIC_SUCCESS);
     EXPECT_EQ(proxy, 1);
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, VALUE_INTEGER, &proxy), PUBLIC_COMMUNICATION_BROKEN)
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, VALUE_INTEGER, &proxy),
+              PUBLIC_COMMUNICATION_BROKEN)
         << "a value of another type than expected";
     const char apn[] = "internet.example";
     ASSERT_EQ(DevSetStringParm(&ctx, 0x9A00, 0x9218, -1, reinterpret_cast<const uint8_t*>(apn)),
@@ -124,7 +126,8 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_EQ(length, 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 8), "internet");
 
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VALUE_INTEGER, 1), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VALUE_INTEGER, 1),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
         << "unknown item";
 
     // Reboot with the stored login: refused with a wrong password, then
@@ -148,7 +151,8 @@ TEST_F(DiscoveryEdges, CapacityZeroNoneAndOverflow)
     LabProcess sim = Start({"--preset", "corvane", "--count", "3"});
     UdpCapture cap(LabEnv("LAB_LAN1_NS"), LabEnv("LAB_LAN1_IF"));
     count = 0;
-    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     usleep(300 * 1000);
     EXPECT_EQ(cap.Count(), 0) << "capacity 0 sends nothing";
 

@@ -58,7 +58,7 @@ inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user, c
 inline uint32_t IpValue(const char* dotted)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(dotted, &v));
+    EXPECT_TRUE(ParseIpv4(dotted, &v));
     return v;
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes Ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d) { return Bytes{a, b, c, d}; }
+Bytes TextBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes IpBytes(uint8_t a, uint8_t b, uint8_t c, uint8_t d) { return Bytes{a, b, c, d}; }
 uint32_t IpValue(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
     uint32_t v;
@@ -69,11 +69,11 @@ TEST_F(Device, WanReadAndWriteItemsInOrder)
               PUBLIC_SUCCESS);
     EXPECT_EQ(Last().pdu->type, PDU_SET);
     const std::vector<SeenItem> writes = {{0x8A00, 0x8A70, VALUE_ENUMERATED, Le32(1)},
-                                          {0x8200, 0x8220, VALUE_OCTET_STRING, Text("u")},
+                                          {0x8200, 0x8220, VALUE_OCTET_STRING, TextBytes("u")},
                                           {0x8200, 0x8230, VALUE_OCTET_STRING, {}},
-                                          {0x8A00, 0x8A30, VALUE_IPADDRESS, Ip(1, 2, 3, 4)},
-                                          {0x8A00, 0x8A40, VALUE_IPADDRESS, Ip(255, 0, 0, 0)},
-                                          {0x8A00, 0x8A60, VALUE_IPADDRESS, Ip(1, 2, 3, 5)}};
+                                          {0x8A00, 0x8A30, VALUE_IPADDRESS, IpBytes(1, 2, 3, 4)},
+                                          {0x8A00, 0x8A40, VALUE_IPADDRESS, IpBytes(255, 0, 0, 0)},
+                                          {0x8A00, 0x8A60, VALUE_IPADDRESS, IpBytes(1, 2, 3, 5)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
@@ -83,13 +83,14 @@ TEST_F(Device, DnsWriteItems)
                               IpValue(8, 8, 8, 8), IpValue(9, 9, 9, 9), 3),
               PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
         << "the fake does not know these items";
-    const std::vector<SeenItem> writes = {{0x8300, 0x8350, VALUE_IPADDRESS, Ip(10, 0, 0, 2)},
-                                          {0x8300, 0x8351, VALUE_OCTET_STRING, Text("corp")},
-                                          {0x8300, 0x8353, VALUE_OCTET_STRING, Text("10.0.0.0/8")},
-                                          {0x8300, 0x8320, VALUE_BOOLEAN, Le32(1)},
-                                          {0x8300, 0x8331, VALUE_IPADDRESS, Ip(8, 8, 8, 8)},
-                                          {0x8300, 0x8330, VALUE_IPADDRESS, Ip(9, 9, 9, 9)},
-                                          {0x8300, 0x8360, VALUE_ENUMERATED, Le32(3)}};
+    const std::vector<SeenItem> writes = {
+        {0x8300, 0x8350, VALUE_IPADDRESS, IpBytes(10, 0, 0, 2)},
+        {0x8300, 0x8351, VALUE_OCTET_STRING, TextBytes("corp")},
+        {0x8300, 0x8353, VALUE_OCTET_STRING, TextBytes("10.0.0.0/8")},
+        {0x8300, 0x8320, VALUE_BOOLEAN, Le32(1)},
+        {0x8300, 0x8331, VALUE_IPADDRESS, IpBytes(8, 8, 8, 8)},
+        {0x8300, 0x8330, VALUE_IPADDRESS, IpBytes(9, 9, 9, 9)},
+        {0x8300, 0x8360, VALUE_ENUMERATED, Le32(3)}};
     EXPECT_EQ(ItemsOf(Last()), writes);
 }
 
@@ -118,7 +119,8 @@ TEST_F(Device, PasswordChange)
     dev.forceStatus = 0;
     EXPECT_EQ(DevLogin(&ctx, "admin", "secret", "longer-pw1"), PUBLIC_SUCCESS);
     EXPECT_STREQ(ctx.password, "longer-pw1");
-    const std::vector<SeenItem> item = {{0x0400, 0x0011, VALUE_OCTET_STRING, Text("longer-pw1")}};
+    const std::vector<SeenItem> item = {
+        {0x0400, 0x0011, VALUE_OCTET_STRING, TextBytes("longer-pw1")}};
     EXPECT_EQ(ItemsOf(Last()), item);
 }
 
@@ -154,7 +156,8 @@ TEST_F(Device, FerrylinkWriteWithUnresolvableHost)
     EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C0))].bytes, Le32(1))
         << "mode and state were written first";
     EXPECT_EQ(DevSetFlConfig(&ctx, 1, 2, "fl.example.test"), PUBLIC_SUCCESS);
-    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C2))].bytes, Ip(10, 9, 8, 7));
+    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x8500), uint16_t(0x85C2))].bytes,
+              IpBytes(10, 9, 8, 7));
     NetSetResolver(nullptr);
 }
 
@@ -182,8 +185,10 @@ TEST_F(Device, HarborlineServerChangeResetsBinding)
     for (Message*& m : dev.log)
         MsgFree(&m);
     dev.log.clear();
-    dev.store.erase({0x0200, 0x02E1});  // the read fails: treated as empty
-    DevSetHlConfig(&ctx, "other.example.test", 1, "tok", "id");
+    // The read of the current address fails (a value of another type), the
+    // write succeeds: the address counts as empty, so no reset.
+    dev.SetInt(0x0200, 0x02E1, VALUE_INTEGER, 1);
+    EXPECT_EQ(DevSetHlConfig(&ctx, "other.example.test", 1, "tok", "id"), PUBLIC_SUCCESS);
     EXPECT_FALSE(wrote02FB()) << "failed read";
 }
 
@@ -233,7 +238,8 @@ TEST_F(Device, SingleParameters)
     const size_t before = net.sent.size();
     EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VALUE_OCTET_STRING, &v),
               PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VALUE_OBJECT_ID, &v), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8360, VALUE_OBJECT_ID, &v),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(net.sent.size(), before);
 
     dev.SetText(0x0200, 0x02B0, std::string(25, 'n'));
@@ -248,7 +254,8 @@ TEST_F(Device, SingleParameters)
     EXPECT_EQ(
         DevSetStringParm(&ctx, 0x0200, 0x02B0, -1, reinterpret_cast<const uint8_t*>("abc\0def")),
         PUBLIC_SUCCESS);
-    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x0200), uint16_t(0x02B0))].bytes, Text("abc"));
+    EXPECT_EQ(dev.store[std::make_pair(uint16_t(0x0200), uint16_t(0x02B0))].bytes,
+              TextBytes("abc"));
     EXPECT_EQ(DevSetIntParm(&ctx, 0x8300, 0x8360, VALUE_NULL, 9), PUBLIC_SUCCESS);
     EXPECT_EQ(ItemsOf(Last())[0].type, VALUE_NULL);
 }
@@ -298,7 +305,8 @@ TEST_F(Discovery, CapacityZeroSendsNothing)
 {
     uint32_t count = 0;
     uint8_t macs[6];
-    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(count, 0u);
     EXPECT_TRUE(net.sent.empty());
 }
