@@ -95,9 +95,7 @@ int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capabl
     rc = Read(ctx, addr, addrOut);
     if (rc == RC_OK && server && serverSize > 0) {
         char text[16];
-        NetFormatIpv4(address, text);
-        std::strncpy(server, text, size_t(serverSize - 1));
-        server[serverSize - 1] = '\0';
+        WriteTextOut(server, serverSize, NetFormatIpv4(address, text));
     }
     return PublicResult(rc);
 }

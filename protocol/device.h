@@ -17,6 +17,8 @@
 //   PUBLIC_SYNTAX_OR_SEMANTIC_ERROR without traffic (the value does not fit
 //   32 bits); with VALUE_ANY on an item that answers with a text or an
 //   identifier: PUBLIC_COMMUNICATION_BROKEN, the output untouched.
+// - DevSetIntParm with type VALUE_OBJECT_ID: PUBLIC_SYNTAX_OR_SEMANTIC_ERROR
+//   without traffic (a 32-bit value is no identifier).
 //
 // IPv4 values are 32-bit integers whose bytes in memory are the address in
 // wire order.
@@ -41,7 +43,9 @@ void DevInit(DeviceContext* ctx);
 // PUBLIC_SUCCESS after a full wait without a new answer;
 // PUBLIC_SYNTAX_OR_SEMANTIC_ERROR for capacity 0 or no MAC table (*count
 // untouched); PUBLIC_COMMUNICATION_BROKEN when sending or receiving failed;
-// PUBLIC_DATA_INCOMPLETE when more devices answered than the tables hold.
+// PUBLIC_DATA_INCOMPLETE when more devices answered than the tables hold;
+// PUBLIC_RESOURCE_LACK when memory runs out before anything was sent. Every
+// counted entry is a device that answered.
 [[nodiscard]] int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames,
                                   char* firmwareRevisions, char* deviceNames);
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6]);

@@ -26,8 +26,10 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
     const uint32_t capacity = *count;
     Channel* channel = ChannelGet();
     Message* msg = MsgCreate();
-    if (!msg)
+    if (!msg) {
+        *count = 0;
         return PUBLIC_RESOURCE_LACK;
+    }
     MsgSetFlags(msg, FRAME_DISCOVERY);
     if (!channel || ChannelSendRequest(channel, &msg) != RC_OK) {
         MsgFree(&msg);

@@ -17,6 +17,10 @@ int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
 int32_t DevSetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
                       int32_t value)
 {
+    // A 32-bit value is no identifier: the item would read sub-identifiers
+    // from beyond it.
+    if (type == VALUE_OBJECT_ID)
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     // A NULL type sends a NULL value.
     const RequestItem items[] = {{subject, item, type, type == VALUE_NULL ? nullptr : &value, 4}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));

@@ -2,6 +2,8 @@
 
 #include "channel.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -14,7 +16,7 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
     // An integer output (4 bytes) that accepts any type must not receive a
     // string or identifier: refuse those instead of overrunning the caller.
     const bool integerOut = out.size == 0 && !out.length;
-    if (type == 0 && integerOut && reply->items && IsTextLike(reply->items->type)) {
+    if (type == VALUE_ANY && integerOut && reply->items && IsTextLike(reply->items->type)) {
         (void)MsgTakeValue(reply, VALUE_ANY, nullptr, nullptr);
         return RC_BAD_DATA;
     }
@@ -31,9 +33,21 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
 
 }  // namespace
 
+void WriteTextOut(char* dst, int32_t size, const char* text)
+{
+    if (!dst || size <= 0)
+        return;
+    const size_t n = std::min(std::strlen(text), size_t(size - 1));
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+}
+
 int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const RequestItem> items,
                    std::span<const ReplyValue> outputs)
 {
+    // The context's credentials are texts of at most 99 characters.
+    assert(std::memchr(ctx->userName, 0, sizeof ctx->userName));
+    assert(std::memchr(ctx->password, 0, sizeof ctx->password));
     Channel* channel = ChannelGet();
     if (!channel)
         return RC_SOCKET;

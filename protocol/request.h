@@ -32,6 +32,10 @@ struct ReplyValue {
     int32_t* length = nullptr;
 };
 
+// Writes a text output as every operation does: the text, cut to size - 1
+// bytes, and one terminating zero; nothing behind it. Nothing for size 0.
+void WriteTextOut(char* dst, int32_t size, const char* text);
+
 // Read: GetRequest, items go out as NULL and their values come back.
 // Write: SetRequest with the items' values. Reset: the factory-reset PDU
 // with the one item named by the parameter root (the items are ignored).

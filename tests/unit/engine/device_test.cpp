@@ -1,10 +1,14 @@
+#include "alloc_seam.h"
 #include "device.h"
 #include "fake_net.h"
 #include "netplatform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -273,6 +277,70 @@ TEST_F(Device, BoundedTextOutput)
     EXPECT_STREQ(client, "c");
 }
 
+// A text output is the text and one terminating zero; the rest of the
+// caller's buffer keeps what it held (here a canary).
+TEST_F(Device, TextOutputsEndAtTheirTerminator)
+{
+    dev.SetInt(0x8500, 0x85C0, VALUE_ENUMERATED, 1);
+    dev.SetInt(0x8500, 0x85C3, VALUE_ENUMERATED, 3);
+    dev.SetInt(0x8500, 0x85C1, VALUE_ENUMERATED, 2);
+    dev.SetInt(0x8500, 0x85C2, VALUE_IPADDRESS, int32_t(IpValue(0xC0, 0xA8, 0x00, 0x0A)));
+    dev.SetInt(0x8A00, 0x8A70, VALUE_ENUMERATED, 2);
+    dev.SetText(0x8200, 0x8220, "pppuser");
+    dev.SetText(0x8200, 0x8230, "ppppass");
+    dev.SetInt(0x8A00, 0x8A30, VALUE_IPADDRESS, 0);
+    dev.SetInt(0x8A00, 0x8A40, VALUE_IPADDRESS, 0);
+    dev.SetInt(0x8A00, 0x8A60, VALUE_IPADDRESS, 0);
+    dev.SetText(0x0200, 0x02E1, "hl.example.test");
+    dev.SetText(0x0200, 0x02E7, "token");
+    dev.SetText(0x0200, 0x02E5, "client");
+
+    int32_t a = 0, b = 0, c = 0;
+    uint32_t ip = 0, mask = 0, gw = 0;
+    char other[301], third[301];
+    struct Case {
+        const char* what;
+        std::function<int32_t(char*)> read;  // into a 301-byte buffer
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Ferrylink server by address",
+         [&](char* out) { return DevGetFlConfig(&ctx, &a, &b, &c, out, 301); }, "192.168.0.10"},
+        {"Ferrylink server by host name",
+         [&](char* out) {
+             dev.SetText(0x8500, 0x85C5, "fl.example.test");
+             const int32_t rc = DevGetFlConfig(&ctx, &a, &b, &c, out, 301);
+             dev.store.erase({0x8500, 0x85C5});
+             return rc;
+         },
+         "fl.example.test"},
+        {"PPP user name",
+         [&](char* out) { return DevGetWan(&ctx, &a, out, 301, other, 301, &ip, &mask, &gw); },
+         "pppuser"},
+        {"Harborline server",
+         [&](char* out) { return DevGetHlConfig(&ctx, out, 301, other, 301, third, 301); },
+         "hl.example.test"},
+    };
+    for (const Case& k : cases) {
+        char out[301];
+        std::memset(out, 'z', sizeof out);
+        ASSERT_EQ(k.read(out), PUBLIC_SUCCESS) << k.what;
+        const size_t n = std::strlen(k.text);
+        EXPECT_EQ(std::string(out, n), k.text) << k.what;
+        EXPECT_EQ(out[n], '\0') << k.what;
+        EXPECT_EQ(std::count(out + n + 1, out + sizeof out, 'z'),
+                  std::ptrdiff_t(sizeof out - n - 1))
+            << k.what << ": written behind the terminator";
+    }
+}
+
+TEST_F(Device, IntegerWriteRefusesAnIdentifierType)
+{
+    // A 32-bit value is no OBJECT IDENTIFIER (6): refused before any traffic.
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x8300, 0x8360, 6, 9), 1);
+    EXPECT_TRUE(net.sent.empty());
+}
+
 TEST_F(Device, FactoryResetOnTheRoot)
 {
     EXPECT_EQ(DevResetConfig(&ctx), PUBLIC_SUCCESS);
@@ -355,6 +423,35 @@ TEST_F(Discovery, NameRecordsOf99And100Characters)
     EXPECT_EQ(names[98], 'p');
     EXPECT_EQ(names[99], '\0') << "99 characters keep their terminator";
     EXPECT_EQ(names[199], 'q') << "100 characters fill the record without one";
+}
+
+// Memory running out before anything was received lists no device: the
+// count says 0, whatever the capacity was.
+TEST_F(Discovery, OutOfMemoryListsNoDevice)
+{
+    Answer(1);
+    const struct {
+        int32_t succeed;  // allocations that still succeed
+        int32_t result;
+        size_t sent;
+    } rows[] = {
+        {0, 5, 0},  // no request message: CV_RESOURCE_LACK
+        {1, 3, 0},  // no frame to send: the send failed, CV_COMMUNICATION_BROKEN
+    };
+    for (const auto& row : rows) {
+        net.sent.clear();
+        uint32_t count = 3;
+        uint8_t macs[18];
+        std::memset(macs, 0, sizeof macs);
+        {
+            AllocFailure fail(row.succeed);
+            EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), row.result)
+                << row.succeed;
+            EXPECT_GT(fail.refused(), 0) << row.succeed;
+        }
+        EXPECT_EQ(count, 0u) << row.succeed;
+        EXPECT_EQ(net.sent.size(), row.sent) << row.succeed;
+    }
 }
 
 }  // namespace
