@@ -199,6 +199,33 @@ TEST(ApplianceHandler, SetStoresEveryValueAndAReadReturnsThem)
     EXPECT_EQ(uint32_t(TakeInt(back.get(), VALUE_IPADDRESS)), ip);
 }
 
+// The password rule: at least 8 characters, at least one of them not a
+// letter. A refused password answers badValue (3) and changes nothing.
+TEST(ApplianceHandler, PasswordRule)
+{
+    const struct {
+        const char* password;
+        int32_t status;
+    } rows[] = {
+        {"abcdef1", 3},     // 7 characters
+        {"abcdefg1", 0},    // 8 characters
+        {"abcdefgh", 3},    // 8 letters
+        {"ABCDEFGHIJ", 3},  // letters of either case
+        {"12345678", 0},    // no letter at all
+        {"abcdefg-", 0},    // a sign counts as not a letter
+    };
+    for (const auto& row : rows) {
+        OneAppliance one;
+        MsgPtr change = Request(one.a->mac, PDU_SET, "admin", "tulip");
+        EXPECT_EQ(MsgAddItem(change.get(), 0x0400, 0x0011, 4, row.password, -1), RC_OK);
+        MsgPtr reply = one.Ask(change.get());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->pdu->errorStatus, row.status) << row.password;
+        EXPECT_EQ(AppliancePassword(one.a), row.status == 0 ? row.password : "tulip")
+            << row.password;
+    }
+}
+
 TEST(ApplianceHandler, PasswordChangeTakesEffectForTheNextRequest)
 {
     OneAppliance one;
