@@ -42,13 +42,13 @@ int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset)
 {
     const Preset* p = PresetFind(preset);
     if (!p)
-        return 1;
+        return RC_BAD_ARGUMENT;
     a->preset = p->name;
     a->productName = p->product;
     a->firmware = p->firmware;
     a->kind = p->kind;
     ApplianceFactoryReset(a);
-    return 0;
+    return RC_OK;
 }
 
 static bool GroupPresent(const Appliance* a, ItemGroup g)

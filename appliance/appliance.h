@@ -13,6 +13,7 @@
 #pragma once
 
 #include "faults.h"
+#include "result.h"
 
 #include <cstdint>
 #include <map>
@@ -62,8 +63,8 @@ Appliance* ApplianceCreate();
 void ApplianceFree(Appliance** appliance);
 
 // Fills identity and switches from a preset and resets the store to the
-// kind's factory values. Returns 0, or 1 for an unknown preset name.
-int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset);
+// kind's factory values. RC_OK, or RC_BAD_ARGUMENT for an unknown preset name.
+[[nodiscard]] int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset);
 // Factory configuration: every item of the kind at its default, LAN
 // 10.0.0.1/255.255.255.0, the factory password, an empty device name.
 // Items the capability switches remove are left out.

@@ -137,11 +137,11 @@ template <typename F> int32_t Guard(std::string* error, F&& f)
 {
     try {
         f();
-        return 0;
+        return RC_OK;
     } catch (const std::exception& ex) {
         if (error)
             *error = ex.what();
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
 }
 
@@ -203,14 +203,14 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
             if (error)
                 *error = "MAC " + mac + " cannot be used (taken, zero or broadcast)";
             cleanup();
-            return 1;
+            return RC_BAD_ARGUMENT;
         }
         seen[mac] = true;
     }
     for (Appliance*& a : built)
-        SimulatorAdd(sim, &a);  // checked above: cannot fail
+        (void)SimulatorAdd(sim, &a);  // checked above: cannot fail
     *autoMac = nextAuto;
-    return 0;
+    return RC_OK;
 }
 
 int32_t ConfigApplyCapabilities(Appliance* a, std::string_view text, std::string* error)

@@ -32,12 +32,12 @@ int32_t SimulatorAdd(Simulator* sim, Appliance** a)
     const uint64_t key = MacKey((*a)->mac);
     if (key == 0 || key == 0xFFFFFFFFFFFFull || sim->byMac.count(key)) {
         ApplianceFree(a);
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
     sim->byMac[key] = sim->appliances.size();
     sim->appliances.push_back(*a);
     *a = nullptr;
-    return 0;
+    return RC_OK;
 }
 
 Appliance* SimulatorFind(const Simulator* sim, const uint8_t mac[6])

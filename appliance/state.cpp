@@ -40,14 +40,14 @@ int32_t StateApply(Appliance* a, std::string_view text)
         for (auto& [name, item] : doc.at("params").items()) {
             uint32_t key;
             if (!CatalogParseKey(name, &key))
-                return 1;
+                return RC_BAD_ARGUMENT;
             StoreValue v{item.at("type").get<uint8_t>(), 0, {}};
             const json& value = item.at("value");
             if (v.type == VALUE_OCTET_STRING)
                 v.bytes = Utf8ToLatin1(value.get<std::string>());
             else if (v.type == VALUE_IPADDRESS) {
                 if (!ParseIpv4(value.get<std::string>(), &v.number))
-                    return 1;
+                    return RC_BAD_ARGUMENT;
             } else
                 v.number = uint32_t(value.get<int64_t>());
             loaded[key] = std::move(v);
@@ -57,9 +57,9 @@ int32_t StateApply(Appliance* a, std::string_view text)
             if (it != a->store.end() && it->second.type == v.type)
                 it->second = std::move(v);
         }
-        return 0;
+        return RC_OK;
     } catch (const std::exception&) {
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
 }
 

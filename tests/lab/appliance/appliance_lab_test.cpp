@@ -349,7 +349,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         std::string text;
         ASSERT_EQ(ReadWholeFile(file, &text), 0);
         Appliance* probe = ApplianceCreate();
-        ApplianceApplyPreset(probe, "corvane");
+        ASSERT_EQ(ApplianceApplyPreset(probe, "corvane"), 0);
         EXPECT_EQ(StateApply(probe, text), 0) << text;
         ApplianceFree(&probe);
     }

@@ -73,9 +73,9 @@ TEST(ApplianceFaults, ControlSetsFaultsForOneOrAll)
     Simulator* sim = SimulatorCreate();
     for (uint32_t i = 0; i < 3; ++i) {
         Appliance* a = ApplianceCreate();
-        ApplianceApplyPreset(a, "vel7k");
+        EXPECT_EQ(ApplianceApplyPreset(a, "vel7k"), RC_OK);
         SimulatorAutoMac(i, a->mac);
-        SimulatorAdd(sim, &a);
+        EXPECT_EQ(SimulatorAdd(sim, &a), RC_OK);
     }
     ControlEffects fx;
     std::string answer = ControlExecute(sim, R"({"cmd":"fault","drop":-1})", 0, &fx);

@@ -30,7 +30,7 @@ TEST(ApplianceHandler, DiscoveryIsAnsweredByEveryApplianceWithTheThreeStrings)
     const char* presets[] = {"vel7k", "harborline", "corvane-s"};
     for (uint32_t i = 0; i < 3; ++i) {
         Appliance* a = ApplianceCreate();
-        ApplianceApplyPreset(a, presets[i]);
+        EXPECT_EQ(ApplianceApplyPreset(a, presets[i]), RC_OK);
         SimulatorAutoMac(i, a->mac);
         a->store[KEY_DEVICE_NAME].bytes = "dev" + std::to_string(i);
         ASSERT_EQ(SimulatorAdd(sim, &a), 0);

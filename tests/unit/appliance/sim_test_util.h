@@ -71,11 +71,11 @@ struct OneAppliance {
     explicit OneAppliance(const char* preset = "corvane")
     {
         Appliance* x = ApplianceCreate();
-        ApplianceApplyPreset(x, preset);
+        EXPECT_EQ(ApplianceApplyPreset(x, preset), RC_OK);
         SimulatorAutoMac(0, x->mac);
         x->bootMs = now;
         a = x;
-        SimulatorAdd(sim, &x);
+        EXPECT_EQ(SimulatorAdd(sim, &x), RC_OK);
     }
     ~OneAppliance() { SimulatorFree(&sim); }
 
