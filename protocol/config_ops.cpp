@@ -3,7 +3,7 @@
 // appliance does not know an item (error status noSuchName).
 #include "device.h"
 #include "netplatform.h"
-#include "request.h"
+#include "request_priv.h"
 
 #include <cstring>
 

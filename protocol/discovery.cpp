@@ -1,7 +1,7 @@
 // Device context, discovery, selection, login and password change.
 #include "channel.h"
 #include "device.h"
-#include "request.h"
+#include "request_priv.h"
 
 #include <cstring>
 

@@ -352,6 +352,8 @@ int32_t MsgDecode(Message** out, ByteBuffer* buf)
         MsgFree(&msg);
         return rc;
     }
+    // A decoded payload has its header and at least one item.
+    assert(!(msg->flags & FRAME_PDU) || (msg->pdu && msg->items));
     *out = msg;
     return RC_OK;
 }

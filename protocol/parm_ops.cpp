@@ -1,7 +1,7 @@
 // Single parameters by subject and item id, reboot and factory reset.
 #include "channel.h"
 #include "device.h"
-#include "request.h"
+#include "request_priv.h"
 
 int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
                       int32_t* value)

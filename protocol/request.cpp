@@ -1,4 +1,4 @@
-#include "request.h"
+#include "request_priv.h"
 
 #include "channel.h"
 
