@@ -42,13 +42,13 @@ int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset)
 {
     const Preset* p = PresetFind(preset);
     if (!p)
-        return 1;
+        return RC_BAD_ARGUMENT;
     a->preset = p->name;
     a->productName = p->product;
     a->firmware = p->firmware;
     a->kind = p->kind;
     ApplianceFactoryReset(a);
-    return 0;
+    return RC_OK;
 }
 
 static bool GroupPresent(const Appliance* a, ItemGroup g)
@@ -56,65 +56,28 @@ static bool GroupPresent(const Appliance* a, ItemGroup g)
     return !(g == GROUP_HARBORLINE && a->caps.noHarborline) && !(g == GROUP_DNS && a->caps.noDns);
 }
 
-static uint32_t Ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    const uint8_t bytes[4] = {a, b, c, d};
-    uint32_t v;
-    std::memcpy(&v, bytes, 4);
-    return v;
-}
-
-// Factory value of one item for the appliance's kind.
+// Factory value of one item: the table's, except where it depends on the
+// kind or the capability switches.
 static StoreValue DefaultValue(const Appliance* a, const ItemDef& d)
 {
-    StoreValue v{d.type, 0, {}};
+    StoreValue v{d.type, d.factory, {}};
+    const std::string_view name = d.name;
+    // The second uplink is mobile on the kinds with a modem, off elsewhere.
+    const bool modem = a->kind == 2 || a->kind == 4;
+    if (name == "WAN2Mode")
+        v.number = modem ? 1 : 0;
+    else if (name == "WAN2APN")
+        v.bytes = modem ? "internet" : "";
     switch (ItemKey(d.subject, d.item)) {
-    case KEY_LAN_IP:
-        v.number = Ip(10, 0, 0, 1);
-        break;
-    case KEY_LAN_MASK:
-        v.number = Ip(255, 255, 255, 0);
-        break;
-    case ItemKey(0x0A60, 0x0A60):
-        v.number = Ip(10, 0, 0, 254);
-        break;
-    case ItemKey(0x8A00, 0x8A70):
-        v.number = 1;
-        break;  // WAN by DHCP
-    case ItemKey(0x8A00, 0x8A40):
-        v.number = Ip(255, 255, 255, 0);
-        break;
-    case ItemKey(0x9A00, 0x9A40):
-        v.number = Ip(255, 255, 255, 0);
-        break;
-    // Second uplink: mobile on the kinds with a modem, off elsewhere.
-    case ItemKey(0x9A00, 0x9A70):
-        v.number = (a->kind == 2 || a->kind == 4) ? 1 : 0;
-        break;
-    case ItemKey(0x9A00, 0x9218):
-        v.bytes = (a->kind == 2 || a->kind == 4) ? "internet" : "";
-        break;
     case KEY_FL_CURRENT_MODE:
         v.number = a->caps.flCurrentMode2 ? 2 : 1;
         break;
     case KEY_FL_CAPABLE_MODES:
         v.number = a->caps.flCapableMode0 ? 0 : 3;
         break;
-    case ItemKey(0x0200, 0x02E2):
-        v.number = Ip(0, 0, 0x01, 0xBB);
-        break;  // port 443
-    case ItemKey(0x0200, 0x02E3):
-        v.number = 60;
-        break;
-    case ItemKey(0x0200, 0x02E6):
+    case KEY_HL_ACCESS:
         v.number = a->kind == 5 ? 1 : 0;
         break;
-    case ItemKey(0x8300, 0x8320):
-        v.number = 1;
-        break;
-    case ItemKey(0x8400, 0x8410):
-        v.number = 1;
-        break;  // DHCP server manual or auto
     case KEY_PASSWORD:
         v.bytes = a->factoryPassword;
         break;
@@ -147,7 +110,7 @@ std::string AppliancePassword(const Appliance* a)
 
 void ApplianceSetPassword(Appliance* a, std::string_view password)
 {
-    a->store[KEY_PASSWORD] = StoreValue{VT_OCTET_STRING, 0, std::string(password)};
+    a->store[KEY_PASSWORD] = StoreValue{VALUE_OCTET_STRING, 0, std::string(password)};
 }
 
 std::string ApplianceDeviceName(const Appliance* a)
@@ -190,7 +153,7 @@ bool PasswordAcceptable(std::string_view password)
     return false;
 }
 
-std::string MacText(const uint8_t mac[6])
+std::string FormatMac(const uint8_t mac[6])
 {
     char text[18];
     std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
@@ -198,7 +161,7 @@ std::string MacText(const uint8_t mac[6])
     return text;
 }
 
-bool MacParse(std::string_view text, uint8_t mac[6])
+bool ParseMac(std::string_view text, uint8_t mac[6])
 {
     if (text.size() != 17)
         return false;
@@ -220,14 +183,14 @@ bool MacParse(std::string_view text, uint8_t mac[6])
     return true;
 }
 
-std::string IpText(uint32_t wireOrder)
+std::string FormatIpv4(uint32_t wireOrder)
 {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &wireOrder, text, sizeof text);
     return text;
 }
 
-bool IpParse(std::string_view text, uint32_t* wireOrder)
+bool ParseIpv4(std::string_view text, uint32_t* wireOrder)
 {
     const std::string copy(text);
     in_addr addr{};

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "faults.h"
+#include "result.h"
 
 #include <cstdint>
 #include <map>
@@ -62,8 +63,8 @@ Appliance* ApplianceCreate();
 void ApplianceFree(Appliance** appliance);
 
 // Fills identity and switches from a preset and resets the store to the
-// kind's factory values. Returns 0, or 1 for an unknown preset name.
-int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset);
+// kind's factory values. RC_OK, or RC_BAD_ARGUMENT for an unknown preset name.
+[[nodiscard]] int32_t ApplianceApplyPreset(Appliance* a, std::string_view preset);
 // Factory configuration: every item of the kind at its default, LAN
 // 10.0.0.1/255.255.255.0, the factory password, an empty device name.
 // Items the capability switches remove are left out.
@@ -85,12 +86,13 @@ bool ApplianceOffline(const Appliance* a, int64_t nowMs);
 // The password rule: at least 8 characters, at least one non-alphabetic.
 bool PasswordAcceptable(std::string_view password);
 
-// "02:43:56:00:00:01" <-> 6 bytes. Parse returns false on bad text.
-std::string MacText(const uint8_t mac[6]);
-bool MacParse(std::string_view text, uint8_t mac[6]);
+// "02:43:56:00:00:01" (lower case, as state file names and logs have it) <->
+// 6 bytes; ParseMac takes ':' or '-' and any case, false on bad text.
+std::string FormatMac(const uint8_t mac[6]);
+bool ParseMac(std::string_view text, uint8_t mac[6]);
 // Dotted text of an IpAddress value held as wire-order bytes, and back.
-std::string IpText(uint32_t wireOrder);
-bool IpParse(std::string_view text, uint32_t* wireOrder);
+std::string FormatIpv4(uint32_t wireOrder);
+bool ParseIpv4(std::string_view text, uint32_t* wireOrder);
 
 // Texts on the wire are Latin-1 (one byte, one character); JSON files are
 // UTF-8. Characters beyond Latin-1 become '?'.

@@ -2,9 +2,10 @@
 //
 // The PC's own decoder reads every field the flags announce, which fits
 // replies but not commands: a discovery command announces three strings it
-// does not carry. A command holds the writable fields only under FRAME_WRITE,
-// a text under FRAME_TEXT, the 16-byte block under FRAME_BLOCK16, then
-// block128, time stamp and the BER payload, in that order.
+// does not carry. So commands are read by the command rules of the frame
+// layout table (frame_priv.h), the ones the PC's encoder writes them by: the
+// writable fields only under FRAME_WRITE, the 16-byte block under
+// FRAME_BLOCK16; then the BER payload.
 #pragma once
 
 #include "message.h"
@@ -19,4 +20,4 @@ enum : int32_t {
 
 // Reads a command. Returns CMD_OK and a new Message (direction 1) in *out,
 // or one of the codes above with *out null. Never reads outside `bytes`.
-int32_t CommandRead(const uint8_t* bytes, int32_t length, Message** out);
+[[nodiscard]] int32_t CommandRead(const uint8_t* bytes, int32_t length, Message** out);

@@ -92,13 +92,13 @@ void ApplyParamsJson(Appliance* a, const json& j)
         auto it = a->store.find(k);
         const uint8_t type = it != a->store.end() ? it->second.type
             : def                                 ? def->type
-            : value.is_string()                   ? uint8_t(VT_OCTET_STRING)
-                                                  : uint8_t(VT_INTEGER);
+            : value.is_string()                   ? uint8_t(VALUE_OCTET_STRING)
+                                                  : uint8_t(VALUE_INTEGER);
         StoreValue v{type, 0, {}};
-        if (type == VT_OCTET_STRING) {
+        if (type == VALUE_OCTET_STRING) {
             v.bytes = Utf8ToLatin1(value.get<std::string>());
-        } else if (type == VT_IPADDRESS) {
-            if (!IpParse(value.get<std::string>(), &v.number))
+        } else if (type == VALUE_IPADDRESS) {
+            if (!ParseIpv4(value.get<std::string>(), &v.number))
                 throw std::runtime_error("parameter \"" + key + "\" needs a dotted address");
         } else {
             v.number = uint32_t(value.get<int64_t>());
@@ -126,7 +126,7 @@ void ApplyEntry(Appliance* a, const json& e)
         ApplianceSetPassword(a, Utf8ToLatin1(e["password"].get<std::string>()));
     if (e.contains("deviceName"))
         a->store[KEY_DEVICE_NAME] =
-            StoreValue{VT_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
+            StoreValue{VALUE_OCTET_STRING, 0, Utf8ToLatin1(e["deviceName"].get<std::string>())};
     if (e.contains("params"))
         ApplyParamsJson(a, e["params"]);
     if (e.contains("faults"))
@@ -137,11 +137,11 @@ template <typename F> int32_t Guard(std::string* error, F&& f)
 {
     try {
         f();
-        return 0;
+        return RC_OK;
     } catch (const std::exception& ex) {
         if (error)
             *error = ex.what();
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
 }
 
@@ -167,7 +167,7 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
                 throw std::runtime_error("\"count\" must be 1..100000");
             uint8_t base[6] = {};
             const bool hasMac = e.contains("mac");
-            if (hasMac && !MacParse(e["mac"].get<std::string>(), base))
+            if (hasMac && !ParseMac(e["mac"].get<std::string>(), base))
                 throw std::runtime_error("bad MAC \"" + e["mac"].get<std::string>() + "\"");
             for (int32_t i = 0; i < count; ++i) {
                 Appliance* a = ApplianceCreate();
@@ -197,20 +197,20 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
     }
     std::unordered_map<std::string, bool> seen;
     for (Appliance* a : built) {
-        const std::string mac = MacText(a->mac);
+        const std::string mac = FormatMac(a->mac);
         if (SimulatorFind(sim, a->mac) || seen.count(mac) || mac == "00:00:00:00:00:00" ||
             mac == "ff:ff:ff:ff:ff:ff") {
             if (error)
                 *error = "MAC " + mac + " cannot be used (taken, zero or broadcast)";
             cleanup();
-            return 1;
+            return RC_BAD_ARGUMENT;
         }
         seen[mac] = true;
     }
     for (Appliance*& a : built)
-        SimulatorAdd(sim, &a);  // checked above: cannot fail
+        (void)SimulatorAdd(sim, &a);  // checked above: cannot fail
     *autoMac = nextAuto;
-    return 0;
+    return RC_OK;
 }
 
 int32_t ConfigApplyCapabilities(Appliance* a, std::string_view text, std::string* error)
@@ -256,7 +256,7 @@ std::string ConfigDescribe(const Appliance* a, int64_t nowMs)
     const Capabilities& c = a->caps;
     const Faults& f = a->faults;
     json j = {
-        {"mac", MacText(a->mac)},
+        {"mac", FormatMac(a->mac)},
         {"preset", Latin1ToUtf8(a->preset)},
         {"product", Latin1ToUtf8(a->productName)},
         {"firmware", Latin1ToUtf8(a->firmware)},

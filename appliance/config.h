@@ -22,19 +22,21 @@
 
 // Builds appliances from the configuration text and adds them to sim,
 // continuing the automatic MAC numbering in *autoMac. nowMs is power-on.
-// Returns 0, or 1 with a message in *error (nothing added on error).
-int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_t* autoMac,
-                   std::string* error);
+// RC_OK, or RC_BAD_ARGUMENT with a message in *error (nothing added on error).
+[[nodiscard]] int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs,
+                                 uint32_t* autoMac, std::string* error);
 
 // Applies capability settings (a JSON object as in "capabilities") to a.
-// Returns 0, or 1 with a message for an unknown key or a wrong value type.
-int32_t ConfigApplyCapabilities(Appliance* a, std::string_view json, std::string* error);
+// RC_OK, or RC_BAD_ARGUMENT with a message for an unknown key or a wrong
+// value type.
+[[nodiscard]] int32_t ConfigApplyCapabilities(Appliance* a, std::string_view json,
+                                              std::string* error);
 // Applies fault settings (a JSON object as in "faults"), same contract.
-int32_t ConfigApplyFaults(Appliance* a, std::string_view json, std::string* error);
+[[nodiscard]] int32_t ConfigApplyFaults(Appliance* a, std::string_view json, std::string* error);
 // Sets parameters (a JSON object as in "params"): catalogue name or
 // "0xSSSS.0xIIII" -> value in the item's type (dotted text for IpAddress,
 // a number for integer types, text for strings). Same contract.
-int32_t ConfigApplyParams(Appliance* a, std::string_view json, std::string* error);
+[[nodiscard]] int32_t ConfigApplyParams(Appliance* a, std::string_view json, std::string* error);
 
 // JSON of the capabilities and faults, for status reports.
 std::string ConfigDescribe(const Appliance* a, int64_t nowMs);

@@ -16,7 +16,7 @@ std::vector<Appliance*> Targets(Simulator* sim, const json& req)
     if (mac == "all")
         return sim->appliances;
     uint8_t m[6];
-    if (!MacParse(mac, m))
+    if (!ParseMac(mac, m))
         throw std::runtime_error("bad MAC \"" + mac + "\"");
     Appliance* a = SimulatorFind(sim, m);
     if (!a)

@@ -8,6 +8,7 @@
 #include "handler.h"
 
 #include "catalog.h"
+#include "payload_priv.h"
 #include "reply.h"
 
 #include <cstdlib>
@@ -61,11 +62,6 @@ std::string OidText(const ObjectId& oid)
     return s;
 }
 
-bool IsNumberType(uint8_t t)
-{
-    return t != VT_OCTET_STRING && t != VT_NULL && t != VT_OBJECT_ID && IsSupportedValueType(t);
-}
-
 LogItem DescribeItem(const ParamItem* item)
 {
     LogItem li{};
@@ -79,17 +75,16 @@ LogItem DescribeItem(const ParamItem* item)
     }
     li.type = item->type;
     const bool secret = def && (def->access & ITEM_SECRET);
-    if (item->type == VT_NULL) {
+    if (item->type == VALUE_NULL) {
         li.value.clear();
     } else if (secret) {
         li.value = "***";
-    } else if (item->type == VT_OCTET_STRING) {
-        uint32_t n;
-        std::memcpy(&n, item->value.octets, 4);
-        li.value.assign(reinterpret_cast<const char*>(item->value.octets + 4), n);
-    } else if (item->type == VT_IPADDRESS) {
-        li.value = IpText(item->value.number);
-    } else if (item->type == VT_OBJECT_ID) {
+    } else if (item->type == VALUE_OCTET_STRING) {
+        const std::span<const uint8_t> bytes = ItemOctets(item);
+        li.value.assign(bytes.begin(), bytes.end());
+    } else if (item->type == VALUE_IPADDRESS) {
+        li.value = FormatIpv4(item->value.number);
+    } else if (item->type == VALUE_OBJECT_ID) {
         li.value = OidText(item->value.oid);
     } else {
         int32_t v;
@@ -106,15 +101,14 @@ int32_t AddEcho(Message* reply, const ParamItem* src)
 {
     const void* value = nullptr;
     int32_t length = 0;
-    if (src->type == VT_OCTET_STRING) {
-        uint32_t n;
-        std::memcpy(&n, src->value.octets, 4);
-        value = src->value.octets + 4;
-        length = int32_t(n);
-    } else if (src->type == VT_OBJECT_ID) {
+    if (src->type == VALUE_OCTET_STRING) {
+        const std::span<const uint8_t> bytes = ItemOctets(src);
+        value = bytes.data();
+        length = int32_t(bytes.size());
+    } else if (src->type == VALUE_OBJECT_ID) {
         value = src->value.oid.subIds;
         length = int32_t(src->value.oid.count);
-    } else if (src->type != VT_NULL) {
+    } else if (src->type != VALUE_NULL) {
         value = &src->value.number;
     }
     return MsgAddItemOid(reply, src->name.subIds, src->name.count, src->type, value, length);
@@ -122,7 +116,7 @@ int32_t AddEcho(Message* reply, const ParamItem* src)
 
 int32_t AddStoreValue(Message* reply, const ParamItem* src, const StoreValue& v)
 {
-    if (v.type == VT_OCTET_STRING)
+    if (v.type == VALUE_OCTET_STRING)
         return MsgAddItemOid(reply, src->name.subIds, src->name.count, v.type, v.bytes.data(),
                              int32_t(v.bytes.size()));
     return MsgAddItemOid(reply, src->name.subIds, src->name.count, v.type, &v.number, 4);
@@ -209,9 +203,8 @@ Verdict CheckSet(const Appliance* a, const Message* cmd)
         if (it->type != found->second.type)
             return {ERR_BAD_VALUE, pos};
         if (key == KEY_PASSWORD) {
-            uint32_t n;
-            std::memcpy(&n, it->value.octets, 4);
-            const std::string_view pw(reinterpret_cast<const char*>(it->value.octets + 4), n);
+            const std::span<const uint8_t> bytes = ItemOctets(it);
+            const std::string_view pw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             if (!PasswordAcceptable(pw))
                 return {ERR_BAD_VALUE, pos};
         }
@@ -227,11 +220,10 @@ bool ApplySet(Appliance* a, const Message* cmd)
         ParamKey(it, &key);
         StoreValue& v = a->store[key];
         StoreValue nv{it->type, 0, {}};
-        if (it->type == VT_OCTET_STRING) {
-            uint32_t n;
-            std::memcpy(&n, it->value.octets, 4);
-            nv.bytes.assign(reinterpret_cast<const char*>(it->value.octets + 4), n);
-        } else if (IsNumberType(it->type)) {
+        if (it->type == VALUE_OCTET_STRING) {
+            const std::span<const uint8_t> bytes = ItemOctets(it);
+            nv.bytes.assign(bytes.begin(), bytes.end());
+        } else if (IsNumberValueType(it->type)) {
             nv.number = it->value.number;
         }
         if (nv.type != v.type || nv.number != v.number || nv.bytes != v.bytes)
@@ -307,7 +299,7 @@ std::vector<uint8_t> StaleCopy(Message* reply)
         return bytes;
     const int32_t id = reply->pdu->requestId;
     reply->pdu->requestId = id - 1;
-    ReplyEncode(reply, &bytes);
+    (void)ReplyEncode(reply, &bytes);  // the reply itself encoded, so this one does
     reply->pdu->requestId = id;
     return bytes;
 }
@@ -363,8 +355,8 @@ void HandleCommand(Appliance* a, const Message* cmd, uint32_t sender, int64_t no
 {
     *outcome = HandleOutcome{};
     LogEntry& log = outcome->log;
-    log.mac = MacText(a->mac);
-    log.from = IpText(sender);
+    log.mac = FormatMac(a->mac);
+    log.from = FormatIpv4(sender);
     log.flags = int32_t(cmd->flags);
     log.pduType = cmd->pdu ? cmd->pdu->type : -1;
     log.requestId = cmd->pdu ? cmd->pdu->requestId : 0;
@@ -444,6 +436,7 @@ std::vector<uint8_t> BuildNotification(const Appliance* a, const char* text)
     n->text = Dup(text ? text : "");
     if (!n->text)
         return bytes;
-    ReplyEncode(n.get(), &bytes);
+    if (ReplyEncode(n.get(), &bytes) != RC_OK)
+        bytes.clear();
     return bytes;
 }

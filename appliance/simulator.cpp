@@ -32,12 +32,12 @@ int32_t SimulatorAdd(Simulator* sim, Appliance** a)
     const uint64_t key = MacKey((*a)->mac);
     if (key == 0 || key == 0xFFFFFFFFFFFFull || sim->byMac.count(key)) {
         ApplianceFree(a);
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
     sim->byMac[key] = sim->appliances.size();
     sim->appliances.push_back(*a);
     *a = nullptr;
-    return 0;
+    return RC_OK;
 }
 
 Appliance* SimulatorFind(const Simulator* sim, const uint8_t mac[6])
@@ -58,7 +58,7 @@ void SimulatorHandle(Simulator* sim, const uint8_t* bytes, int32_t length, uint3
     if (rc != CMD_OK) {
         result->unparsed = true;
         result->log.kind = "unparsed";
-        result->log.from = IpText(sender);
+        result->log.from = FormatIpv4(sender);
         result->log.pduType = -1;
         result->log.bytes = length;
         result->log.outcome = "ignored";

@@ -34,9 +34,10 @@ struct DatagramResult {
 Simulator* SimulatorCreate();
 // Frees the simulator and every appliance it holds.
 void SimulatorFree(Simulator** sim);
-// Takes over `a` (the pointer is nulled). Returns 0, or 1 when the MAC is
-// taken already or is the broadcast or zero address (then `a` is freed).
-int32_t SimulatorAdd(Simulator* sim, Appliance** a);
+// Takes over `a` (the pointer is nulled). RC_OK, or RC_BAD_ARGUMENT when the
+// MAC is taken already or is the broadcast or zero address (then `a` is
+// freed).
+[[nodiscard]] int32_t SimulatorAdd(Simulator* sim, Appliance** a);
 Appliance* SimulatorFind(const Simulator* sim, const uint8_t mac[6]);
 
 // Handles one received datagram. Never fails.

@@ -20,15 +20,15 @@ std::string StateSerialize(const Appliance* a)
     json params = json::object();
     for (const auto& [key, v] : a->store) {
         json item = {{"type", v.type}};
-        if (v.type == VT_OCTET_STRING)
+        if (v.type == VALUE_OCTET_STRING)
             item["value"] = Latin1ToUtf8(v.bytes);
-        else if (v.type == VT_IPADDRESS)
-            item["value"] = IpText(v.number);
+        else if (v.type == VALUE_IPADDRESS)
+            item["value"] = FormatIpv4(v.number);
         else
             item["value"] = int32_t(v.number);
         params[CatalogKeyText(key)] = std::move(item);
     }
-    json doc = {{"mac", MacText(a->mac)}, {"params", std::move(params)}};
+    json doc = {{"mac", FormatMac(a->mac)}, {"params", std::move(params)}};
     return doc.dump(1) + "\n";
 }
 
@@ -40,14 +40,14 @@ int32_t StateApply(Appliance* a, std::string_view text)
         for (auto& [name, item] : doc.at("params").items()) {
             uint32_t key;
             if (!CatalogParseKey(name, &key))
-                return 1;
+                return RC_BAD_ARGUMENT;
             StoreValue v{item.at("type").get<uint8_t>(), 0, {}};
             const json& value = item.at("value");
-            if (v.type == VT_OCTET_STRING)
+            if (v.type == VALUE_OCTET_STRING)
                 v.bytes = Utf8ToLatin1(value.get<std::string>());
-            else if (v.type == VT_IPADDRESS) {
-                if (!IpParse(value.get<std::string>(), &v.number))
-                    return 1;
+            else if (v.type == VALUE_IPADDRESS) {
+                if (!ParseIpv4(value.get<std::string>(), &v.number))
+                    return RC_BAD_ARGUMENT;
             } else
                 v.number = uint32_t(value.get<int64_t>());
             loaded[key] = std::move(v);
@@ -57,15 +57,15 @@ int32_t StateApply(Appliance* a, std::string_view text)
             if (it != a->store.end() && it->second.type == v.type)
                 it->second = std::move(v);
         }
-        return 0;
+        return RC_OK;
     } catch (const std::exception&) {
-        return 1;
+        return RC_BAD_ARGUMENT;
     }
 }
 
 std::string StatePath(const std::string& dir, const Appliance* a)
 {
-    std::string name = MacText(a->mac);
+    std::string name = FormatMac(a->mac);
     for (char& c : name)
         if (c == ':')
             c = '-';

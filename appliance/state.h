@@ -17,13 +17,15 @@
 // The saved form of a's store.
 std::string StateSerialize(const Appliance* a);
 // Loads a saved form into a's store (items of the saved types; items the
-// appliance does not have are ignored). Returns 0, or 1 for a malformed text.
-int32_t StateApply(Appliance* a, std::string_view text);
+// appliance does not have are ignored). RC_OK, or RC_BAD_ARGUMENT for a
+// malformed text.
+[[nodiscard]] int32_t StateApply(Appliance* a, std::string_view text);
 
 // File name of a's state inside dir.
 std::string StatePath(const std::string& dir, const Appliance* a);
 // Replaces path atomically with data (temp + fsync + rename + directory
-// fsync), file mode `mode`. Returns 0, or an errno value.
-int32_t AtomicWriteFile(const std::string& path, std::string_view data, uint32_t mode);
-// Reads a whole file. Returns 0, or an errno value (ENOENT when missing).
-int32_t ReadWholeFile(const std::string& path, std::string* data);
+// fsync), file mode `mode`. 0, or an errno value.
+[[nodiscard]] int32_t AtomicWriteFile(const std::string& path, std::string_view data,
+                                      uint32_t mode);
+// Reads a whole file. 0, or an errno value (ENOENT when missing).
+[[nodiscard]] int32_t ReadWholeFile(const std::string& path, std::string* data);

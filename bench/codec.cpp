@@ -96,13 +96,13 @@ const int32_t kTrue = 1;
 const int32_t kMode = 2;
 
 const DnsItem kDnsItems[] = {
-    {0x8350, VT_IPADDRESS, kDns1, 4},
-    {0x8351, VT_OCTET_STRING, kDomain, sizeof kDomain - 1},
-    {0x8353, VT_OCTET_STRING, kSearch, sizeof kSearch - 1},
-    {0x8320, VT_BOOLEAN, &kTrue, 4},
-    {0x8331, VT_IPADDRESS, kDns2, 4},
-    {0x8330, VT_IPADDRESS, kDns3, 4},
-    {0x8360, VT_ENUMERATED, &kMode, 4},
+    {0x8350, VALUE_IPADDRESS, kDns1, 4},
+    {0x8351, VALUE_OCTET_STRING, kDomain, sizeof kDomain - 1},
+    {0x8353, VALUE_OCTET_STRING, kSearch, sizeof kSearch - 1},
+    {0x8320, VALUE_BOOLEAN, &kTrue, 4},
+    {0x8331, VALUE_IPADDRESS, kDns2, 4},
+    {0x8330, VALUE_IPADDRESS, kDns3, 4},
+    {0x8360, VALUE_ENUMERATED, &kMode, 4},
 };
 constexpr uint16_t kDnsSubject = 0x8300;
 
@@ -110,9 +110,9 @@ Message* BuildRead()
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "", "");
+    (void)MsgSetCredentials(msg, "", "");
     msg->pdu->requestId = 5;
-    MsgAddItem(msg, 0x0200, 0x02B0, VT_NULL, nullptr, 0);
+    (void)MsgAddItem(msg, 0x0200, 0x02B0, VALUE_NULL, nullptr, 0);
     return msg;
 }
 
@@ -120,11 +120,11 @@ Message* BuildDnsWrite()
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "admin", "secret");
-    MsgSetPduType(msg, PDU_SET);
+    (void)MsgSetCredentials(msg, "admin", "secret");
+    (void)MsgSetPduType(msg, PDU_SET);
     msg->pdu->requestId = 77;
     for (const DnsItem& it : kDnsItems)
-        MsgAddItem(msg, kDnsSubject, it.item, it.type, it.value, it.length);
+        (void)MsgAddItem(msg, kDnsSubject, it.item, it.type, it.value, it.length);
     return msg;
 }
 
@@ -166,7 +166,7 @@ void TakeAll(Message* msg)
     uint8_t scratch[kMaxFrame + 1];
     while (msg->items) {
         int32_t length = sizeof scratch;
-        MsgTakeValue(msg, 0, scratch, &length);
+        (void)MsgTakeValue(msg, 0, scratch, &length);
         benchmark::DoNotOptimize(scratch);
     }
 }
@@ -179,7 +179,7 @@ void OursEncode(benchmark::State& state, Message* (*build)())
     for (auto _ : state) {
         Message* msg = build();
         ByteBuffer* buf = nullptr;
-        MsgEncode(msg, &buf);
+        (void)MsgEncode(msg, &buf);
         benchmark::DoNotOptimize(BufUnread(buf));
         BufFree(&buf);
         MsgFree(&msg);
@@ -266,9 +266,9 @@ netsnmp_pdu* NetSnmpDnsWrite()
     oid name[12];
     for (const DnsItem& it : kDnsItems) {
         ParamOid(kDnsSubject, it.item, name);
-        if (it.type == VT_IPADDRESS) {
+        if (it.type == VALUE_IPADDRESS) {
             snmp_pdu_add_variable(pdu, name, 12, ASN_IPADDRESS, it.value, 4);
-        } else if (it.type == VT_OCTET_STRING) {
+        } else if (it.type == VALUE_OCTET_STRING) {
             snmp_pdu_add_variable(pdu, name, 12, ASN_OCTET_STR, it.value, size_t(it.length));
         } else {
             long v = *static_cast<const int32_t*>(it.value);

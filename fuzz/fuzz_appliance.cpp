@@ -17,7 +17,8 @@ Simulator* Build()
     const char* presets[] = {"corvane", "harborline", "vel7k"};
     for (uint32_t i = 0; i < 3; ++i) {
         Appliance* a = ApplianceCreate();
-        ApplianceApplyPreset(a, presets[i]);
+        if (ApplianceApplyPreset(a, presets[i]) != RC_OK)
+            std::abort();
         SimulatorAutoMac(i, a->mac);
         if (i == 1) {
             a->caps.noFlHostName = true;
@@ -26,7 +27,8 @@ Simulator* Build()
         }
         if (i == 2)
             a->faults = Faults{0, 10, -1, -1, -1, -1, -1, -1, -1};
-        SimulatorAdd(sim, &a);
+        if (SimulatorAdd(sim, &a) != RC_OK)
+            std::abort();
     }
     return sim;
 }

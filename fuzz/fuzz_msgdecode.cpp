@@ -7,7 +7,9 @@
 // and decoded again, and every value taken with a mix of expected types and
 // destination sizes. Broken invariants trap, so libFuzzer keeps the input.
 #include "message.h"
+#include "payload_priv.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,15 +80,13 @@ bool SameItem(const ParamItem* a, const ParamItem* b)
         std::memcmp(a->name.subIds, b->name.subIds, a->name.count * 4) != 0)
         return false;
     switch (a->type) {
-    case VT_NULL:
+    case VALUE_NULL:
         return true;
-    case VT_OCTET_STRING: {
-        uint32_t n, m;
-        std::memcpy(&n, a->value.octets, 4);
-        std::memcpy(&m, b->value.octets, 4);
-        return n == m && std::memcmp(a->value.octets + 4, b->value.octets + 4, n) == 0;
+    case VALUE_OCTET_STRING: {
+        const std::span<const uint8_t> x = ItemOctets(a), y = ItemOctets(b);
+        return std::equal(x.begin(), x.end(), y.begin(), y.end());
     }
-    case VT_OBJECT_ID:
+    case VALUE_OBJECT_ID:
         return a->value.oid.count == b->value.oid.count &&
             std::memcmp(a->value.oid.subIds, b->value.oid.subIds, a->value.oid.count * 4) == 0;
     default:
@@ -100,7 +100,7 @@ void PayloadRoundTrip(const Message* msg)
     if (!msg->pdu || !msg->items)
         return;
     for (const ParamItem* it = msg->items; it; it = it->next) {
-        if (!RoundTrips(it->name) || (it->type == VT_OBJECT_ID && !RoundTrips(it->value.oid)))
+        if (!RoundTrips(it->name) || (it->type == VALUE_OBJECT_ID && !RoundTrips(it->value.oid)))
             return;
     }
     constexpr int32_t kRoom = 4 * kMaxFrame;
@@ -160,39 +160,39 @@ void TakeAll(Message* msg, size_t frameSize)
     while (msg->items) {
         const uint8_t type = msg->items->type;
         uint32_t count = 0;
-        if (type == VT_OCTET_STRING)
-            std::memcpy(&count, msg->items->value.octets, 4);
-        else if (type == VT_OBJECT_ID)
+        if (type == VALUE_OCTET_STRING)
+            count = uint32_t(ItemOctets(msg->items).size());
+        else if (type == VALUE_OBJECT_ID)
             count = msg->items->value.oid.count;
         int32_t length = 0;
         int32_t rc = 0;
         switch (i++ % 5) {
         case 0:  // any type, room for everything
-            length = type == VT_OBJECT_ID ? int32_t(kMaxOidParts) : int32_t(dst.size());
+            length = type == VALUE_OBJECT_ID ? int32_t(kMaxOidParts) : int32_t(dst.size());
             rc = MsgTakeValue(msg, 0, dst.data(), &length);
             Check(rc == RC_OK);
-            if (type == VT_OCTET_STRING || type == VT_OBJECT_ID)
+            if (type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID)
                 Check(uint32_t(length) == count);
             break;
         case 1:  // its own type, no length pointer
             rc = MsgTakeValue(msg, type, dst.data(), nullptr);
             Check(rc == RC_OK);
-            if (type == VT_OCTET_STRING)
+            if (type == VALUE_OCTET_STRING)
                 Check(dst[count] == 0);
             break;
         case 2:  // a type it does not have
-            rc = MsgTakeValue(msg, type == VT_INTEGER ? VT_OCTET_STRING : VT_INTEGER, dst.data(),
-                              nullptr);
+            rc = MsgTakeValue(msg, type == VALUE_INTEGER ? VALUE_OCTET_STRING : VALUE_INTEGER,
+                              dst.data(), nullptr);
             Check(rc == RC_BAD_DATA);
             break;
         case 3:  // small room
             length = 3;
             rc = MsgTakeValue(msg, type, dst.data(), &length);
-            if (type == VT_OBJECT_ID)
+            if (type == VALUE_OBJECT_ID)
                 Check(rc == (count > 3 ? RC_BAD_ARGUMENT : RC_OK));
             else
                 Check(rc == RC_OK);
-            if (type == VT_OCTET_STRING)
+            if (type == VALUE_OCTET_STRING)
                 Check(length == int32_t(count < 3 ? count : 3));
             break;
         default:  // nowhere to copy to

@@ -133,6 +133,9 @@ def seeds():
         0xA2, integer(1) + integer(0) + integer(0) + tlv(0x30, b''))))
     yield 'ipaddress_3', frame(ber=payload([(name(1, 1), tlv(0x40, b'\x01\x02\x03'))]))
     yield 'oid_33_parts', frame(ber=payload([(name(1, 1), oid((1, 3) + (7,) * 31))]))
+    # An outer length of 2^32 + n, which only wraps to n in 32 bits.
+    inner = payload([(name(1, 1), integer(7))])[2:]
+    yield 'length_wraps', frame(ber=b'\x30\x85\x01\x00\x00\x00' + bytes([len(inner)]) + inner)
 
 
 def main():

@@ -1,4 +1,4 @@
-#include "ber.h"
+#include "ber_priv.h"
 
 #include "message.h"
 #include "result.h"
@@ -70,7 +70,7 @@ int32_t BerPutOid(ByteBuffer* buf, const uint32_t* subIds, uint32_t count)
         put(subIds[i]);
     put(first);
     buf->position -= int32_t(total);
-    return BerPutHeader(buf, 0x06, uint32_t(total));
+    return BerPutHeader(buf, BER_OBJECT_ID, uint32_t(total));
 }
 
 int32_t BerPutOctets(ByteBuffer* buf, uint8_t identifier, const uint8_t* bytes, uint32_t n)

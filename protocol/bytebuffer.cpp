@@ -27,6 +27,7 @@ void BufFree(ByteBuffer** buf)
 
 int BufSetPosition(ByteBuffer* buf, int32_t position)
 {
+    BufAssertValid(buf);
     if (position < 0 || position > buf->end)
         return -1;
     buf->position = position;
@@ -35,6 +36,7 @@ int BufSetPosition(ByteBuffer* buf, int32_t position)
 
 int BufSetEnd(ByteBuffer* buf, int32_t end)
 {
+    BufAssertValid(buf);
     if (end < buf->position || end > buf->end)
         return -1;
     buf->end = end;
@@ -43,6 +45,7 @@ int BufSetEnd(ByteBuffer* buf, int32_t end)
 
 int BufSkip(ByteBuffer* buf, int32_t n)
 {
+    BufAssertValid(buf);
     // Compare against the room on each side, never form position + n.
     if (n >= 0 ? n > buf->end - buf->position : -int64_t(n) > buf->position)
         return -1;
@@ -52,6 +55,7 @@ int BufSkip(ByteBuffer* buf, int32_t n)
 
 int BufReadString(ByteBuffer* buf, char** out)
 {
+    BufAssertValid(buf);
     const uint8_t* start = buf->data + buf->position;
     const void* nul = std::memchr(start, 0, size_t(BufRemaining(buf)));
     if (!nul)

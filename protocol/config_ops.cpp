@@ -3,23 +3,11 @@
 // appliance does not know an item (error status noSuchName).
 #include "device.h"
 #include "netplatform.h"
-#include "request.h"
+#include "request_priv.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr uint16_t kLan = 0x0A60, kLanIp = 0x0A30, kLanMask = 0x0A40;
-constexpr uint16_t kWan = 0x8A00, kWanMode = 0x8A70, kWanIp = 0x8A30, kWanMask = 0x8A40,
-                   kWanGateway = 0x8A60;
-constexpr uint16_t kPpp = 0x8200, kPppUser = 0x8220, kPppPassword = 0x8230;
-constexpr uint16_t kFl = 0x8500, kFlMode = 0x85C0, kFlCapable = 0x85C3, kFlState = 0x85C1,
-                   kFlHost = 0x85C5, kFlAddress = 0x85C2;
-constexpr uint16_t kHl = 0x0200, kHlServer = 0x02E1, kHlAccess = 0x02E6, kHlToken = 0x02E7,
-                   kHlClient = 0x02E5, kHlServerChanged = 0x02FB;
-constexpr uint16_t kDns = 0x8300, kDnsMasterIp = 0x8350, kDnsMasterDomain = 0x8351,
-                   kDnsMasterSubnet = 0x8353, kDnsUseIsp = 0x8320, kDnsPrimary = 0x8331,
-                   kDnsSecondary = 0x8330, kDnsAccess = 0x8360;
 
 int32_t Read(DeviceContext* ctx, std::span<const RequestItem> items,
              std::span<const ReplyValue> out)
@@ -37,17 +25,22 @@ ReplyValue TextOut(char* dst, int32_t size) { return ReplyValue{dst, dst ? size 
 
 }  // namespace
 
+int32_t LanRead(DeviceContext* ctx, uint32_t* ip, uint32_t* mask)
+{
+    const RequestItem items[] = {ReadOf(PARAM_LAN_IP), ReadOf(PARAM_LAN_MASK)};
+    const ReplyValue out[] = {{ip}, {mask}};
+    return Read(ctx, items, out);
+}
+
 int32_t DevGetLan(DeviceContext* ctx, uint32_t* ip, uint32_t* mask)
 {
-    const RequestItem items[] = {Want(kLan, kLanIp, VT_IPADDRESS),
-                                 Want(kLan, kLanMask, VT_IPADDRESS)};
-    const ReplyValue out[] = {{ip}, {mask}};
-    return PublicResult(Read(ctx, items, out));
+    return PublicResult(LanRead(ctx, ip, mask));
 }
 
 int32_t DevSetLan(DeviceContext* ctx, uint32_t ip, uint32_t mask)
 {
-    const RequestItem items[] = {Ip(kLan, kLanIp, ip), Ip(kLan, kLanMask, mask)};
+    const RequestItem items[] = {WriteAddress(PARAM_LAN_IP, ip),
+                                 WriteAddress(PARAM_LAN_MASK, mask)};
     return PublicResult(Write(ctx, items));
 }
 
@@ -56,9 +49,8 @@ int32_t DevGetWan(DeviceContext* ctx, int32_t* mode, char* pppUser, int32_t pppU
                   uint32_t* gateway)
 {
     const RequestItem items[] = {
-        Want(kWan, kWanMode, VT_ENUMERATED),       Want(kPpp, kPppUser, VT_OCTET_STRING),
-        Want(kPpp, kPppPassword, VT_OCTET_STRING), Want(kWan, kWanIp, VT_IPADDRESS),
-        Want(kWan, kWanMask, VT_IPADDRESS),        Want(kWan, kWanGateway, VT_IPADDRESS),
+        ReadOf(PARAM_WAN_MODE), ReadOf(PARAM_PPP_USER), ReadOf(PARAM_PPP_PASSWORD),
+        ReadOf(PARAM_WAN_IP),   ReadOf(PARAM_WAN_MASK), ReadOf(PARAM_WAN_GATEWAY),
     };
     const ReplyValue out[] = {{mode},
                               TextOut(pppUser, pppUserSize),
@@ -73,12 +65,9 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
                   uint32_t ip, uint32_t mask, uint32_t gateway)
 {
     const RequestItem items[] = {
-        Int(kWan, kWanMode, VT_ENUMERATED, mode),
-        Text(kPpp, kPppUser, pppUser),
-        Text(kPpp, kPppPassword, pppPassword),
-        Ip(kWan, kWanIp, ip),
-        Ip(kWan, kWanMask, mask),
-        Ip(kWan, kWanGateway, gateway),
+        WriteNumber(PARAM_WAN_MODE, mode),          WriteText(PARAM_PPP_USER, pppUser),
+        WriteText(PARAM_PPP_PASSWORD, pppPassword), WriteAddress(PARAM_WAN_IP, ip),
+        WriteAddress(PARAM_WAN_MASK, mask),         WriteAddress(PARAM_WAN_GATEWAY, gateway),
     };
     return PublicResult(Write(ctx, items));
 }
@@ -86,15 +75,14 @@ int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const c
 int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capableModes,
                        int32_t* state, char* server, int32_t serverSize)
 {
-    const RequestItem modes[] = {Want(kFl, kFlMode, VT_ENUMERATED),
-                                 Want(kFl, kFlCapable, VT_ENUMERATED),
-                                 Want(kFl, kFlState, VT_ENUMERATED)};
+    const RequestItem modes[] = {ReadOf(PARAM_FL_MODE), ReadOf(PARAM_FL_CAPABLE_MODES),
+                                 ReadOf(PARAM_FL_STATE)};
     const ReplyValue modeOut[] = {{currentMode}, {capableModes}, {state}};
     int32_t rc = Read(ctx, modes, modeOut);
     if (rc != RC_OK)
         return PublicResult(rc);
 
-    const RequestItem host[] = {Want(kFl, kFlHost, VT_OCTET_STRING)};
+    const RequestItem host[] = {ReadOf(PARAM_FL_HOST_NAME)};
     const ReplyValue hostOut[] = {TextOut(server, serverSize)};
     rc = Read(ctx, host, hostOut);
     if (rc != ERR_NO_SUCH_NAME)
@@ -102,26 +90,24 @@ int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capabl
 
     // Older appliances know the server only by address.
     uint32_t address = 0;
-    const RequestItem addr[] = {Want(kFl, kFlAddress, VT_IPADDRESS)};
+    const RequestItem addr[] = {ReadOf(PARAM_FL_ADDRESS)};
     const ReplyValue addrOut[] = {{&address}};
     rc = Read(ctx, addr, addrOut);
     if (rc == RC_OK && server && serverSize > 0) {
         char text[16];
-        NetFormatIpv4(address, text);
-        std::strncpy(server, text, size_t(serverSize - 1));
-        server[serverSize - 1] = '\0';
+        WriteTextOut(server, serverSize, NetFormatIpv4(address, text));
     }
     return PublicResult(rc);
 }
 
 int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const char* server)
 {
-    const RequestItem modes[] = {Int(kFl, kFlMode, VT_ENUMERATED, mode),
-                                 Int(kFl, kFlState, VT_ENUMERATED, state)};
+    const RequestItem modes[] = {WriteNumber(PARAM_FL_MODE, mode),
+                                 WriteNumber(PARAM_FL_STATE, state)};
     int32_t rc = Write(ctx, modes);
     if (rc != RC_OK)
         return PublicResult(rc);
-    const RequestItem host[] = {Text(kFl, kFlHost, server)};
+    const RequestItem host[] = {WriteText(PARAM_FL_HOST_NAME, server)};
     rc = Write(ctx, host);
     if (rc != ERR_NO_SUCH_NAME)
         return PublicResult(rc);
@@ -129,16 +115,15 @@ int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const ch
     uint32_t address = 0;
     if (NetResolveIpv4(server ? server : "", &address) != 0)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem addr[] = {Ip(kFl, kFlAddress, address)};
+    const RequestItem addr[] = {WriteAddress(PARAM_FL_ADDRESS, address)};
     return PublicResult(Write(ctx, addr));
 }
 
 int32_t DevGetHlConfig(DeviceContext* ctx, char* server, int32_t serverSize, char* domainToken,
                        int32_t domainTokenSize, char* clientId, int32_t clientIdSize)
 {
-    const RequestItem items[] = {Want(kHl, kHlServer, VT_OCTET_STRING),
-                                 Want(kHl, kHlToken, VT_OCTET_STRING),
-                                 Want(kHl, kHlClient, VT_OCTET_STRING)};
+    const RequestItem items[] = {ReadOf(PARAM_HL_SERVER), ReadOf(PARAM_HL_DOMAIN_TOKEN),
+                                 ReadOf(PARAM_HL_CLIENT_ID)};
     const ReplyValue out[] = {TextOut(server, serverSize), TextOut(domainToken, domainTokenSize),
                               TextOut(clientId, clientIdSize)};
     return PublicResult(Read(ctx, items, out));
@@ -151,18 +136,20 @@ int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
     // address changes, so look at the current one first.
     uint8_t current[128];
     int32_t currentLength = sizeof current;
-    if (DevGetStringParm(ctx, kHl, kHlServer, &currentLength, current) != PUBLIC_SUCCESS)
+    if (DevGetStringParm(ctx, PARAM_HL_SERVER.subject, PARAM_HL_SERVER.item, &currentLength,
+                         current) != PUBLIC_SUCCESS)
         currentLength = 0;
 
-    const RequestItem items[] = {Text(kHl, kHlServer, server),
-                                 Int(kHl, kHlAccess, VT_ENUMERATED, access),
-                                 Text(kHl, kHlToken, domainToken), Text(kHl, kHlClient, clientId)};
+    const RequestItem items[] = {
+        WriteText(PARAM_HL_SERVER, server), WriteNumber(PARAM_HL_ACCESS, access),
+        WriteText(PARAM_HL_DOMAIN_TOKEN, domainToken), WriteText(PARAM_HL_CLIENT_ID, clientId)};
     const int32_t rc = Write(ctx, items);
     const char* next = server ? server : "";
     const bool changed = size_t(currentLength) != std::strlen(next) ||
         std::memcmp(current, next, size_t(currentLength)) != 0;
     if (rc == RC_OK && currentLength > 0 && changed)
-        (void)DevSetIntParm(ctx, kHl, kHlServerChanged, VT_INTEGER, 0);
+        (void)DevSetIntParm(ctx, PARAM_HL_REGISTRATION.subject, PARAM_HL_REGISTRATION.item,
+                            PARAM_HL_REGISTRATION.type, 0);
     return PublicResult(rc);
 }
 
@@ -171,13 +158,10 @@ int32_t DevGetDnsConfig(DeviceContext* ctx, uint32_t* masterIp, char* masterDoma
                         int32_t* useIspDns, uint32_t* primary, uint32_t* secondary, int32_t* access)
 {
     const RequestItem items[] = {
-        Want(kDns, kDnsMasterIp, VT_IPADDRESS),
-        Want(kDns, kDnsMasterDomain, VT_OCTET_STRING),
-        Want(kDns, kDnsMasterSubnet, VT_OCTET_STRING),
-        Want(kDns, kDnsUseIsp, VT_BOOLEAN),
-        Want(kDns, kDnsPrimary, VT_IPADDRESS),
-        Want(kDns, kDnsSecondary, VT_IPADDRESS),
-        Want(kDns, kDnsAccess, VT_ENUMERATED),
+        ReadOf(PARAM_DNS_MASTER_IP),     ReadOf(PARAM_DNS_MASTER_DOMAIN),
+        ReadOf(PARAM_DNS_MASTER_SUBNET), ReadOf(PARAM_DNS_USE_ISP),
+        ReadOf(PARAM_DNS_PRIMARY),       ReadOf(PARAM_DNS_SECONDARY),
+        ReadOf(PARAM_DNS_ACCESS),
     };
     const ReplyValue out[] = {{masterIp},
                               TextOut(masterDomain, masterDomainSize),
@@ -194,13 +178,13 @@ int32_t DevSetDnsConfig(DeviceContext* ctx, uint32_t masterIp, const char* maste
                         uint32_t secondary, int32_t access)
 {
     const RequestItem items[] = {
-        Ip(kDns, kDnsMasterIp, masterIp),
-        Text(kDns, kDnsMasterDomain, masterDomain),
-        Text(kDns, kDnsMasterSubnet, masterSubnet),
-        Int(kDns, kDnsUseIsp, VT_BOOLEAN, useIspDns),
-        Ip(kDns, kDnsPrimary, primary),
-        Ip(kDns, kDnsSecondary, secondary),
-        Int(kDns, kDnsAccess, VT_ENUMERATED, access),
+        WriteAddress(PARAM_DNS_MASTER_IP, masterIp),
+        WriteText(PARAM_DNS_MASTER_DOMAIN, masterDomain),
+        WriteText(PARAM_DNS_MASTER_SUBNET, masterSubnet),
+        WriteNumber(PARAM_DNS_USE_ISP, useIspDns),
+        WriteAddress(PARAM_DNS_PRIMARY, primary),
+        WriteAddress(PARAM_DNS_SECONDARY, secondary),
+        WriteNumber(PARAM_DNS_ACCESS, access),
     };
     return PublicResult(Write(ctx, items));
 }

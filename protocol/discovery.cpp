@@ -1,14 +1,11 @@
 // Device context, discovery, selection, login and password change.
 #include "channel.h"
 #include "device.h"
-#include "request.h"
+#include "request_priv.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr uint16_t kSubjectLogin = 0x0400;
-constexpr uint16_t kItemPassword = 0x0011;
 
 bool FitsCredential(const char* text)
 {
@@ -29,8 +26,10 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
     const uint32_t capacity = *count;
     Channel* channel = ChannelGet();
     Message* msg = MsgCreate();
-    if (!msg)
+    if (!msg) {
+        *count = 0;
         return PUBLIC_RESOURCE_LACK;
+    }
     MsgSetFlags(msg, FRAME_DISCOVERY);
     if (!channel || ChannelSendRequest(channel, &msg) != RC_OK) {
         MsgFree(&msg);
@@ -80,7 +79,7 @@ int32_t DevChangePassword(DeviceContext* ctx, const char* newPassword)
 {
     if (!newPassword)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem item[] = {Text(kSubjectLogin, kItemPassword, newPassword)};
+    const RequestItem item[] = {WriteText(PARAM_LOGIN_PASSWORD, newPassword)};
     return PublicResult(RunRequest(ctx, RequestKind::Write, item, {}));
 }
 
@@ -101,6 +100,6 @@ int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
         return result;
     }
     uint32_t ip = 0, mask = 0;
-    const int32_t result = DevGetLan(ctx, &ip, &mask);
-    return result == PUBLIC_SYNTAX_OR_SEMANTIC_ERROR ? PUBLIC_SUCCESS : result;
+    const int32_t rc = LanRead(ctx, &ip, &mask);
+    return JudgeCredentialProof(rc) != CredentialProof::None ? PUBLIC_SUCCESS : PublicResult(rc);
 }

@@ -1,18 +1,21 @@
-// Frames: Message records, MsgEncode and MsgDecode.
+// Frames: Message records, the frame layout walkers, MsgEncode and MsgDecode.
 //
-// Encoding writes back to front into a 2048-byte buffer (payload, time,
-// blocks, text, writable fields, header), so the wire order is the reverse of
-// the writing order. Any piece that does not fit fails the whole encoding with
-// RC_BAD_ARGUMENT. Decoding reads front to back and rejects, with RC_BAD_DATA,
-// anything the flags announce but the datagram does not hold.
-#include "ber.h"
-#include "frame_io.h"
+// Encoding writes back to front into a 2048-byte buffer (payload, the
+// optional fields from the last to the first, header), so the wire order is
+// the reverse of the writing order. Any piece that does not fit fails the
+// whole encoding with RC_BAD_ARGUMENT. Decoding reads front to back and
+// rejects, with RC_BAD_DATA, anything the flags announce but the datagram
+// does not hold. Which fields a frame holds is the table of frame_priv.h.
+#include "frame_priv.h"
 #include "message.h"
+#include "payload_priv.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 static const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 static const uint8_t kZeroMac[6] = {};
@@ -107,6 +110,183 @@ void MsgGetSourceAddress(const Message* msg, uint32_t* address)
         *address = msg->sourceAddress;
 }
 
+// Frame layout ----------------------------------------------------------------
+
+static bool FieldPresent(const FrameField& field, uint32_t flags, FrameKind kind)
+{
+    switch (field.rule[kind]) {
+    case FieldRule::Never:
+        return false;
+    case FieldRule::Announced:
+        return (flags & field.flag) != 0;
+    case FieldRule::Writable:
+        return (flags & field.flag) && (flags & FRAME_WRITE);
+    case FieldRule::BehindText:
+        return (flags & FRAME_TEXT) != 0;
+    case FieldRule::BehindTextAndOwn:
+        return (flags & FRAME_TEXT) && (flags & field.flag);
+    }
+    return false;
+}
+
+static int PutBe32(ByteBuffer* buf, uint32_t v)
+{
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    return BufPrepend(buf, b, 4);
+}
+
+static int GetBe32(ByteBuffer* buf, uint32_t* v)
+{
+    uint8_t b[4];
+    if (BufRead(buf, b, 4) != 0)
+        return -1;
+    *v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    return 0;
+}
+
+// A missing block goes out as zeros.
+static int PutBlock(ByteBuffer* buf, const uint8_t* block, int32_t n)
+{
+    if (block)
+        return BufPrepend(buf, block, n);
+    if (n > buf->position)
+        return -1;
+    buf->position -= n;
+    std::memset(buf->data + buf->position, 0, size_t(n));
+    return 0;
+}
+
+// Into a new allocation (freed with std::free).
+static int GetBlock(ByteBuffer* buf, uint8_t** out, int32_t n)
+{
+    if (BufRemaining(buf) < n)
+        return -1;
+    auto* block = static_cast<uint8_t*>(std::malloc(size_t(n)));
+    if (!block)
+        return -1;
+    (void)BufRead(buf, block, n);
+    *out = block;
+    return 0;
+}
+
+int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4])
+{
+    if (BufPrepend(buf, msg->address, 6) != 0 || PutBe32(buf, msg->flags) != 0 ||
+        BufPrepend(buf, magic, 4) != 0)
+        return -1;
+    return 0;
+}
+
+int FrameGetHeader(ByteBuffer* buf, Message* msg)
+{
+    if (BufRemaining(buf) < kFrameHeader)
+        return -1;
+    const uint8_t* magic = BufUnread(buf);
+    if (std::memcmp(magic, FRAME_MAGIC_COMMAND, 4) == 0) {
+        msg->direction = 1;
+    } else if (std::memcmp(magic, FRAME_MAGIC_RESPONSE, 4) == 0) {
+        msg->direction = 0;
+    } else if (std::memcmp(magic, FRAME_MAGIC_NOTIFICATION, 4) == 0) {
+        msg->direction = 0;
+        msg->notification = 1;
+    } else {
+        return -1;
+    }
+    buf->position += 4;
+    (void)GetBe32(buf, &msg->flags);
+    (void)BufRead(buf, msg->address, 6);
+    return 0;
+}
+
+int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind)
+{
+    const uint32_t flags = msg->flags;
+    if (!(flags & FRAME_FIELD_BITS))
+        return 0;
+    const auto* base = reinterpret_cast<const uint8_t*>(msg);
+    for (size_t i = std::size(kFrameFields); i-- > 0;) {
+        const FrameField& field = kFrameFields[i];
+        if (!FieldPresent(field, flags, kind))
+            continue;
+        const uint8_t* member = base + field.member;
+        int rc = 0;
+        switch (field.shape) {
+        case FieldShape::Word:
+            rc = BufPrepend(buf, member, 4);
+            break;
+        case FieldShape::Number: {
+            uint32_t v;
+            std::memcpy(&v, member, 4);
+            rc = PutBe32(buf, v);
+            break;
+        }
+        case FieldShape::String: {
+            const char* s;
+            std::memcpy(&s, member, sizeof s);
+            if (!s)
+                s = "";
+            const size_t n = std::strlen(s) + 1;
+            rc = n > size_t(buf->position) ? -1 : BufPrepend(buf, s, int32_t(n));
+            break;
+        }
+        case FieldShape::Block16:
+        case FieldShape::Block128: {
+            const uint8_t* block;
+            std::memcpy(&block, member, sizeof block);
+            rc = PutBlock(buf, block, field.shape == FieldShape::Block16 ? 16 : 128);
+            break;
+        }
+        case FieldShape::TimeStamp:
+            rc = PutBe32(buf, uint32_t(std::time(nullptr)));
+            break;
+        }
+        if (rc != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind)
+{
+    const uint32_t flags = msg->flags;
+    if (!(flags & FRAME_FIELD_BITS))
+        return 0;
+    auto* base = reinterpret_cast<uint8_t*>(msg);
+    for (const FrameField& field : kFrameFields) {
+        if (!FieldPresent(field, flags, kind))
+            continue;
+        uint8_t* member = base + field.member;
+        int rc = 0;
+        switch (field.shape) {
+        case FieldShape::Word:
+            rc = BufRead(buf, member, 4);
+            break;
+        case FieldShape::Number: {
+            uint32_t v = 0;
+            rc = GetBe32(buf, &v);
+            std::memcpy(member, &v, 4);
+            break;
+        }
+        case FieldShape::String:
+            rc = BufReadString(buf, reinterpret_cast<char**>(member));
+            break;
+        case FieldShape::Block16:
+        case FieldShape::Block128:
+            rc = GetBlock(buf, reinterpret_cast<uint8_t**>(member),
+                          field.shape == FieldShape::Block16 ? 16 : 128);
+            break;
+        case FieldShape::TimeStamp: {
+            uint32_t stamp;
+            rc = GetBe32(buf, &stamp);
+            break;
+        }
+        }
+        if (rc != 0)
+            return -1;
+    }
+    return 0;
+}
+
 // Encoding ------------------------------------------------------------------
 
 static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
@@ -118,22 +298,8 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
         if (int32_t rc = PayloadEncode(msg, buf))
             return rc;
     }
-    const uint32_t f = msg->flags;
-    if ((f & FRAME_TIME) && FramePutBe32(buf, uint32_t(std::time(nullptr))) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_BLOCK128) && FramePutBlock(buf, msg->block128, 128) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_BLOCK16) && FramePutBlock(buf, msg->block16, 16) != 0)
-        return RC_BAD_ARGUMENT;
-    if ((f & FRAME_TEXT) && FramePutString(buf, msg->text) != 0)
-        return RC_BAD_ARGUMENT;
-    if (f & FRAME_WRITE) {
-        if ((f & FRAME_DEVICE_NAME) && FramePutString(buf, msg->deviceName) != 0)
-            return RC_BAD_ARGUMENT;
-        if (FramePutWords(buf, msg, f) != 0)
-            return RC_BAD_ARGUMENT;
-    }
-    if (FramePutHeader(buf, msg, msg->direction ? "OBCC" : "OBCR") != 0)
+    if (FramePutFields(buf, msg, FRAME_KIND_COMMAND) != 0 ||
+        FramePutHeader(buf, msg, msg->direction ? FRAME_MAGIC_COMMAND : FRAME_MAGIC_RESPONSE) != 0)
         return RC_BAD_ARGUMENT;
     return RC_OK;
 }
@@ -158,61 +324,15 @@ int32_t MsgEncode(Message* msg, ByteBuffer** out)
 
 static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
 {
-    if (BufRemaining(buf) < kFrameHeader)
+    if (FrameGetHeader(buf, msg) != 0)
         return RC_BAD_DATA;
-    char magic[4];
-    BufRead(buf, magic, 4);
-    if (std::memcmp(magic, "OBCC", 4) == 0) {
-        msg->direction = 1;
-    } else if (std::memcmp(magic, "OBCR", 4) == 0) {
-        msg->direction = 0;
-    } else if (std::memcmp(magic, "OBCN", 4) == 0) {
-        msg->direction = 0;
-        msg->notification = 1;
-    } else {
-        return RC_BAD_DATA;
-    }
-    FrameGetBe32(buf, &msg->flags);
-    BufRead(buf, msg->address, 6);
     const uint32_t f = msg->flags;
     const bool command = msg->direction != 0;
     if (!command && ((f & FRAME_WRITE) || std::memcmp(msg->address, kBroadcastMac, 6) == 0))
         return RC_BAD_DATA;
     if (std::memcmp(msg->address, kZeroMac, 6) == 0)
         return RC_BAD_DATA;
-
-    if ((f & FRAME_WORD1) && BufRead(buf, msg->word1, 4) != 0)
-        return RC_BAD_DATA;
-    if ((f & FRAME_WORD2) && BufRead(buf, msg->word2, 4) != 0)
-        return RC_BAD_DATA;
-    if ((f & FRAME_WORD3) && BufRead(buf, msg->word3, 4) != 0)
-        return RC_BAD_DATA;
-    if ((f & FRAME_NUMBER) && FrameGetBe32(buf, &msg->number) != 0)
-        return RC_BAD_DATA;
-    struct {
-        uint32_t bit;
-        char** field;
-    } strings[] = {
-        {FRAME_INFO1, &msg->info1},
-        {FRAME_DEVICE_NAME, &msg->deviceName},
-        {FRAME_PRODUCT_NAME, &msg->productName},
-        {FRAME_FIRMWARE, &msg->firmwareRevision},
-        {FRAME_INFO2, &msg->info2},
-        {FRAME_TEXT, &msg->text},
-    };
-    for (auto& s : strings) {
-        if ((f & s.bit) && BufReadString(buf, s.field) != 0)
-            return RC_BAD_DATA;
-    }
-    // The 16-byte block follows the text: always in replies, in commands
-    // only when announced.
-    if ((f & FRAME_TEXT) && (!command || (f & FRAME_BLOCK16)) &&
-        FrameGetBlock(buf, &msg->block16, 16) != 0)
-        return RC_BAD_DATA;
-    if ((f & FRAME_BLOCK128) && FrameGetBlock(buf, &msg->block128, 128) != 0)
-        return RC_BAD_DATA;
-    uint32_t stamp;
-    if ((f & FRAME_TIME) && FrameGetBe32(buf, &stamp) != 0)
+    if (FrameGetFields(buf, msg, command ? FRAME_KIND_COMMAND_DECODED : FRAME_KIND_REPLY) != 0)
         return RC_BAD_DATA;
     if (f & FRAME_PDU)
         return PayloadDecode(msg, buf);
@@ -225,10 +345,15 @@ int32_t MsgDecode(Message** out, ByteBuffer* buf)
     Message* msg = MsgCreate();
     if (!msg)
         return RC_NO_MEMORY;
+    // Memory running out while copying a string, block or item out of the
+    // frame rejects the frame like any other reason (RC_BAD_DATA).
     if (int32_t rc = DecodeFrame(msg, buf)) {
+        assert(rc == RC_BAD_DATA);
         MsgFree(&msg);
-        return rc == RC_NO_MEMORY ? RC_BAD_DATA : rc;
+        return rc;
     }
+    // A decoded payload has its header and at least one item.
+    assert(!(msg->flags & FRAME_PDU) || (msg->pdu && msg->items));
     *out = msg;
     return RC_OK;
 }

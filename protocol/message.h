@@ -18,7 +18,10 @@
 #include "bytebuffer.h"
 #include "result.h"
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 enum : uint32_t {
     FRAME_WRITE = 0x1,  // command carrying writable fields; never in replies
@@ -48,19 +51,21 @@ constexpr int32_t kMaxFrame = 2048;
 constexpr int32_t kFrameHeader = 14;
 constexpr uint16_t kProtocolPort = 8888;
 
-// Value type codes (the BER identifier of the value).
+// Value type codes: the BER identifier octet of the value. Spelt VALUE_ so
+// that they never meet the COM runtime's VT_ variant types.
 enum : uint8_t {
-    VT_BOOLEAN = 1,
-    VT_INTEGER = 2,
-    VT_OCTET_STRING = 4,
-    VT_NULL = 5,
-    VT_OBJECT_ID = 6,
-    VT_ENUMERATED = 10,
-    VT_IPADDRESS = 64,
-    VT_COUNTER = 65,
-    VT_GAUGE = 66,
-    VT_TIMETICKS = 67,
-    VT_APP16 = 80,
+    VALUE_ANY = 0,  // reads only: take whatever type the appliance answers with
+    VALUE_BOOLEAN = 1,
+    VALUE_INTEGER = 2,
+    VALUE_OCTET_STRING = 4,
+    VALUE_NULL = 5,
+    VALUE_OBJECT_ID = 6,
+    VALUE_ENUMERATED = 10,
+    VALUE_IPADDRESS = 64,
+    VALUE_COUNTER = 65,
+    VALUE_GAUGE = 66,
+    VALUE_TIMETICKS = 67,
+    VALUE_APP16 = 80,
 };
 
 // PDU types.
@@ -151,54 +156,55 @@ void MsgGetProductName(const Message* msg, char* dst, int32_t size);
 void MsgGetFirmwareRevision(const Message* msg, char* dst, int32_t size);
 void MsgGetSourceAddress(const Message* msg, uint32_t* address);
 
-// Encodes into a new buffer whose unread bytes are the frame. Returns 0, 1
-// when the frame would not fit 2048 bytes, 5 for items without a PDU header
-// or of an unsupported type, 20 when memory runs out; *out is null on failure.
-int32_t MsgEncode(Message* msg, ByteBuffer** out);
-// Decodes the unread bytes of buf. Returns 0 and a new message, 5 for any
-// malformed frame, 20 when memory runs out; *out is null on failure.
-int32_t MsgDecode(Message** out, ByteBuffer* buf);
+// Encodes a command (or, with direction 0, a response) into a new buffer
+// whose unread bytes are the frame. RC_OK; RC_BAD_ARGUMENT when the frame
+// would not fit 2048 bytes; RC_BAD_DATA for items without a PDU header or of
+// an unsupported type; RC_NO_MEMORY when the buffer cannot be allocated.
+// *out is null on failure.
+[[nodiscard]] int32_t MsgEncode(Message* msg, ByteBuffer** out);
+// Decodes the unread bytes of buf. RC_OK and a new message; RC_NO_MEMORY
+// when the message record cannot be allocated; RC_BAD_DATA for any
+// malformed frame, and also when memory runs out while copying a string,
+// block or item out of the frame. *out is null on failure.
+[[nodiscard]] int32_t MsgDecode(Message** out, ByteBuffer* buf);
 
 // Parameter items and PDU header ----------------------------------------------
 
-int32_t MsgSetPduType(Message* msg, uint8_t type);
-int32_t MsgSetCredentials(Message* msg, const char* user, const char* password);
-int32_t MsgGetErrorStatus(const Message* msg, int32_t* status);
+// Both create the PDU header when the message has none. RC_OK or
+// RC_NO_MEMORY.
+[[nodiscard]] int32_t MsgSetPduType(Message* msg, uint8_t type);
+// The community becomes "user:password" (a missing part is empty).
+[[nodiscard]] int32_t MsgSetCredentials(Message* msg, const char* user, const char* password);
+// RC_OK and the header's error status, or RC_BAD_DATA without a PDU header.
+[[nodiscard]] int32_t MsgGetErrorStatus(const Message* msg, int32_t* status);
 
 // Adds an item named 1.3.6.1.4.1.3790.8888.1.subject.item.0. value null ->
 // NULL item. Integer-like types and IpAddress: value points to 4 bytes.
 // OCTET STRING: `length` bytes, or a NUL-terminated text when length < 0.
-// OBJECT IDENTIFIER: `length` sub-identifiers. Returns 0 or 20.
-int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type, const void* value,
-                   int32_t length);
-int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint8_t type,
-                      const void* value, int32_t length);
+// OBJECT IDENTIFIER: `length` sub-identifiers. An unsupported type is kept
+// and fails the encoding later. RC_OK or RC_NO_MEMORY.
+[[nodiscard]] int32_t MsgAddItem(Message* msg, uint16_t subject, uint16_t item, uint8_t type,
+                                 const void* value, int32_t length);
+[[nodiscard]] int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count,
+                                    uint8_t type, const void* value, int32_t length);
 
-// Removes the first item and copies its value to dst. Returns 5 when no item
-// is left or the type differs from a non-zero `type`; 1 when an OBJECT
-// IDENTIFIER does not fit *length. OCTET STRING with length: min(*length,
-// count) bytes, no NUL, *length updated; without: all bytes and a NUL.
-int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length);
+// Removes the first item and copies its value to dst (nothing when dst is
+// null). RC_BAD_DATA when no item is left or the type differs from a
+// non-zero `type`; RC_BAD_ARGUMENT when an OBJECT IDENTIFIER does not fit
+// *length. OCTET STRING with length: min(*length, count) bytes, no NUL,
+// *length updated; without: all bytes and a NUL.
+[[nodiscard]] int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length);
+
+// The bytes of an OCTET STRING item. Its value block holds the 32-bit byte
+// count and then the bytes; this is the one place that reads it.
+inline std::span<const uint8_t> ItemOctets(const ParamItem* item)
+{
+    assert(item->type == VALUE_OCTET_STRING);
+    uint32_t n;
+    std::memcpy(&n, item->value.octets, 4);
+    return {item->value.octets + 4, n};
+}
 
 // The fixed root 1.3.6.1.4.1.3790.8888.1 of every parameter name.
 inline constexpr uint32_t kParamRoot[] = {1, 3, 6, 1, 4, 1, 3790, 8888, 1};
 inline constexpr uint32_t kParamRootLength = 9;
-
-// Building blocks shared with the appliance simulator -------------------------
-
-// True for the type codes the codec can carry.
-bool IsSupportedValueType(uint8_t type);
-// Releases a header's community text (which may live inside the header).
-void PduFreeCommunity(PduHeader* pdu);
-// Releases the message's PDU header, wherever it lives.
-void PduFree(Message* msg);
-// Room behind a PduHeader for a community text that needs no allocation.
-constexpr size_t kInlineCommunity = 64;
-// Frees one item (name and value) without touching `next`.
-void ItemFree(ParamItem* item);
-// Frees an item list from its head.
-void ItemListFree(ParamItem** head);
-// Writes the BER payload of msg (header + items) back to front into buf.
-int32_t PayloadEncode(const Message* msg, ByteBuffer* buf);
-// Reads the BER payload from buf (it must run to buf's end) into msg.
-int32_t PayloadDecode(Message* msg, ByteBuffer* buf);

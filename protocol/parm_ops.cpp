@@ -1,15 +1,15 @@
 // Single parameters by subject and item id, reboot and factory reset.
 #include "channel.h"
 #include "device.h"
-#include "request.h"
+#include "request_priv.h"
 
 int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
                       int32_t* value)
 {
     // These types carry more than the 32 bits the output holds.
-    if (type == VT_OCTET_STRING || type == VT_OBJECT_ID || !value)
+    if (type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID || !value)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {Want(subject, item, type)};
+    const RequestItem items[] = {{subject, item, type, nullptr, 0}};
     const ReplyValue out[] = {{value}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
 }
@@ -17,8 +17,12 @@ int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
 int32_t DevSetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
                       int32_t value)
 {
+    // A 32-bit value is no identifier: the item would read sub-identifiers
+    // from beyond it.
+    if (type == VALUE_OBJECT_ID)
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     // A NULL type sends a NULL value.
-    const RequestItem items[] = {{subject, item, type, type == VT_NULL ? nullptr : &value, 4}};
+    const RequestItem items[] = {{subject, item, type, type == VALUE_NULL ? nullptr : &value, 4}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));
 }
 
@@ -27,7 +31,7 @@ int32_t DevGetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 {
     if (!length || !bytes)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {Want(subject, item, VT_OCTET_STRING)};
+    const RequestItem items[] = {{subject, item, VALUE_OCTET_STRING, nullptr, 0}};
     const ReplyValue out[] = {{bytes, 0, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
 }
@@ -37,7 +41,7 @@ int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 {
     if (!bytes)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
-    const RequestItem items[] = {{subject, item, VT_OCTET_STRING, bytes, length}};
+    const RequestItem items[] = {{subject, item, VALUE_OCTET_STRING, bytes, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));
 }
 
@@ -66,11 +70,11 @@ int32_t DevReboot(DeviceContext* ctx)
 int32_t DevRebootWithLogin(DeviceContext* ctx)
 {
     uint32_t ip = 0;
-    const RequestItem items[] = {Want(0x0A60, 0x0A30, VT_IPADDRESS)};
+    const RequestItem items[] = {ReadOf(PARAM_LAN_IP)};
     const ReplyValue out[] = {{&ip}};
     const int32_t rc = RunRequest(ctx, RequestKind::Read, items, out);
-    // noSuchName still proves the credentials.
-    if (rc == RC_OK || rc == ERR_NO_SUCH_NAME)
+    const CredentialProof proof = JudgeCredentialProof(rc);
+    if (proof == CredentialProof::ItemRead || proof == CredentialProof::ItemUnknown)
         return DevReboot(ctx);
     return PublicResult(rc);
 }

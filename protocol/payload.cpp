@@ -5,8 +5,9 @@
 // the three PDU integers, the PDU header, community, version and the outer
 // SEQUENCE. Reading checks every length against the bytes left and accepts
 // only the layout RFC 1157 defines plus the private PDU types.
-#include "ber.h"
+#include "ber_priv.h"
 #include "message.h"
+#include "payload_priv.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,10 @@ constexpr auto kValueTypes = [] {
     struct Table {
         uint8_t kind[256]{};
     } t;
-    for (uint8_t code : {VT_BOOLEAN, VT_INTEGER, VT_ENUMERATED, VT_IPADDRESS, VT_COUNTER, VT_GAUGE,
-                         VT_TIMETICKS, VT_APP16})
+    for (uint8_t code : {VALUE_BOOLEAN, VALUE_INTEGER, VALUE_ENUMERATED, VALUE_IPADDRESS,
+                         VALUE_COUNTER, VALUE_GAUGE, VALUE_TIMETICKS, VALUE_APP16})
         t.kind[code] = 2;
-    for (uint8_t code : {VT_OCTET_STRING, VT_NULL, VT_OBJECT_ID})
+    for (uint8_t code : {VALUE_OCTET_STRING, VALUE_NULL, VALUE_OBJECT_ID})
         t.kind[code] = 1;
     return t;
 }();
@@ -29,7 +30,7 @@ constexpr auto kValueTypes = [] {
 
 bool IsSupportedValueType(uint8_t type) { return kValueTypes.kind[type] != 0; }
 
-static bool IsNumberType(uint8_t type) { return kValueTypes.kind[type] == 2; }
+bool IsNumberValueType(uint8_t type) { return kValueTypes.kind[type] == 2; }
 
 void ItemFree(ParamItem* item)
 {
@@ -144,9 +145,9 @@ static size_t ValueBytes(uint8_t type, const void* value, int32_t length)
 {
     if (!value)
         return 0;
-    if (type == VT_OCTET_STRING)
+    if (type == VALUE_OCTET_STRING)
         return 4 + (length < 0 ? std::strlen(static_cast<const char*>(value)) : size_t(length));
-    if (type == VT_OBJECT_ID)
+    if (type == VALUE_OBJECT_ID)
         return size_t(length < 0 ? 0 : length) * 4;
     return 0;
 }
@@ -166,18 +167,18 @@ int32_t MsgAddItemOid(Message* msg, const uint32_t* subIds, uint32_t count, uint
     item->next = nullptr;
     uint8_t* tail = reinterpret_cast<uint8_t*>(names + count);
     if (!value) {
-        item->type = VT_NULL;
+        item->type = VALUE_NULL;
     } else {
         item->type = type;
-        if (IsNumberType(type)) {
+        if (IsNumberValueType(type)) {
             std::memcpy(&item->value.number, value, 4);
-        } else if (type == VT_OCTET_STRING) {
+        } else if (type == VALUE_OCTET_STRING) {
             const uint32_t n = uint32_t(extra - 4);
             std::memcpy(tail, &n, 4);
             if (n)
                 std::memcpy(tail + 4, value, n);
             item->value.octets = tail;
-        } else if (type == VT_OBJECT_ID) {
+        } else if (type == VALUE_OBJECT_ID) {
             const uint32_t n = uint32_t(extra / 4);
             if (n)
                 std::memcpy(tail, value, size_t(n) * 4);
@@ -211,21 +212,21 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
     int32_t rc = RC_OK;
     if (type != 0 && type != item->type) {
         rc = RC_BAD_DATA;
-    } else if (!dst || item->type == VT_NULL) {
+    } else if (!dst || item->type == VALUE_NULL) {
         // nothing to copy
-    } else if (item->type == VT_OCTET_STRING) {
-        uint32_t n;
-        std::memcpy(&n, item->value.octets, 4);
+    } else if (item->type == VALUE_OCTET_STRING) {
+        const std::span<const uint8_t> bytes = ItemOctets(item);
+        size_t n = bytes.size();
         if (length) {
-            const uint32_t room = *length < 0 ? 0 : uint32_t(*length);
+            const size_t room = *length < 0 ? 0 : size_t(*length);
             n = n < room ? n : room;
             *length = int32_t(n);
-            std::memcpy(dst, item->value.octets + 4, n);
-        } else {
-            std::memcpy(dst, item->value.octets + 4, n);
-            static_cast<uint8_t*>(dst)[n] = 0;
         }
-    } else if (item->type == VT_OBJECT_ID) {
+        if (n)
+            std::memcpy(dst, bytes.data(), n);
+        if (!length)
+            static_cast<uint8_t*>(dst)[n] = 0;
+    } else if (item->type == VALUE_OBJECT_ID) {
         const uint32_t n = item->value.oid.count;
         if (length && (*length < 0 || uint32_t(*length) < n)) {
             rc = RC_BAD_ARGUMENT;
@@ -234,7 +235,7 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
             if (length)
                 *length = int32_t(n);
         }
-    } else if (IsNumberType(item->type)) {
+    } else if (IsNumberValueType(item->type)) {
         std::memcpy(dst, &item->value.number, 4);
     }
     ItemFree(item);
@@ -246,20 +247,19 @@ int32_t MsgTakeValue(Message* msg, uint8_t type, void* dst, int32_t* length)
 static int32_t PutValue(ByteBuffer* buf, const ParamItem* item)
 {
     switch (item->type) {
-    case VT_NULL:
-        return BerPutHeader(buf, VT_NULL, 0);
-    case VT_OCTET_STRING: {
-        uint32_t n;
-        std::memcpy(&n, item->value.octets, 4);
-        return BerPutOctets(buf, VT_OCTET_STRING, item->value.octets + 4, n);
+    case VALUE_NULL:
+        return BerPutHeader(buf, VALUE_NULL, 0);
+    case VALUE_OCTET_STRING: {
+        const std::span<const uint8_t> bytes = ItemOctets(item);
+        return BerPutOctets(buf, VALUE_OCTET_STRING, bytes.data(), uint32_t(bytes.size()));
     }
-    case VT_OBJECT_ID:
+    case VALUE_OBJECT_ID:
         return BerPutOid(buf, item->value.oid.subIds, item->value.oid.count);
-    case VT_IPADDRESS:
-        return BerPutOctets(buf, VT_IPADDRESS,
+    case VALUE_IPADDRESS:
+        return BerPutOctets(buf, VALUE_IPADDRESS,
                             reinterpret_cast<const uint8_t*>(&item->value.number), 4);
     default:
-        if (!IsNumberType(item->type))
+        if (!IsNumberValueType(item->type))
             return RC_BAD_DATA;
         int32_t v;
         std::memcpy(&v, &item->value.number, 4);
@@ -279,27 +279,28 @@ int32_t PayloadEncode(const Message* msg, ByteBuffer* buf)
             return rc;
         if (int32_t rc = BerPutOid(buf, item->name.subIds, item->name.count))
             return rc;
-        if (int32_t rc = BerPutHeader(buf, 0x30, uint32_t(itemEnd - buf->position)))
+        if (int32_t rc = BerPutHeader(buf, BER_SEQUENCE, uint32_t(itemEnd - buf->position)))
             return rc;
     }
-    if (int32_t rc = BerPutHeader(buf, 0x30, uint32_t(listEnd - buf->position)))
+    if (int32_t rc = BerPutHeader(buf, BER_SEQUENCE, uint32_t(listEnd - buf->position)))
         return rc;
-    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->errorIndex))
+    if (int32_t rc = BerPutInteger(buf, BER_INTEGER, pdu->errorIndex))
         return rc;
-    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->errorStatus))
+    if (int32_t rc = BerPutInteger(buf, BER_INTEGER, pdu->errorStatus))
         return rc;
-    if (int32_t rc = BerPutInteger(buf, 0x02, pdu->requestId))
+    if (int32_t rc = BerPutInteger(buf, BER_INTEGER, pdu->requestId))
         return rc;
     const int32_t end = buf->end;
     if (int32_t rc = BerPutHeader(buf, pdu->type, uint32_t(end - buf->position)))
         return rc;
     const char* community = pdu->community ? pdu->community : "";
-    if (int32_t rc = BerPutOctets(buf, 0x04, reinterpret_cast<const uint8_t*>(community),
-                                  uint32_t(std::strlen(community))))
+    if (int32_t rc =
+            BerPutOctets(buf, BER_OCTET_STRING, reinterpret_cast<const uint8_t*>(community),
+                         uint32_t(std::strlen(community))))
         return rc;
-    if (int32_t rc = BerPutInteger(buf, 0x02, 0))
+    if (int32_t rc = BerPutInteger(buf, BER_INTEGER, 0))
         return rc;
-    return BerPutHeader(buf, 0x30, uint32_t(end - buf->position));
+    return BerPutHeader(buf, BER_SEQUENCE, uint32_t(end - buf->position));
 }
 
 // Decoding ------------------------------------------------------------------
@@ -315,11 +316,11 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
 {
     uint8_t id;
     uint32_t length;
-    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30)
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != BER_SEQUENCE)
         return RC_BAD_DATA;
     uint32_t name[kMaxOidParts];
     uint32_t count = 0;
-    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x06 ||
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != BER_OBJECT_ID ||
         BerGetOidContent(buf, length, name, &count) != RC_OK)
         return RC_BAD_DATA;
 
@@ -332,20 +333,20 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
     uint32_t oidCount = 0;
     const uint8_t* bytes = BufUnread(buf);
     switch (type) {
-    case VT_NULL:
+    case VALUE_NULL:
         if (length != 0)
             return RC_BAD_DATA;
         break;
-    case VT_IPADDRESS:
+    case VALUE_IPADDRESS:
         if (length != 4)
             return RC_BAD_DATA;
         std::memcpy(&number, bytes, 4);
         buf->position += 4;
         break;
-    case VT_OCTET_STRING:
+    case VALUE_OCTET_STRING:
         buf->position += int32_t(length);  // length already checked against the end
         break;
-    case VT_OBJECT_ID:
+    case VALUE_OBJECT_ID:
         if (BerGetOidContent(buf, length, oid, &oidCount) != RC_OK)
             return RC_BAD_DATA;
         break;
@@ -356,11 +357,11 @@ static int32_t GetItem(ByteBuffer* buf, ParamItem** out)
     }
 
     Message holder{};
-    const void* value = type == VT_NULL ? nullptr
-        : type == VT_OCTET_STRING       ? static_cast<const void*>(bytes)
-        : type == VT_OBJECT_ID          ? static_cast<const void*>(oid)
-                                        : static_cast<const void*>(&number);
-    const int32_t n = type == VT_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
+    const void* value = type == VALUE_NULL ? nullptr
+        : type == VALUE_OCTET_STRING       ? static_cast<const void*>(bytes)
+        : type == VALUE_OBJECT_ID          ? static_cast<const void*>(oid)
+                                           : static_cast<const void*>(&number);
+    const int32_t n = type == VALUE_OBJECT_ID ? int32_t(oidCount) : int32_t(length);
     if (MsgAddItemOid(&holder, name, count, type, value, n) != RC_OK)
         return RC_BAD_DATA;  // out of memory while copying out of a frame
     *out = holder.items;
@@ -373,13 +374,13 @@ int32_t PayloadDecode(Message* msg, ByteBuffer* buf)
     uint32_t length;
     if (BufRemaining(buf) < 4)
         return RC_BAD_DATA;
-    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30 ||
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != BER_SEQUENCE ||
         length != uint32_t(BufRemaining(buf)))
         return RC_BAD_DATA;
     int32_t version;
-    if (BerGetInteger(buf, 0x02, &version) != RC_OK || version != 0)
+    if (BerGetInteger(buf, BER_INTEGER, &version) != RC_OK || version != 0)
         return RC_BAD_DATA;
-    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x04)
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != BER_OCTET_STRING)
         return RC_BAD_DATA;
 
     PduHeader* pdu = EnsurePdu(msg);
@@ -390,7 +391,7 @@ int32_t PayloadDecode(Message* msg, ByteBuffer* buf)
     char* community = CommunityBuffer(pdu, length);
     if (!community)
         return RC_BAD_DATA;
-    BufRead(buf, community, int32_t(length));
+    (void)BufRead(buf, community, int32_t(length));  // BerGetHeader checked the length
     community[length] = '\0';
     SetCommunity(pdu, community);
 
@@ -398,11 +399,11 @@ int32_t PayloadDecode(Message* msg, ByteBuffer* buf)
         !IsKnownPduType(id))
         return RC_BAD_DATA;
     pdu->type = id;
-    if (BerGetInteger(buf, 0x02, &pdu->requestId) != RC_OK ||
-        BerGetInteger(buf, 0x02, &pdu->errorStatus) != RC_OK ||
-        BerGetInteger(buf, 0x02, &pdu->errorIndex) != RC_OK)
+    if (BerGetInteger(buf, BER_INTEGER, &pdu->requestId) != RC_OK ||
+        BerGetInteger(buf, BER_INTEGER, &pdu->errorStatus) != RC_OK ||
+        BerGetInteger(buf, BER_INTEGER, &pdu->errorIndex) != RC_OK)
         return RC_BAD_DATA;
-    if (BerGetHeader(buf, &id, &length) != RC_OK || id != 0x30 ||
+    if (BerGetHeader(buf, &id, &length) != RC_OK || id != BER_SEQUENCE ||
         length != uint32_t(BufRemaining(buf)) || length == 0)
         return RC_BAD_DATA;
 

@@ -1,12 +1,14 @@
-#include "request.h"
+#include "request_priv.h"
 
 #include "channel.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
 
-bool IsTextLike(uint8_t type) { return type == VT_OCTET_STRING || type == VT_OBJECT_ID; }
+bool IsTextLike(uint8_t type) { return type == VALUE_OCTET_STRING || type == VALUE_OBJECT_ID; }
 
 // Takes the next value of `reply` into `out`, bounded as ReplyValue says.
 int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
@@ -14,11 +16,11 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
     // An integer output (4 bytes) that accepts any type must not receive a
     // string or identifier: refuse those instead of overrunning the caller.
     const bool integerOut = out.size == 0 && !out.length;
-    if (type == 0 && integerOut && reply->items && IsTextLike(reply->items->type)) {
-        MsgTakeValue(reply, 0, nullptr, nullptr);
+    if (type == VALUE_ANY && integerOut && reply->items && IsTextLike(reply->items->type)) {
+        (void)MsgTakeValue(reply, VALUE_ANY, nullptr, nullptr);
         return RC_BAD_DATA;
     }
-    if (type != VT_OCTET_STRING || out.length || !out.dst)
+    if (type != VALUE_OCTET_STRING || out.length || !out.dst)
         return MsgTakeValue(reply, type, out.dst, out.length);
     if (out.size <= 0)
         return MsgTakeValue(reply, type, nullptr, nullptr);
@@ -31,9 +33,21 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
 
 }  // namespace
 
+void WriteTextOut(char* dst, int32_t size, const char* text)
+{
+    if (!dst || size <= 0)
+        return;
+    const size_t n = std::min(std::strlen(text), size_t(size - 1));
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+}
+
 int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const RequestItem> items,
                    std::span<const ReplyValue> outputs)
 {
+    // The context's credentials are texts of at most 99 characters.
+    assert(std::memchr(ctx->userName, 0, sizeof ctx->userName));
+    assert(std::memchr(ctx->password, 0, sizeof ctx->password));
     Channel* channel = ChannelGet();
     if (!channel)
         return RC_SOCKET;
@@ -45,14 +59,14 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     if (rc == RC_OK && kind != RequestKind::Read)
         rc = MsgSetPduType(msg, kind == RequestKind::Write ? uint8_t(PDU_SET) : uint8_t(PDU_RESET));
     if (rc == RC_OK && kind == RequestKind::Reset)
-        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VT_NULL, nullptr, 0);
+        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0);
     for (const RequestItem& item : items) {
         if (rc != RC_OK)
             break;
         if (kind == RequestKind::Reset)
             break;
         if (kind == RequestKind::Read)
-            rc = MsgAddItem(msg, item.subject, item.item, VT_NULL, nullptr, 0);
+            rc = MsgAddItem(msg, item.subject, item.item, VALUE_NULL, nullptr, 0);
         else
             rc = MsgAddItem(msg, item.subject, item.item, item.type, item.value, item.length);
     }
@@ -78,4 +92,19 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     }
     MsgFree(&reply);
     return rc;
+}
+
+CredentialProof JudgeCredentialProof(int32_t code)
+{
+    switch (code) {
+    case RC_OK:
+        return CredentialProof::ItemRead;
+    case ERR_NO_SUCH_NAME:
+        return CredentialProof::ItemUnknown;
+    case ERR_BAD_VALUE:
+    case ERR_READ_ONLY:
+        return CredentialProof::ItemRefused;
+    default:
+        return CredentialProof::None;
+    }
 }

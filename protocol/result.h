@@ -40,6 +40,10 @@ enum : int32_t {
     PUBLIC_RESOURCE_LACK = 5,
 };
 
-// Library code or error status -> public code: 0 -> 0; 2, 3, 4 -> 1; 6 -> 2;
-// 20 -> 5; anything else -> 3.
-int32_t PublicResult(int32_t code);
+// Library code or error status -> public code: RC_OK -> PUBLIC_SUCCESS;
+// ERR_NO_SUCH_NAME, ERR_BAD_VALUE, ERR_READ_ONLY ->
+// PUBLIC_SYNTAX_OR_SEMANTIC_ERROR; ERR_NO_ACCESS -> PUBLIC_AUTHENTICATION_FAILED;
+// RC_NO_MEMORY -> PUBLIC_RESOURCE_LACK; anything else (RC_BAD_ARGUMENT,
+// RC_BAD_DATA, RC_SOCKET, RC_TIMEOUT, ERR_TOO_BIG, ERR_GEN_ERR, unknown
+// values) -> PUBLIC_COMMUNICATION_BROKEN.
+[[nodiscard]] int32_t PublicResult(int32_t code);

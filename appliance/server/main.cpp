@@ -290,7 +290,7 @@ int main(int argc, char** argv)
         }
         for (int i = 0; i < pr.count; ++i) {
             Appliance* a = ApplianceCreate();
-            ApplianceApplyPreset(a, pr.name);
+            (void)ApplianceApplyPreset(a, pr.name);  // PresetFind knew it above
             SimulatorAutoMac(autoMac++, a->mac);
             while (SimulatorFind(sim, a->mac))
                 SimulatorAutoMac(autoMac++, a->mac);
@@ -305,7 +305,7 @@ int main(int argc, char** argv)
                 a->store[KEY_DEVICE_NAME].bytes =
                     pr.count > 1 ? deviceName + "-" + std::to_string(i + 1) : deviceName;
             a->faults = faults;
-            SimulatorAdd(sim, &a);
+            (void)SimulatorAdd(sim, &a);  // its MAC was found free above
         }
     }
     if (sim->appliances.empty()) {

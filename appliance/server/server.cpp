@@ -77,7 +77,7 @@ void Save(Server& s, const Appliance* a)
         return;
     const int32_t rc = AtomicWriteFile(StatePath(s.opt.stateDir, a), StateSerialize(a), 0600);
     if (rc != 0)
-        std::fprintf(stderr, "cvappliance: saving %s failed: %s\n", MacText(a->mac).c_str(),
+        std::fprintf(stderr, "cvappliance: saving %s failed: %s\n", FormatMac(a->mac).c_str(),
                      std::strerror(rc));
 }
 

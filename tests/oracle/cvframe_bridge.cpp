@@ -87,7 +87,7 @@ int32_t AddItem(Message* msg, const json& spec)
             ptr = &number;
         } else if (value.is_string()) {
             bytes = FromHex(value.get<std::string>());
-            if (type == VT_IPADDRESS && bytes.size() == 4)
+            if (type == VALUE_IPADDRESS && bytes.size() == 4)
                 std::memcpy(&number, bytes.data(), 4), ptr = &number;
             else  // an empty string is still a string, not a NULL value
                 ptr = bytes.empty() ? static_cast<const void*>("") : bytes.data(),
@@ -157,21 +157,21 @@ json TakeItems(Message* msg)
             {"type", head->type}};
         const uint8_t type = head->type;
         int32_t rc = RC_OK;
-        if (type == VT_OCTET_STRING) {
+        if (type == VALUE_OCTET_STRING) {
             std::vector<uint8_t> bytes(kMaxFrame);
             int32_t length = int32_t(bytes.size());
             rc = MsgTakeValue(msg, type, bytes.data(), &length);
             item["value"] = ToHex(bytes.data(), size_t(length));
-        } else if (type == VT_OBJECT_ID) {
+        } else if (type == VALUE_OBJECT_ID) {
             std::vector<uint32_t> ids(kMaxOidParts);
             int32_t length = int32_t(ids.size());
             rc = MsgTakeValue(msg, type, ids.data(), &length);
             ids.resize(size_t(length));
             item["value"] = ids;
-        } else if (type == VT_NULL) {
+        } else if (type == VALUE_NULL) {
             rc = MsgTakeValue(msg, type, nullptr, nullptr);
             item["value"] = nullptr;
-        } else if (type == VT_IPADDRESS) {
+        } else if (type == VALUE_IPADDRESS) {
             uint8_t address[4] = {};
             rc = MsgTakeValue(msg, type, address, nullptr);
             item["value"] = ToHex(address, 4);

@@ -55,7 +55,7 @@ TEST(Frame, ReadFrameMatchesReferenceBytes)
     MsgPtr msg;
     MsgSetAddress(msg, kMac);
     ASSERT_EQ(MsgSetCredentials(msg, "", ""), RC_OK);
-    ASSERT_EQ(MsgAddItem(msg, 0x0200, 0x02B0, VT_NULL, nullptr, 0), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 0x0200, 0x02B0, VALUE_NULL, nullptr, 0), RC_OK);
     msg->pdu->requestId = 5;
     const auto expected = Hex(
         "4F 42 43 43 80 00 00 00 00 11 22 33 44 55 30 28 02 01 00 04 01 3A A0 20 02 01 05 02 01 00"
@@ -69,7 +69,7 @@ TEST(Frame, ReadFrameMatchesReferenceBytes)
 TEST(Frame, ItemsWithoutPduHeaderAreRejected)
 {
     MsgPtr msg;
-    ASSERT_EQ(MsgAddItem(msg, 1, 2, VT_NULL, nullptr, 0), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 1, 2, VALUE_NULL, nullptr, 0), RC_OK);
     int32_t rc = 0;
     EXPECT_TRUE(Encode(msg, &rc).empty());
     EXPECT_EQ(rc, RC_BAD_DATA);
@@ -78,7 +78,7 @@ TEST(Frame, ItemsWithoutPduHeaderAreRejected)
 TEST(Frame, UnsupportedTypeIsRejectedAtEncoding)
 {
     MsgPtr msg;
-    MsgSetCredentials(msg, "a", "b");
+    EXPECT_EQ(MsgSetCredentials(msg, "a", "b"), RC_OK);
     const uint32_t v = 7;
     ASSERT_EQ(MsgAddItem(msg, 1, 2, 3 /* BIT STRING */, &v, 4), RC_OK);
     int32_t rc = 0;
@@ -89,12 +89,12 @@ TEST(Frame, UnsupportedTypeIsRejectedAtEncoding)
 TEST(Frame, FrameOver2048BytesIsRefused)
 {
     MsgPtr msg;
-    MsgSetCredentials(msg, "admin", "pw");
+    EXPECT_EQ(MsgSetCredentials(msg, "admin", "pw"), RC_OK);
     const std::string big(1950, 'x');
-    ASSERT_EQ(MsgAddItem(msg, 1, 1, VT_OCTET_STRING, big.data(), int32_t(big.size())), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, big.data(), int32_t(big.size())), RC_OK);
     int32_t rc = 0;
     EXPECT_FALSE(Encode(msg, &rc).empty());
-    ASSERT_EQ(MsgAddItem(msg, 1, 2, VT_OCTET_STRING, big.data(), 100), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 1, 2, VALUE_OCTET_STRING, big.data(), 100), RC_OK);
     EXPECT_TRUE(Encode(msg, &rc).empty());
     EXPECT_EQ(rc, RC_BAD_ARGUMENT);
 }
@@ -222,9 +222,9 @@ TEST(FrameDecode, FullRoundTrip)
     msg->number = 0xDEADBEEF;
     msg->block16 = static_cast<uint8_t*>(calloc(16, 1));
     msg->block16[15] = 0x42;
-    MsgSetCredentials(msg, "u", "p");
+    EXPECT_EQ(MsgSetCredentials(msg, "u", "p"), RC_OK);
     const int32_t v = -129;
-    MsgAddItem(msg, 0x8300, 0x8350, VT_INTEGER, &v, 4);
+    EXPECT_EQ(MsgAddItem(msg, 0x8300, 0x8350, VALUE_INTEGER, &v, 4), RC_OK);
     const auto bytes = Encode(msg);
     Message* back = nullptr;
     ASSERT_EQ(Decode(bytes, &back), RC_OK);
@@ -236,7 +236,7 @@ TEST(FrameDecode, FullRoundTrip)
     ASSERT_NE(back->block128, nullptr);
     EXPECT_STREQ(back->pdu->community, "u:p");
     int32_t got = 0;
-    EXPECT_EQ(MsgTakeValue(back, VT_INTEGER, &got, nullptr), RC_OK);
+    EXPECT_EQ(MsgTakeValue(back, VALUE_INTEGER, &got, nullptr), RC_OK);
     EXPECT_EQ(got, -129);
     MsgFree(&back);
 }

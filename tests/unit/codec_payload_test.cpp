@@ -1,9 +1,12 @@
-#include "ber.h"
+#include "alloc_seam.h"
+#include "ber_priv.h"
 #include "codec_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -76,7 +79,8 @@ TEST(Ber, LengthReading)
         {"81 02 AA BB", RC_OK, 2},
         {"84 00 00 00 01 AA", RC_OK, 1},        // redundant length octets are fine
         {"82 01 00 AA", RC_BAD_DATA, 0},        // runs past the datagram
-        {"85 FF FF FF FF FF", RC_BAD_DATA, 0},  // no wrap-around
+        {"85 FF FF FF FF FF", RC_BAD_DATA, 0},  // beyond 32 bits and past the datagram
+        {"85 01 00 00 00 00", RC_BAD_DATA, 0},  // 2^32, which would wrap to 0
         {"84 00 00", RC_BAD_DATA, 0},           // length octets missing
     };
     for (const auto& c : cases) {
@@ -95,8 +99,8 @@ TEST(Ber, LengthReading)
 TEST(Payload, NameOfSubjectAndItem)
 {
     Message* msg = MsgCreate();
-    MsgSetCredentials(msg, "", "");
-    ASSERT_EQ(MsgAddItem(msg, 0x8300, 33616, VT_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgSetCredentials(msg, "", ""), RC_OK);
+    ASSERT_EQ(MsgAddItem(msg, 0x8300, 33616, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     const auto name = Hex("06 11 2B 06 01 04 01 9D 4E C5 38 01 82 86 00 82 86 50 00");
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end());
@@ -104,54 +108,195 @@ TEST(Payload, NameOfSubjectAndItem)
 }
 
 // A response frame header for MAC 00:11:22:33:44:55 followed by a payload.
-std::vector<uint8_t> Reply(const std::string& payload)
+std::vector<uint8_t> Reply(const std::vector<uint8_t>& payload)
 {
     auto frame = Hex("4F 42 43 52 80 00 00 00 00 11 22 33 44 55");
-    const auto tail = Hex(payload);
-    frame.insert(frame.end(), tail.begin(), tail.end());
+    frame.insert(frame.end(), payload.begin(), payload.end());
     return frame;
 }
 
-// GetResponse, community ":", request id 5, one item (0x0200, 0x02B0) whose
-// value is given; lengths computed here.
-std::string ReplyWithValue(const std::string& value)
+using Bytes = std::vector<uint8_t>;
+
+Bytes Cat(std::initializer_list<Bytes> parts)
 {
-    const auto v = Hex(value);
-    const auto name = Hex("06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00");
-    auto hex2 = [](size_t n) {
-        char b[4];
-        snprintf(b, sizeof b, "%02zX", n);
-        return std::string(b);
-    };
-    const size_t item = name.size() + v.size();
-    const size_t list = item + 2;
-    const size_t pdu = 9 + list + 2;
-    const size_t msg = 3 + 3 + pdu + 2;
-    return "30 " + hex2(msg) + " 02 01 00 04 01 3A A2 " + hex2(pdu) +
-        " 02 01 05 02 01 00 02 01 00 30 " + hex2(list) + " 30 " + hex2(item) +
-        " 06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00 " + value;
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
 }
 
-TEST(Payload, DecodeRejections)
+// A BER length in its shortest form (the payloads here stay below 64 KB).
+Bytes Length(size_t n)
 {
-    const std::string good = ReplyWithValue("02 01 07");
-    EXPECT_EQ(DecodeRc(Reply(good)), RC_OK);
+    if (n < 0x80)
+        return {uint8_t(n)};
+    if (n < 0x100)
+        return {0x81, uint8_t(n)};
+    return {0x82, uint8_t(n >> 8), uint8_t(n)};
+}
 
-    std::vector<std::pair<const char*, std::string>> bad = {
-        {"IpAddress of length 3", ReplyWithValue("40 03 01 02 03")},
-        {"NULL with content", ReplyWithValue("05 01 00")},
-        {"unsupported type", ReplyWithValue("03 01 00")},
-        {"empty item list", "30 14 02 01 00 04 01 3A A2 0C 02 01 05 02 01 00 02 01 00 30 00"},
-        {"version 1", "30 14 02 01 01 04 01 3A A2 0C 02 01 05 02 01 00 02 01 00 30 00"},
-        {"unknown PDU type", "30 14 02 01 00 04 01 3A A4 0C 02 01 05 02 01 00 02 01 00 30 00"},
-        {"fewer than 4 bytes", "30 01 00"},
+Bytes Tlv(uint8_t id, const Bytes& content) { return Cat({{id}, Length(content.size()), content}); }
+
+// The name 1.3.6.1.4.1.3790.8888.1.512.688.0 (subject 0x0200, item 0x02B0).
+const char* const kName = "06 0F 2B 06 01 04 01 9D 4E C5 38 01 84 00 85 30 00";
+
+// How the outer SEQUENCE writes its length.
+enum class OuterLength {
+    Shortest,
+    FiveOctets,       // 85 00 00 00 00 nn: redundant octets, same length
+    FiveOctetsWraps,  // 85 01 00 00 00 nn: 2^32 + nn, which wraps to nn in 32 bits
+};
+
+// The parts of a GetResponse payload (community ":", request id 5, one
+// INTEGER item); lengths are computed from what they enclose, so a case that
+// changes one part fails only on the check of that part. `*Delta` skews a
+// computed length.
+struct Payload {
+    uint8_t outerId = 0x30;
+    OuterLength outerForm = OuterLength::Shortest;
+    int outerDelta = 0;
+    Bytes version = Hex("02 01 00");
+    Bytes community = Hex("04 01 3A");
+    uint8_t pduType = 0xA2;
+    int pduDelta = 0;
+    Bytes requestId = Hex("02 01 05");
+    Bytes errorStatus = Hex("02 01 00");
+    Bytes errorIndex = Hex("02 01 00");
+    uint8_t listId = 0x30;
+    int listDelta = 0;
+    uint8_t itemId = 0x30;
+    Bytes name = Hex(kName);
+    Bytes value = Hex("02 01 07");
+    bool noItems = false;
+
+    Bytes Build() const
+    {
+        const Bytes items = noItems ? Bytes{} : Tlv(itemId, Cat({name, value}));
+        const Bytes list = Cat({{listId}, Length(items.size() + listDelta), items});
+        const Bytes pduBody = Cat({requestId, errorStatus, errorIndex, list});
+        const Bytes pdu = Cat({{pduType}, Length(pduBody.size() + pduDelta), pduBody});
+        const Bytes body = Cat({version, community, pdu});
+        const size_t n = body.size() + outerDelta;
+        Bytes length = Length(n);
+        if (outerForm != OuterLength::Shortest)
+            length = {0x85,      uint8_t(outerForm == OuterLength::FiveOctetsWraps), 0, 0, 0,
+                      uint8_t(n)};
+        return Cat({{outerId}, length, body});
+    }
+};
+
+Payload WithValue(const std::string& value)
+{
+    Payload p;
+    p.value = Hex(value);
+    return p;
+}
+
+std::string Repeat(const char* byte, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += std::string(i ? " " : "") + byte;
+    return s;
+}
+
+// One row per check of the payload decoder: a good payload with one part
+// changed. The decoder answers RC_BAD_DATA for every check alike, so the
+// controls show that the unchanged rest decodes.
+struct PayloadCase {
+    const char* check;
+    std::function<void(Payload&)> change;
+    int32_t rc;
+};
+
+const PayloadCase kPayloadCases[] = {
+    {"control: the good payload", [](Payload&) {}, RC_OK},
+    {"control: outer length in five octets",
+     [](Payload& p) { p.outerForm = OuterLength::FiveOctets; }, RC_OK},
+    {"control: an OBJECT IDENTIFIER value of 32 sub-identifiers",
+     [](Payload& p) { p.value = Hex("06 1F 2B " + Repeat("01", 30)); }, RC_OK},
+    {"outer identifier is a SEQUENCE", [](Payload& p) { p.outerId = 0x31; }, RC_BAD_DATA},
+    {"outer length equals the bytes left: one short", [](Payload& p) { p.outerDelta = -1; },
+     RC_BAD_DATA},
+    {"a length runs no further than the datagram: outer one long",
+     [](Payload& p) { p.outerDelta = 1; }, RC_BAD_DATA},
+    {"a length fits 32 bits: outer length 2^32 + its value",
+     [](Payload& p) { p.outerForm = OuterLength::FiveOctetsWraps; }, RC_BAD_DATA},
+    {"version is an INTEGER", [](Payload& p) { p.version = Hex("0A 01 00"); }, RC_BAD_DATA},
+    {"version is 0: version 1", [](Payload& p) { p.version = Hex("02 01 01"); }, RC_BAD_DATA},
+    {"community is an OCTET STRING", [](Payload& p) { p.community = Hex("02 01 3A"); },
+     RC_BAD_DATA},
+    {"PDU type is known: unknown PDU type 0xA4", [](Payload& p) { p.pduType = 0xA4; }, RC_BAD_DATA},
+    {"PDU length equals the bytes left: one short", [](Payload& p) { p.pduDelta = -1; },
+     RC_BAD_DATA},
+    {"request id is an INTEGER", [](Payload& p) { p.requestId = Hex("04 01 05"); }, RC_BAD_DATA},
+    {"error status is an INTEGER", [](Payload& p) { p.errorStatus = Hex("04 01 00"); },
+     RC_BAD_DATA},
+    {"error index is an INTEGER", [](Payload& p) { p.errorIndex = Hex("04 01 00"); }, RC_BAD_DATA},
+    {"item list is a SEQUENCE", [](Payload& p) { p.listId = 0x31; }, RC_BAD_DATA},
+    {"item list length equals the bytes left: one short", [](Payload& p) { p.listDelta = -1; },
+     RC_BAD_DATA},
+    {"item list holds an item: empty item list", [](Payload& p) { p.noItems = true; }, RC_BAD_DATA},
+    {"item is a SEQUENCE", [](Payload& p) { p.itemId = 0x31; }, RC_BAD_DATA},
+    {"name is an OBJECT IDENTIFIER", [](Payload& p) { p.name[0] = 0x04; }, RC_BAD_DATA},
+    {"name has at most 32 sub-identifiers: 33",
+     [](Payload& p) { p.name = Hex("06 20 2B " + Repeat("01", 31)); }, RC_BAD_DATA},
+    {"value type is supported: BIT STRING", [](Payload& p) { p.value = Hex("03 01 00"); },
+     RC_BAD_DATA},
+    {"value runs no further than the item list", [](Payload& p) { p.value = Hex("04 05 61"); },
+     RC_BAD_DATA},
+    {"IpAddress has 4 bytes: 3", [](Payload& p) { p.value = Hex("40 03 01 02 03"); }, RC_BAD_DATA},
+    {"NULL is empty: one byte", [](Payload& p) { p.value = Hex("05 01 00"); }, RC_BAD_DATA},
+    {"OBJECT IDENTIFIER is not empty", [](Payload& p) { p.value = Hex("06 00"); }, RC_BAD_DATA},
+    {"OBJECT IDENTIFIER has at most 32 sub-identifiers: 33",
+     [](Payload& p) { p.value = Hex("06 20 2B " + Repeat("01", 31)); }, RC_BAD_DATA},
+    {"OBJECT IDENTIFIER groups end inside the value",
+     [](Payload& p) { p.value = Hex("06 02 2B 86"); }, RC_BAD_DATA},
+};
+
+TEST(Payload, DecoderChecks)
+{
+    for (const PayloadCase& c : kPayloadCases) {
+        Payload p;
+        c.change(p);
+        EXPECT_EQ(DecodeRc(Reply(p.Build())), c.rc) << c.check;
+    }
+    EXPECT_EQ(DecodeRc(Reply(Hex("30 01 00"))), RC_BAD_DATA) << "fewer than 4 bytes";
+}
+
+// Memory running out while decoding: without the message record the result
+// is RC_NO_MEMORY; while copying a string or an item out of the frame, the
+// frame is rejected like a malformed one (RC_BAD_DATA).
+TEST(Payload, DecodingOutOfMemory)
+{
+    const Bytes discovery =
+        Hex("4F 42 43 52 00 00 03 80 00 11 22 33 44 55 64 65 76 00 70 00 66 77 00");
+    const Bytes withItem = Reply(Payload{}.Build());
+    const struct {
+        const char* what;
+        const Bytes& frame;
+        int32_t succeed;  // allocations that still succeed
+        int32_t rc;
+    } rows[] = {
+        {"message record", discovery, 0, RC_NO_MEMORY},
+        {"first string", discovery, 1, RC_BAD_DATA},
+        {"last string", discovery, 3, RC_BAD_DATA},
+        {"item", withItem, 1, RC_BAD_DATA},
     };
-    // Outer SEQUENCE one short of the bytes left.
-    std::string shortSeq = good;
-    shortSeq.replace(3, 2, "26");
-    bad.emplace_back("outer length one short", shortSeq);
-    for (const auto& [what, payload] : bad)
-        EXPECT_EQ(DecodeRc(Reply(payload)), RC_BAD_DATA) << what;
+    for (const auto& row : rows) {
+        Bytes bytes = row.frame;
+        ByteBuffer view{int32_t(bytes.size()), 0, bytes.data()};
+        Message* msg = nullptr;
+        int32_t rc;
+        {
+            AllocFailure fail(row.succeed);
+            rc = MsgDecode(&msg, &view);
+            EXPECT_EQ(fail.refused(), 1) << row.what;
+        }
+        EXPECT_EQ(rc, row.rc) << row.what;
+        EXPECT_EQ(msg, nullptr) << row.what;
+        MsgFree(&msg);
+    }
 }
 
 TEST(Payload, DecodedValuesOfEveryType)
@@ -162,18 +307,18 @@ TEST(Payload, DecodedValuesOfEveryType)
         uint32_t number;
     };
     const Case cases[] = {
-        {"01 01 01", VT_BOOLEAN, 1},
-        {"02 02 FF 7F", VT_INTEGER, uint32_t(-129)},
-        {"0A 01 02", VT_ENUMERATED, 2},
-        {"40 04 C0 A8 00 0A", VT_IPADDRESS, 0x0A00A8C0},  // bytes kept in wire order
-        {"41 05 00 FF FF FF FF", VT_COUNTER, 0xFFFFFFFF},
-        {"42 01 05", VT_GAUGE, 5},
-        {"43 02 01 00", VT_TIMETICKS, 256},
-        {"50 01 09", VT_APP16, 9},
+        {"01 01 01", VALUE_BOOLEAN, 1},
+        {"02 02 FF 7F", VALUE_INTEGER, uint32_t(-129)},
+        {"0A 01 02", VALUE_ENUMERATED, 2},
+        {"40 04 C0 A8 00 0A", VALUE_IPADDRESS, 0x0A00A8C0},  // bytes kept in wire order
+        {"41 05 00 FF FF FF FF", VALUE_COUNTER, 0xFFFFFFFF},
+        {"42 01 05", VALUE_GAUGE, 5},
+        {"43 02 01 00", VALUE_TIMETICKS, 256},
+        {"50 01 09", VALUE_APP16, 9},
     };
     for (const auto& c : cases) {
         Message* msg = nullptr;
-        ASSERT_EQ(Decode(Reply(ReplyWithValue(c.value)), &msg), RC_OK) << c.value;
+        ASSERT_EQ(Decode(Reply(WithValue(c.value).Build()), &msg), RC_OK) << c.value;
         EXPECT_EQ(msg->pdu->type, PDU_RESPONSE);
         EXPECT_EQ(msg->pdu->requestId, 5);
         uint32_t v = 0;
@@ -187,46 +332,38 @@ TEST(Payload, DecodedValuesOfEveryType)
 TEST(Payload, ObjectIdentifierValues)
 {
     Message* msg = nullptr;
-    ASSERT_EQ(Decode(Reply(ReplyWithValue("06 03 2B 06 01")), &msg), RC_OK);
+    ASSERT_EQ(Decode(Reply(WithValue("06 03 2B 06 01").Build()), &msg), RC_OK);
     uint32_t ids[4] = {};
     int32_t n = 2;
     Message* copy = nullptr;
-    ASSERT_EQ(Decode(Reply(ReplyWithValue("06 03 2B 06 01")), &copy), RC_OK);
-    EXPECT_EQ(MsgTakeValue(msg, VT_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT) << "room for 2 of 4 ids";
+    ASSERT_EQ(Decode(Reply(WithValue("06 03 2B 06 01").Build()), &copy), RC_OK);
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OBJECT_ID, ids, &n), RC_BAD_ARGUMENT)
+        << "room for 2 of 4 ids";
     n = 4;
-    EXPECT_EQ(MsgTakeValue(copy, VT_OBJECT_ID, ids, &n), RC_OK);
+    EXPECT_EQ(MsgTakeValue(copy, VALUE_OBJECT_ID, ids, &n), RC_OK);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(ids[0], 1u);
     EXPECT_EQ(ids[1], 3u);
     EXPECT_EQ(ids[3], 1u);
     MsgFree(&msg);
     MsgFree(&copy);
-
-    // 33 sub-identifiers in a name are too many; 32 fit.
-    std::string name32 = "2B";
-    for (int i = 0; i < 30; ++i)
-        name32 += " 01";
-    EXPECT_EQ(DecodeRc(Reply(ReplyWithValue("06 1F " + name32))), RC_OK);
-    EXPECT_EQ(DecodeRc(Reply(ReplyWithValue("06 20 " + name32 + " 01"))), RC_BAD_DATA);
-    EXPECT_EQ(DecodeRc(Reply(ReplyWithValue("06 00"))), RC_BAD_DATA) << "empty OID";
-    EXPECT_EQ(DecodeRc(Reply(ReplyWithValue("06 02 2B 86"))), RC_BAD_DATA) << "unfinished group";
 }
 
 TEST(Payload, ItemsKeepTheirOrder)
 {
     Message* msg = MsgCreate();
-    MsgSetCredentials(msg, "admin", "secret");
+    EXPECT_EQ(MsgSetCredentials(msg, "admin", "secret"), RC_OK);
     const int32_t a = 1, b = 2, c = 3;
-    MsgAddItem(msg, 1, 1, VT_INTEGER, &a, 4);
-    MsgAddItem(msg, 1, 2, VT_INTEGER, &b, 4);
-    MsgAddItem(msg, 1, 3, VT_INTEGER, &c, 4);
+    EXPECT_EQ(MsgAddItem(msg, 1, 1, VALUE_INTEGER, &a, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 2, VALUE_INTEGER, &b, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 3, VALUE_INTEGER, &c, 4), RC_OK);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
     Message* back = nullptr;
     ASSERT_EQ(Decode(bytes, &back), RC_OK);
     for (int32_t want : {1, 2, 3}) {
         int32_t v = 0;
-        EXPECT_EQ(MsgTakeValue(back, VT_INTEGER, &v, nullptr), RC_OK);
+        EXPECT_EQ(MsgTakeValue(back, VALUE_INTEGER, &v, nullptr), RC_OK);
         EXPECT_EQ(v, want);
     }
     EXPECT_EQ(MsgTakeValue(back, 0, nullptr, nullptr), RC_BAD_DATA) << "list exhausted";
@@ -238,22 +375,23 @@ TEST(Payload, TakeValueRules)
     Message* msg = MsgCreate();
     const char ten[] = "0123456789";
     const int32_t seven = 7;
-    MsgAddItem(msg, 1, 1, VT_OCTET_STRING, ten, -1);  // NUL-terminated text
-    MsgAddItem(msg, 1, 2, VT_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 3, VT_OCTET_STRING, ten, 10);
-    MsgAddItem(msg, 1, 4, VT_INTEGER, &seven, 4);
-    MsgAddItem(msg, 1, 5, VT_IPADDRESS, nullptr, 4);  // null value -> NULL item
+    EXPECT_EQ(MsgAddItem(msg, 1, 1, VALUE_OCTET_STRING, ten, -1), RC_OK);  // NUL-terminated text
+    EXPECT_EQ(MsgAddItem(msg, 1, 2, VALUE_OCTET_STRING, ten, 10), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 3, VALUE_OCTET_STRING, ten, 10), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 4, VALUE_INTEGER, &seven, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 1, 5, VALUE_IPADDRESS, nullptr, 4),
+              RC_OK);  // null value -> NULL item
     // Added items are taken from the head, i.e. the last added first.
-    EXPECT_EQ(msg->items->type, VT_NULL);
+    EXPECT_EQ(msg->items->type, VALUE_NULL);
     EXPECT_EQ(MsgTakeValue(msg, 0, nullptr, nullptr), RC_OK);
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, nullptr, nullptr), RC_BAD_DATA) << "wrong type";
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, nullptr, nullptr), RC_BAD_DATA) << "wrong type";
     char out[16];
     std::memset(out, 'z', sizeof out);
     int32_t len = 4;
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, out, &len), RC_OK);
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, out, &len), RC_OK);
     EXPECT_EQ(len, 4);
     EXPECT_EQ(std::string(out, 5), "0123z");
-    EXPECT_EQ(MsgTakeValue(msg, VT_OCTET_STRING, out, nullptr), RC_OK);
+    EXPECT_EQ(MsgTakeValue(msg, VALUE_OCTET_STRING, out, nullptr), RC_OK);
     EXPECT_STREQ(out, "0123456789");
     len = 50;
     EXPECT_EQ(MsgTakeValue(msg, 0, out, &len), RC_OK);
@@ -267,9 +405,9 @@ TEST(Payload, ResetRequestOnTheRoot)
     Message* msg = MsgCreate();
     const uint8_t mac[6] = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
     MsgSetAddress(msg, mac);
-    MsgSetCredentials(msg, "a", "b");
-    MsgSetPduType(msg, PDU_RESET);
-    ASSERT_EQ(MsgAddItemOid(msg, kParamRoot, kParamRootLength, VT_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgSetCredentials(msg, "a", "b"), RC_OK);
+    EXPECT_EQ(MsgSetPduType(msg, PDU_RESET), RC_OK);
+    ASSERT_EQ(MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0), RC_OK);
     const auto bytes = Encode(msg);
     MsgFree(&msg);
     Message* back = nullptr;
@@ -287,7 +425,7 @@ TEST(Payload, ErrorStatusNeedsHeader)
     Message* msg = MsgCreate();
     int32_t status = 99;
     EXPECT_EQ(MsgGetErrorStatus(msg, &status), RC_BAD_DATA);
-    MsgSetPduType(msg, PDU_SET);
+    EXPECT_EQ(MsgSetPduType(msg, PDU_SET), RC_OK);
     EXPECT_EQ(MsgGetErrorStatus(msg, &status), RC_OK);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(msg->pdu->type, PDU_SET);

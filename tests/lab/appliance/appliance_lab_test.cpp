@@ -63,7 +63,7 @@ int32_t Discover(Found* f, uint32_t capacity = 300)
     const int32_t rc =
         DevDiscover(&count, macs.data(), products.data(), firmwares.data(), names.data());
     for (uint32_t i = 0; i < count && rc != 1; ++i) {
-        f->macs.push_back(MacText(&macs[i * 6]));
+        f->macs.push_back(FormatMac(&macs[i * 6]));
         f->products.emplace_back(&products[i * 100], strnlen(&products[i * 100], 100));
         f->firmwares.emplace_back(&firmwares[i * 100], strnlen(&firmwares[i * 100], 100));
         f->names.emplace_back(&names[i * 100], strnlen(&names[i * 100], 100));
@@ -75,14 +75,14 @@ void Select(DeviceContext* ctx, const char* mac)
 {
     DevInit(ctx);
     uint8_t m[6];
-    ASSERT_TRUE(MacParse(mac, m));
+    ASSERT_TRUE(ParseMac(mac, m));
     DevSelect(ctx, m);
 }
 
 uint32_t Ip(const char* text)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(text, &v));
+    EXPECT_TRUE(ParseIpv4(text, &v));
     return v;
 }
 
@@ -167,7 +167,7 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(mask, Ip("255.255.0.0"));
 
     // Ferrylink without the host-name item: the PC falls back to the address.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VT_IPADDRESS, int32_t(Ip("192.168.0.10"))),
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VALUE_IPADDRESS, int32_t(Ip("192.168.0.10"))),
               PUBLIC_SUCCESS);
     int32_t mode = -1, capable = -1, state = -1;
     char server[64] = {};
@@ -176,7 +176,8 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
     EXPECT_EQ(capable, 3);
 
     // Wrong value type on a write; a password against the rule.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VT_INTEGER, 5), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VALUE_INTEGER, 5),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "short"), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "longer-pw1"), PUBLIC_SUCCESS);
     EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_AUTHENTICATION_FAILED);
@@ -354,7 +355,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         if (round > 0) {
             std::string text;
             ASSERT_EQ(ReadWholeFile(file, &text), 0);
-            EXPECT_NE(text.find("\"" + IpText(ip) + "\""), std::string::npos);
+            EXPECT_NE(text.find("\"" + FormatIpv4(ip) + "\""), std::string::npos);
         }
         const uint32_t acknowledgedBefore = value - 1;
         if (round > 0) {
@@ -383,7 +384,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         std::string text;
         ASSERT_EQ(ReadWholeFile(file, &text), 0);
         Appliance* probe = ApplianceCreate();
-        ApplianceApplyPreset(probe, "corvane");
+        ASSERT_EQ(ApplianceApplyPreset(probe, "corvane"), 0);
         EXPECT_EQ(StateApply(probe, text), 0) << text;
         ApplianceFree(&probe);
     }

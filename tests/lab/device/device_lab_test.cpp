@@ -43,7 +43,7 @@ struct Lab : testing::Test {
     void Login(DeviceContext* ctx, const char* mac = "02:43:56:00:00:01")
     {
         DevInit(ctx);
-        ASSERT_TRUE(MacParse(mac, ctx->mac));
+        ASSERT_TRUE(ParseMac(mac, ctx->mac));
         ASSERT_EQ(DevLogin(ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
     }
 };
@@ -51,7 +51,7 @@ struct Lab : testing::Test {
 uint32_t Ip(const char* text)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(text, &v)) << text;
+    EXPECT_TRUE(ParseIpv4(text, &v)) << text;
     return v;
 }
 
@@ -85,10 +85,10 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_STREQ(server, "fl.example.test");
 
     ASSERT_EQ(DevSetHlConfig(&ctx, "hl-a.example.test", 1, "token-1", "client-1"), PUBLIC_SUCCESS);
-    ASSERT_EQ(DevSetIntParm(&ctx, 0x0200, 0x02FB, VT_INTEGER, 7), PUBLIC_SUCCESS);
+    ASSERT_EQ(DevSetIntParm(&ctx, 0x0200, 0x02FB, VALUE_INTEGER, 7), PUBLIC_SUCCESS);
     ASSERT_EQ(DevSetHlConfig(&ctx, "hl-b.example.test", 1, "token-2", "client-2"), PUBLIC_SUCCESS);
     int32_t binding = -1;
-    ASSERT_EQ(DevGetIntParm(&ctx, 0x0200, 0x02FB, VT_INTEGER, &binding), PUBLIC_SUCCESS);
+    ASSERT_EQ(DevGetIntParm(&ctx, 0x0200, 0x02FB, VALUE_INTEGER, &binding), PUBLIC_SUCCESS);
     EXPECT_EQ(binding, 0) << "a new server resets the binding";
     char token[301], client[301];
     ASSERT_EQ(DevGetHlConfig(&ctx, server, 301, token, 301, client, 301), PUBLIC_SUCCESS);
@@ -113,11 +113,13 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_EQ(access, 2);
 
     // Named parameters by id; 0x8300 arrives as -32000 at the interface above.
-    ASSERT_EQ(DevSetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8310, VT_BOOLEAN, 1), PUBLIC_SUCCESS);
+    ASSERT_EQ(DevSetIntParm(&ctx, uint16_t(int16_t(-32000)), 0x8310, VALUE_BOOLEAN, 1),
+              PUBLIC_SUCCESS);
     int32_t proxy = 0;
     ASSERT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, 0, &proxy), PUBLIC_SUCCESS);
     EXPECT_EQ(proxy, 1);
-    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, VT_INTEGER, &proxy), PUBLIC_COMMUNICATION_BROKEN)
+    EXPECT_EQ(DevGetIntParm(&ctx, 0x8300, 0x8310, VALUE_INTEGER, &proxy),
+              PUBLIC_COMMUNICATION_BROKEN)
         << "a value of another type than expected";
     const char apn[] = "internet.example";
     ASSERT_EQ(DevSetStringParm(&ctx, 0x9A00, 0x9218, -1, reinterpret_cast<const uint8_t*>(apn)),
@@ -128,7 +130,8 @@ TEST_F(Operations, EveryReadAndWriteEndToEnd)
     EXPECT_EQ(length, 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 8), "internet");
 
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VT_INTEGER, 1), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x7777, 0x7777, VALUE_INTEGER, 1),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR)
         << "unknown item";
 
     // Reboot with the stored login: refused with a wrong password, then
@@ -152,7 +155,8 @@ TEST_F(DiscoveryEdges, CapacityZeroNoneAndOverflow)
     LabProcess sim = Start({"--preset", "corvane", "--count", "3"});
     UdpCapture cap(LabEnv("LAB_LAN1_NS"), LabEnv("LAB_LAN1_IF"));
     count = 0;
-    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr),
+              PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
     usleep(300 * 1000);
     EXPECT_EQ(cap.Count(), 0) << "capacity 0 sends nothing";
 

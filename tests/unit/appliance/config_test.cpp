@@ -42,8 +42,8 @@ TEST(ApplianceConfig, LoadBuildsCountedAppliancesWithSettings)
     ASSERT_EQ(ConfigLoad(sim, text, 500, &autoMac, &error), 0) << error;
     ASSERT_EQ(sim->appliances.size(), 5u);
     EXPECT_EQ(autoMac, 3u);
-    EXPECT_EQ(MacText(sim->appliances[2]->mac), "02:43:56:00:00:03");
-    EXPECT_EQ(MacText(sim->appliances[4]->mac), "02:00:00:00:10:ff");
+    EXPECT_EQ(FormatMac(sim->appliances[2]->mac), "02:43:56:00:00:03");
+    EXPECT_EQ(FormatMac(sim->appliances[4]->mac), "02:00:00:00:10:ff");
     const Appliance* hl = sim->appliances[3];
     EXPECT_EQ(hl->kind, 5);
     EXPECT_EQ(AppliancePassword(hl), "Secret-1");
@@ -123,9 +123,9 @@ TEST(ApplianceLog, LineIsOneJsonObjectWithoutThePassword)
 {
     OneAppliance one;
     MsgPtr req = Request(one.a->mac, PDU_SET, "admin", "tulip", 3);
-    MsgAddItem(req.get(), 0x8200, 0x8230, VT_OCTET_STRING, "ppp-secret", -1);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8200, 0x8230, VALUE_OCTET_STRING, "ppp-secret", -1), RC_OK);
     const uint32_t ip = IpValue("10.0.0.5");
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, VT_IPADDRESS, &ip, 4);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4), RC_OK);
     DatagramResult r = one.Send(req.get());
     const std::string line = LogLine(r.handled.at(0).outcome.log, 1700000000123);
     EXPECT_EQ(line.back(), '\n');

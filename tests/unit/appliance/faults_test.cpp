@@ -9,7 +9,7 @@ namespace {
 MsgPtr LanRead(const uint8_t mac[6], int32_t id)
 {
     MsgPtr req = Request(mac, PDU_GET, "admin", "tulip", id);
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
     return req;
 }
 
@@ -73,9 +73,9 @@ TEST(ApplianceFaults, ControlSetsFaultsForOneOrAll)
     Simulator* sim = SimulatorCreate();
     for (uint32_t i = 0; i < 3; ++i) {
         Appliance* a = ApplianceCreate();
-        ApplianceApplyPreset(a, "vel7k");
+        EXPECT_EQ(ApplianceApplyPreset(a, "vel7k"), RC_OK);
         SimulatorAutoMac(i, a->mac);
-        SimulatorAdd(sim, &a);
+        EXPECT_EQ(SimulatorAdd(sim, &a), RC_OK);
     }
     ControlEffects fx;
     std::string answer = ControlExecute(sim, R"({"cmd":"fault","drop":-1})", 0, &fx);

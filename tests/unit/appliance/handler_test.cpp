@@ -20,7 +20,7 @@ int32_t TakeInt(Message* reply, uint8_t type)
 std::string TakeText(Message* reply)
 {
     char text[400] = {};
-    EXPECT_EQ(MsgTakeValue(reply, VT_OCTET_STRING, text, nullptr), RC_OK);
+    EXPECT_EQ(MsgTakeValue(reply, VALUE_OCTET_STRING, text, nullptr), RC_OK);
     return text;
 }
 
@@ -30,7 +30,7 @@ TEST(ApplianceHandler, DiscoveryIsAnsweredByEveryApplianceWithTheThreeStrings)
     const char* presets[] = {"vel7k", "harborline", "corvane-s"};
     for (uint32_t i = 0; i < 3; ++i) {
         Appliance* a = ApplianceCreate();
-        ApplianceApplyPreset(a, presets[i]);
+        EXPECT_EQ(ApplianceApplyPreset(a, presets[i]), RC_OK);
         SimulatorAutoMac(i, a->mac);
         a->store[KEY_DEVICE_NAME].bytes = "dev" + std::to_string(i);
         ASSERT_EQ(SimulatorAdd(sim, &a), 0);
@@ -74,19 +74,19 @@ TEST(ApplianceHandler, ReadAnswersGetResponseWithRequestIdAndStoreTypes)
 {
     OneAppliance one;
     MsgPtr req = Request(one.a->mac, PDU_GET, "admin", "tulip", 41);
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
-    MsgAddItem(req.get(), 0x0A60, 0x0A40, VT_NULL, nullptr, 0);
-    MsgAddItem(req.get(), 0x8A00, 0x8A70, VT_NULL, nullptr, 0);
-    MsgAddItem(req.get(), 0x0200, 0x02B0, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A40, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8A00, 0x8A70, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0200, 0x02B0, VALUE_NULL, nullptr, 0), RC_OK);
     MsgPtr reply = one.Ask(req.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->flags & FRAME_COMPARED_BITS, FRAME_PDU);
     EXPECT_EQ(reply->pdu->type, PDU_RESPONSE);
     EXPECT_EQ(reply->pdu->requestId, 41);
     EXPECT_EQ(reply->pdu->errorStatus, 0);
-    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VT_IPADDRESS)), IpValue("10.0.0.1"));
-    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VT_IPADDRESS)), IpValue("255.255.255.0"));
-    EXPECT_EQ(TakeInt(reply.get(), VT_ENUMERATED), 1);
+    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VALUE_IPADDRESS)), IpValue("10.0.0.1"));
+    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VALUE_IPADDRESS)), IpValue("255.255.255.0"));
+    EXPECT_EQ(TakeInt(reply.get(), VALUE_ENUMERATED), 1);
     EXPECT_EQ(TakeText(reply.get()), "");
 }
 
@@ -111,13 +111,15 @@ TEST_P(ApplianceErrors, ErrorStatusAndIndexEchoTheRequest)
     MsgPtr req = Request(one.a->mac, c.pdu, "admin", c.password);
     // First item always valid for both reads and writes.
     const uint32_t lan = IpValue("10.0.0.9");
-    MsgAddItem(req.get(), 0x0A60, 0x0A30, c.pdu == PDU_SET ? VT_IPADDRESS : VT_NULL,
-               c.pdu == PDU_SET ? &lan : nullptr, 4);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0A60, 0x0A30, c.pdu == PDU_SET ? VALUE_IPADDRESS : VALUE_NULL,
+                         c.pdu == PDU_SET ? &lan : nullptr, 4),
+              RC_OK);
     if (c.text)
-        MsgAddItem(req.get(), c.subject, c.item, c.type, c.text, -1);
+        EXPECT_EQ(MsgAddItem(req.get(), c.subject, c.item, c.type, c.text, -1), RC_OK);
     else
-        MsgAddItem(req.get(), c.subject, c.item, c.type, c.type == VT_NULL ? nullptr : &c.number,
-                   4);
+        EXPECT_EQ(MsgAddItem(req.get(), c.subject, c.item, c.type,
+                             c.type == VALUE_NULL ? nullptr : &c.number, 4),
+                  RC_OK);
     MsgPtr reply = one.Ask(req.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->pdu->type, PDU_RESPONSE);
@@ -126,7 +128,7 @@ TEST_P(ApplianceErrors, ErrorStatusAndIndexEchoTheRequest)
     // The request's items come back as they were sent.
     ASSERT_NE(reply->items, nullptr);
     ASSERT_NE(reply->items->next, nullptr);
-    EXPECT_EQ(reply->items->type, c.pdu == PDU_SET ? VT_IPADDRESS : VT_NULL);
+    EXPECT_EQ(reply->items->type, c.pdu == PDU_SET ? VALUE_IPADDRESS : VALUE_NULL);
     if (c.pdu == PDU_SET) {
         EXPECT_EQ(reply->items->value.number, lan);
     }
@@ -138,28 +140,30 @@ TEST_P(ApplianceErrors, ErrorStatusAndIndexEchoTheRequest)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ApplianceErrors,
-    ::testing::Values(
-        ErrorCase{"wrong password", PDU_GET, "tulips", 0x0A60, 0x0A40, VT_NULL, nullptr, 0, 6, 0},
-        ErrorCase{"wrong password on write", PDU_SET, "", 0x0A60, 0x0A40, VT_IPADDRESS, nullptr, 0,
-                  6, 0},
-        ErrorCase{"unknown item", PDU_GET, "tulip", 0x1234, 0x5678, VT_NULL, nullptr, 0, 2, 2},
-        ErrorCase{"unknown item on write", PDU_SET, "tulip", 0x0A60, 0x0A31, VT_IPADDRESS, nullptr,
-                  0, 2, 2},
-        ErrorCase{"write-only password read", PDU_GET, "tulip", 0x0400, 0x0011, VT_NULL, nullptr, 0,
-                  2, 2},
-        ErrorCase{"integer into an address", PDU_SET, "tulip", 0x0A60, 0x0A40, VT_INTEGER, nullptr,
-                  5, 3, 2},
-        ErrorCase{"text into an enumeration", PDU_SET, "tulip", 0x8A00, 0x8A70, VT_OCTET_STRING,
-                  "1", 0, 3, 2},
-        ErrorCase{"NULL on a write", PDU_SET, "tulip", 0x8A00, 0x8A70, VT_NULL, nullptr, 0, 3, 2},
-        ErrorCase{"password too short", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING, "abc1",
-                  0, 3, 2},
-        ErrorCase{"password all letters", PDU_SET, "tulip", 0x0400, 0x0011, VT_OCTET_STRING,
-                  "abcdefghij", 0, 3, 2},
-        ErrorCase{"read-only capable modes", PDU_SET, "tulip", 0x8500, 0x85C3, VT_ENUMERATED,
-                  nullptr, 1, 4, 2},
-        ErrorCase{"GetNext unsupported", PDU_GET_NEXT, "tulip", 0x0A60, 0x0A40, VT_NULL, nullptr, 0,
-                  5, 0}),
+    ::testing::Values(ErrorCase{"wrong password", PDU_GET, "tulips", 0x0A60, 0x0A40, VALUE_NULL,
+                                nullptr, 0, 6, 0},
+                      ErrorCase{"wrong password on write", PDU_SET, "", 0x0A60, 0x0A40,
+                                VALUE_IPADDRESS, nullptr, 0, 6, 0},
+                      ErrorCase{"unknown item", PDU_GET, "tulip", 0x1234, 0x5678, VALUE_NULL,
+                                nullptr, 0, 2, 2},
+                      ErrorCase{"unknown item on write", PDU_SET, "tulip", 0x0A60, 0x0A31,
+                                VALUE_IPADDRESS, nullptr, 0, 2, 2},
+                      ErrorCase{"write-only password read", PDU_GET, "tulip", 0x0400, 0x0011,
+                                VALUE_NULL, nullptr, 0, 2, 2},
+                      ErrorCase{"integer into an address", PDU_SET, "tulip", 0x0A60, 0x0A40,
+                                VALUE_INTEGER, nullptr, 5, 3, 2},
+                      ErrorCase{"text into an enumeration", PDU_SET, "tulip", 0x8A00, 0x8A70,
+                                VALUE_OCTET_STRING, "1", 0, 3, 2},
+                      ErrorCase{"NULL on a write", PDU_SET, "tulip", 0x8A00, 0x8A70, VALUE_NULL,
+                                nullptr, 0, 3, 2},
+                      ErrorCase{"password too short", PDU_SET, "tulip", 0x0400, 0x0011,
+                                VALUE_OCTET_STRING, "abc1", 0, 3, 2},
+                      ErrorCase{"password all letters", PDU_SET, "tulip", 0x0400, 0x0011,
+                                VALUE_OCTET_STRING, "abcdefghij", 0, 3, 2},
+                      ErrorCase{"read-only capable modes", PDU_SET, "tulip", 0x8500, 0x85C3,
+                                VALUE_ENUMERATED, nullptr, 1, 4, 2},
+                      ErrorCase{"GetNext unsupported", PDU_GET_NEXT, "tulip", 0x0A60, 0x0A40,
+                                VALUE_NULL, nullptr, 0, 5, 0}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -174,9 +178,9 @@ TEST(ApplianceHandler, SetStoresEveryValueAndAReadReturnsThem)
     MsgPtr req = Request(one.a->mac, PDU_SET, "admin", "tulip");
     const uint32_t ip = IpValue("192.168.0.10");
     const int32_t mode = 2;
-    MsgAddItem(req.get(), 0x8A00, 0x8A70, VT_ENUMERATED, &mode, 4);
-    MsgAddItem(req.get(), 0x8200, 0x8220, VT_OCTET_STRING, "ppp-user", -1);
-    MsgAddItem(req.get(), 0x8A00, 0x8A30, VT_IPADDRESS, &ip, 4);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8A00, 0x8A70, VALUE_ENUMERATED, &mode, 4), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8200, 0x8220, VALUE_OCTET_STRING, "ppp-user", -1), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x8A00, 0x8A30, VALUE_IPADDRESS, &ip, 4), RC_OK);
     DatagramResult r = one.Send(req.get());
     ASSERT_EQ(r.handled.size(), 1u);
     EXPECT_TRUE(r.handled[0].outcome.stateChanged);
@@ -185,35 +189,62 @@ TEST(ApplianceHandler, SetStoresEveryValueAndAReadReturnsThem)
     EXPECT_EQ(reply->pdu->errorStatus, 0);
 
     MsgPtr get = Request(one.a->mac, PDU_GET, "admin", "tulip", 8);
-    MsgAddItem(get.get(), 0x8A00, 0x8A70, VT_NULL, nullptr, 0);
-    MsgAddItem(get.get(), 0x8200, 0x8220, VT_NULL, nullptr, 0);
-    MsgAddItem(get.get(), 0x8A00, 0x8A30, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x8A00, 0x8A70, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x8200, 0x8220, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x8A00, 0x8A30, VALUE_NULL, nullptr, 0), RC_OK);
     MsgPtr back = one.Ask(get.get());
     ASSERT_TRUE(back);
-    EXPECT_EQ(TakeInt(back.get(), VT_ENUMERATED), 2);
+    EXPECT_EQ(TakeInt(back.get(), VALUE_ENUMERATED), 2);
     EXPECT_EQ(TakeText(back.get()), "ppp-user");
-    EXPECT_EQ(uint32_t(TakeInt(back.get(), VT_IPADDRESS)), ip);
+    EXPECT_EQ(uint32_t(TakeInt(back.get(), VALUE_IPADDRESS)), ip);
+}
+
+// The password rule: at least 8 characters, at least one of them not a
+// letter. A refused password answers badValue (3) and changes nothing.
+TEST(ApplianceHandler, PasswordRule)
+{
+    const struct {
+        const char* password;
+        int32_t status;
+    } rows[] = {
+        {"abcdef1", 3},     // 7 characters
+        {"abcdefg1", 0},    // 8 characters
+        {"abcdefgh", 3},    // 8 letters
+        {"ABCDEFGHIJ", 3},  // letters of either case
+        {"12345678", 0},    // no letter at all
+        {"abcdefg-", 0},    // a sign counts as not a letter
+    };
+    for (const auto& row : rows) {
+        OneAppliance one;
+        MsgPtr change = Request(one.a->mac, PDU_SET, "admin", "tulip");
+        EXPECT_EQ(MsgAddItem(change.get(), 0x0400, 0x0011, 4, row.password, -1), RC_OK);
+        MsgPtr reply = one.Ask(change.get());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->pdu->errorStatus, row.status) << row.password;
+        EXPECT_EQ(AppliancePassword(one.a), row.status == 0 ? row.password : "tulip")
+            << row.password;
+    }
 }
 
 TEST(ApplianceHandler, PasswordChangeTakesEffectForTheNextRequest)
 {
     OneAppliance one;
     MsgPtr change = Request(one.a->mac, PDU_SET, "admin", "tulip");
-    MsgAddItem(change.get(), 0x0400, 0x0011, VT_OCTET_STRING, "s3cret-pw", -1);
+    EXPECT_EQ(MsgAddItem(change.get(), 0x0400, 0x0011, VALUE_OCTET_STRING, "s3cret-pw", -1), RC_OK);
     MsgPtr ok = one.Ask(change.get());
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->pdu->errorStatus, 0);
 
     for (auto [pw, status] : {std::pair{"tulip", 6}, std::pair{"s3cret-pw", 0}}) {
         MsgPtr get = Request(one.a->mac, PDU_GET, "admin", pw);
-        MsgAddItem(get.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+        EXPECT_EQ(MsgAddItem(get.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
         MsgPtr reply = one.Ask(get.get());
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->pdu->errorStatus, status) << pw;
     }
     // The user name is checked too.
     MsgPtr wrongUser = Request(one.a->mac, PDU_GET, "root", "s3cret-pw");
-    MsgAddItem(wrongUser.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(wrongUser.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
     EXPECT_EQ(one.Ask(wrongUser.get())->pdu->errorStatus, 6);
 }
 
@@ -224,7 +255,8 @@ TEST(ApplianceHandler, ResetOnTheRootRestoresFactoryConfiguration)
     one.a->store[KEY_DEVICE_NAME].bytes = "lab-gw";
     ApplianceSetPassword(one.a, "changed-1");
     MsgPtr reset = Request(one.a->mac, PDU_RESET, "admin", "changed-1");
-    MsgAddItemOid(reset.get(), kParamRoot, kParamRootLength, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItemOid(reset.get(), kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0),
+              RC_OK);
     DatagramResult r = one.Send(reset.get());
     ASSERT_EQ(r.handled.size(), 1u);
     MsgPtr reply = DecodeReply(r.handled[0].outcome.out.at(0).bytes);
@@ -237,7 +269,7 @@ TEST(ApplianceHandler, ResetOnTheRootRestoresFactoryConfiguration)
 
     // A reset naming anything but the root is refused with its position.
     MsgPtr bad = Request(one.a->mac, PDU_RESET, "admin", "tulip");
-    MsgAddItem(bad.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(bad.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
     MsgPtr refused = one.Ask(bad.get());
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->pdu->errorStatus, 2);
@@ -295,14 +327,14 @@ TEST(ApplianceHandler, FerrylinkHostNameMissingAnswersNoSuchNameAtItsPosition)
     one.a->caps.noFlHostName = true;
     ApplianceFactoryReset(one.a);
     MsgPtr get = Request(one.a->mac, PDU_GET, "admin", "tulip");
-    MsgAddItem(get.get(), 0x8500, 0x85C5, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x8500, 0x85C5, VALUE_NULL, nullptr, 0), RC_OK);
     MsgPtr reply = one.Ask(get.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->pdu->errorStatus, 2);
     EXPECT_EQ(reply->pdu->errorIndex, 1);
     // The address item the PC falls back to is there.
     MsgPtr ip = Request(one.a->mac, PDU_GET, "admin", "tulip");
-    MsgAddItem(ip.get(), 0x8500, 0x85C2, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(ip.get(), 0x8500, 0x85C2, VALUE_NULL, nullptr, 0), RC_OK);
     EXPECT_EQ(one.Ask(ip.get())->pdu->errorStatus, 0);
 }
 
@@ -326,7 +358,7 @@ TEST(ApplianceHandler, RebootToAccessWindowMarksDiscoveryAndRefusesConfiguration
     MsgPtr disc(MsgCreate());
     MsgSetFlags(disc.get(), FRAME_DISCOVERY);
     MsgPtr get = Request(one.a->mac, PDU_GET, "admin", "tulip");
-    MsgAddItem(get.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
 
     one.now = one.a->bootMs + 599999;
     EXPECT_STREQ(one.Ask(disc.get())->deviceName, "gw");
@@ -345,8 +377,8 @@ TEST(ApplianceHandler, RequestLogHasItemsAndMasksSecrets)
 {
     OneAppliance one;
     MsgPtr req = Request(one.a->mac, PDU_SET, "admin", "tulip", 99);
-    MsgAddItem(req.get(), 0x0400, 0x0011, VT_OCTET_STRING, "n3w-passw0rd", -1);
-    MsgAddItem(req.get(), 0x0200, 0x02B0, VT_OCTET_STRING, "edge-1", -1);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0400, 0x0011, VALUE_OCTET_STRING, "n3w-passw0rd", -1), RC_OK);
+    EXPECT_EQ(MsgAddItem(req.get(), 0x0200, 0x02B0, VALUE_OCTET_STRING, "edge-1", -1), RC_OK);
     DatagramResult r = one.Send(req.get());
     const LogEntry& log = r.handled.at(0).outcome.log;
     EXPECT_EQ(log.kind, "request");
@@ -387,13 +419,13 @@ TEST(ApplianceHandler, WrittenFieldsOfACommandAreReadAsThePcEncodesThem)
     const uint8_t w[4] = {1, 2, 3, 4};
     std::memcpy(cmd->word1, w, 4);
     cmd->deviceName = strdup("ignored");
-    MsgAddItem(cmd.get(), 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
-    MsgSetCredentials(cmd.get(), "admin", "tulip");
+    EXPECT_EQ(MsgAddItem(cmd.get(), 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgSetCredentials(cmd.get(), "admin", "tulip"), RC_OK);
     MsgPtr reply = one.Ask(cmd.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(0, std::memcmp(reply->word1, w, 4));
     EXPECT_EQ(reply->pdu->errorStatus, 0);
-    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VT_IPADDRESS)), IpValue("10.0.0.1"));
+    EXPECT_EQ(uint32_t(TakeInt(reply.get(), VALUE_IPADDRESS)), IpValue("10.0.0.1"));
 }
 
 }  // namespace
@@ -406,8 +438,8 @@ TEST(ApplianceHandler, ValuesTooLargeForOneFrameAnswerTooBig)
     one.a->store[ItemKey(0x0200, 0x02E1)].bytes = std::string(1500, 'h');
     one.a->store[ItemKey(0x0200, 0x02E7)].bytes = std::string(1500, 't');
     MsgPtr get = Request(one.a->mac, PDU_GET, "admin", "tulip", 12);
-    MsgAddItem(get.get(), 0x0200, 0x02E1, VT_NULL, nullptr, 0);
-    MsgAddItem(get.get(), 0x0200, 0x02E7, VT_NULL, nullptr, 0);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x0200, 0x02E1, VALUE_NULL, nullptr, 0), RC_OK);
+    EXPECT_EQ(MsgAddItem(get.get(), 0x0200, 0x02E7, VALUE_NULL, nullptr, 0), RC_OK);
     MsgPtr reply = one.Ask(get.get());
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->pdu->errorStatus, 1);

@@ -38,7 +38,7 @@ inline MsgPtr DecodeReply(const std::vector<uint8_t>& bytes)
     if (!bytes.empty())
         std::memcpy(buf->data, bytes.data(), bytes.size());
     Message* msg = nullptr;
-    MsgDecode(&msg, buf);
+    (void)MsgDecode(&msg, buf);  // what does not decode comes back null
     BufFree(&buf);
     return MsgPtr(msg);
 }
@@ -49,8 +49,8 @@ inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user, c
 {
     MsgPtr m(MsgCreate());
     MsgSetAddress(m.get(), mac);
-    MsgSetCredentials(m.get(), user, password);
-    MsgSetPduType(m.get(), pduType);
+    EXPECT_EQ(MsgSetCredentials(m.get(), user, password), RC_OK);
+    EXPECT_EQ(MsgSetPduType(m.get(), pduType), RC_OK);
     m->pdu->requestId = requestId;
     return m;
 }
@@ -58,7 +58,7 @@ inline MsgPtr Request(const uint8_t mac[6], uint8_t pduType, const char* user, c
 inline uint32_t IpValue(const char* dotted)
 {
     uint32_t v = 0;
-    EXPECT_TRUE(IpParse(dotted, &v));
+    EXPECT_TRUE(ParseIpv4(dotted, &v));
     return v;
 }
 
@@ -71,11 +71,11 @@ struct OneAppliance {
     explicit OneAppliance(const char* preset = "corvane")
     {
         Appliance* x = ApplianceCreate();
-        ApplianceApplyPreset(x, preset);
+        EXPECT_EQ(ApplianceApplyPreset(x, preset), RC_OK);
         SimulatorAutoMac(0, x->mac);
         x->bootMs = now;
         a = x;
-        SimulatorAdd(sim, &x);
+        EXPECT_EQ(SimulatorAdd(sim, &x), RC_OK);
     }
     ~OneAppliance() { SimulatorFree(&sim); }
 

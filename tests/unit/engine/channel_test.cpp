@@ -15,8 +15,8 @@ const Message& SendRead(FakeNet&)
 {
     Message* msg = MsgCreate();
     MsgSetAddress(msg, kMac);
-    MsgSetCredentials(msg, "admin", "secret");
-    MsgAddItem(msg, 0x0A60, 0x0A30, VT_NULL, nullptr, 0);
+    (void)MsgSetCredentials(msg, "admin", "secret");
+    (void)MsgAddItem(msg, 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0);
     EXPECT_EQ(ChannelSendRequest(ChannelGet(), &msg), RC_OK);
     EXPECT_EQ(msg, nullptr);
     return *ChannelGet()->lastRequest;
@@ -26,7 +26,7 @@ ParamItem* IpValue()
 {
     Message holder{};
     const uint32_t ip = 0x0100000A;
-    MsgAddItem(&holder, 0x0A60, 0x0A30, VT_IPADDRESS, &ip, 4);
+    (void)MsgAddItem(&holder, 0x0A60, 0x0A30, VALUE_IPADDRESS, &ip, 4);
     return holder.items;
 }
 
@@ -193,7 +193,7 @@ TEST(Channel, RightReplyAcceptedAfterJunk)
     ASSERT_EQ(Receive(&reply), RC_OK);
     EXPECT_EQ(reply->sourceAddress, 0x0200000Au);
     uint32_t ip = 0;
-    EXPECT_EQ(MsgTakeValue(reply, VT_IPADDRESS, &ip, nullptr), RC_OK);
+    EXPECT_EQ(MsgTakeValue(reply, VALUE_IPADDRESS, &ip, nullptr), RC_OK);
     EXPECT_EQ(ip, 0x0100000Au);
     MsgFree(&reply);
 }

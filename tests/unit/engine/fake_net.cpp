@@ -1,4 +1,5 @@
 #include "fake_net.h"
+#include "payload_priv.h"  // ItemFree
 
 #include <algorithm>
 #include <cstring>
@@ -90,10 +91,10 @@ Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<
     MsgSetAddress(reply, mac ? mac : request.address);
     MsgSetFlags(reply, flags != UINT32_MAX ? flags : (request.flags & ~FRAME_WRITE));
     if (request.pdu) {
-        MsgSetPduType(reply, PDU_RESPONSE);
+        (void)MsgSetPduType(reply, PDU_RESPONSE);
         reply->pdu->requestId = request.pdu->requestId;
         reply->pdu->errorStatus = errorStatus;
-        MsgSetCredentials(reply, "", "");
+        (void)MsgSetCredentials(reply, "", "");
         // As MsgAddItem does: the head goes last on the wire.
         for (ParamItem* v : values) {
             v->next = reply->items;
@@ -101,7 +102,7 @@ Bytes ReplyFrame(const Message& request, int32_t errorStatus, const std::vector<
         }
     }
     ByteBuffer* buf = nullptr;
-    MsgEncode(reply, &buf);
+    (void)MsgEncode(reply, &buf);
     Bytes out;
     if (buf)
         out.assign(BufUnread(buf), BufUnread(buf) + BufRemaining(buf));
@@ -180,11 +181,11 @@ std::vector<SeenItem> ItemsOf(const Message& msg)
             s.item = uint16_t(it->name.subIds[10]);
         }
         s.type = it->type;
-        if (it->type == VT_OCTET_STRING) {
+        if (it->type == VALUE_OCTET_STRING) {
             uint32_t n;
             std::memcpy(&n, it->value.octets, 4);
             s.value.assign(it->value.octets + 4, it->value.octets + 4 + n);
-        } else if (it->type != VT_NULL && it->type != VT_OBJECT_ID) {
+        } else if (it->type != VALUE_NULL && it->type != VALUE_OBJECT_ID) {
             s.value = Le32(it->value.number);
         }
         out.push_back(s);
@@ -199,7 +200,7 @@ void FakeAppliance::SetInt(uint16_t s, uint16_t i, uint8_t type, int32_t v)
 
 void FakeAppliance::SetText(uint16_t s, uint16_t i, const std::string& v)
 {
-    store[{s, i}] = Value{VT_OCTET_STRING, Bytes(v.begin(), v.end())};
+    store[{s, i}] = Value{VALUE_OCTET_STRING, Bytes(v.begin(), v.end())};
 }
 
 FakeAppliance::~FakeAppliance()
@@ -249,8 +250,8 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
         }
         Message holder{};
         const Value& v = it->second;
-        MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(),
-                   int32_t(v.bytes.size()));
+        (void)MsgAddItem(&holder, item.subject, item.item, v.type, v.bytes.data(),
+                         int32_t(v.bytes.size()));
         values.push_back(holder.items);
     }
     if (status) {
@@ -258,11 +259,11 @@ void FakeAppliance::Answer(FakeNet& net, const Message& sentRequest)
             ItemFree(p);
         values.clear();
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VT_NULL, nullptr, 0);  // echo placeholder
+        (void)MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);  // echo placeholder
         values.push_back(holder.items);
     } else if (values.empty()) {
         Message holder{};
-        MsgAddItem(&holder, 1, 1, VT_NULL, nullptr, 0);
+        (void)MsgAddItem(&holder, 1, 1, VALUE_NULL, nullptr, 0);
         values.push_back(holder.items);
     }
     net.Deliver(ReplyFrame(request, status, values));

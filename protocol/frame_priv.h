@@ -1,0 +1,141 @@
+// Frame layout: the one description of a frame on the wire, walked by the
+// PC's encoder and decoder (frame.cpp) and by the appliance simulator's
+// command reader and reply writer. Not for clients: they see Message only.
+//
+// A frame is the 14-byte header (magic, flags word big-endian, MAC), then the
+// optional fields of kFrameFields in table order, each right behind the
+// previous one with no length prefix and no alignment, and last the BER
+// payload when FRAME_PDU is set.
+//
+// Which optional fields a frame holds depends on who wrote it, so each field
+// has one rule per kind of frame (FrameKind):
+// - FRAME_KIND_COMMAND: a command as the PC writes it and an appliance reads
+//   it. The writable fields only under FRAME_WRITE; the strings an appliance
+//   reports never (a discovery command announces them without carrying
+//   them); the 16-byte block under FRAME_BLOCK16.
+// - FRAME_KIND_COMMAND_DECODED: a command as the PC's decoder reads it: every
+//   announced field, the 16-byte block only behind a text and announced.
+// - FRAME_KIND_REPLY: a response or notification: every announced field, the
+//   16-byte block always behind a text.
+//
+// Writers prepend (frames are built back to front) and walk the table from
+// its end; readers walk it from its start. All return 0 or -1; a failed
+// writer may have written part of the frame, which the caller drops.
+#pragma once
+
+#include "bytebuffer.h"
+#include "message.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The four letters a frame starts with, without terminator.
+inline constexpr char FRAME_MAGIC_COMMAND[4] = {'O', 'B', 'C', 'C'};
+inline constexpr char FRAME_MAGIC_RESPONSE[4] = {'O', 'B', 'C', 'R'};
+inline constexpr char FRAME_MAGIC_NOTIFICATION[4] = {'O', 'B', 'C', 'N'};
+
+enum FrameKind : uint8_t {
+    FRAME_KIND_COMMAND,
+    FRAME_KIND_COMMAND_DECODED,
+    FRAME_KIND_REPLY,
+};
+
+enum class FieldShape : uint8_t {
+    Word,       // 4 bytes kept as carried
+    Number,     // 4 bytes big-endian, host order in the Message
+    String,     // NUL-terminated; a missing one goes out empty
+    Block16,    // 16 bytes; a missing one goes out as zeros
+    Block128,   // 128 bytes; a missing one goes out as zeros
+    TimeStamp,  // 4 bytes big-endian: seconds since 1970 when written, skipped when read
+};
+
+enum class FieldRule : uint8_t {
+    Never,
+    Announced,         // its bit is set
+    Writable,          // its bit and FRAME_WRITE are set
+    BehindText,        // FRAME_TEXT is set
+    BehindTextAndOwn,  // FRAME_TEXT and its own bit are set
+};
+
+struct FrameField {
+    uint32_t flag;  // the bit that announces it
+    FieldShape shape;
+    uint16_t member;    // offset of its Message member; unused for the time stamp
+    FieldRule rule[3];  // by FrameKind
+};
+
+// Wire order.
+inline constexpr FrameField kFrameFields[] = {
+    {FRAME_WORD1,
+     FieldShape::Word,
+     offsetof(Message, word1),
+     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_WORD2,
+     FieldShape::Word,
+     offsetof(Message, word2),
+     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_WORD3,
+     FieldShape::Word,
+     offsetof(Message, word3),
+     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_NUMBER,
+     FieldShape::Number,
+     offsetof(Message, number),
+     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_INFO1,
+     FieldShape::String,
+     offsetof(Message, info1),
+     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_DEVICE_NAME,
+     FieldShape::String,
+     offsetof(Message, deviceName),
+     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_PRODUCT_NAME,
+     FieldShape::String,
+     offsetof(Message, productName),
+     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_FIRMWARE,
+     FieldShape::String,
+     offsetof(Message, firmwareRevision),
+     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_INFO2,
+     FieldShape::String,
+     offsetof(Message, info2),
+     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_TEXT,
+     FieldShape::String,
+     offsetof(Message, text),
+     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_BLOCK16,
+     FieldShape::Block16,
+     offsetof(Message, block16),
+     {FieldRule::Announced, FieldRule::BehindTextAndOwn, FieldRule::BehindText}},
+    {FRAME_BLOCK128,
+     FieldShape::Block128,
+     offsetof(Message, block128),
+     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
+    {FRAME_TIME,
+     FieldShape::TimeStamp,
+     0,
+     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
+};
+
+// Every bit that announces an optional field; a frame with none of them has
+// nothing between its header and its payload.
+inline constexpr uint32_t FRAME_FIELD_BITS = [] {
+    uint32_t bits = 0;
+    for (const FrameField& f : kFrameFields)
+        bits |= f.flag;
+    return bits;
+}();
+
+// Header: `magic`, msg->flags and msg->address.
+int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4]);
+// Reads the header into msg: direction and notification from the magic,
+// flags and address. -1 for fewer than 14 bytes or an unknown magic.
+int FrameGetHeader(ByteBuffer* buf, Message* msg);
+
+// The optional fields that msg->flags announces for `kind`.
+int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind);
+// Reads them into msg; strings and blocks are allocated (freed by MsgFree).
+int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind);
