@@ -47,7 +47,8 @@ ParamItem* TextValue(size_t n)
 {
     Message holder{};
     const std::string text(n, 't');
-    MsgAddItem(&holder, 0x0A60, 0x0A30, VT_OCTET_STRING, text.data(), int32_t(n));
+    if (MsgAddItem(&holder, 0x0A60, 0x0A30, VALUE_OCTET_STRING, text.data(), int32_t(n)) != RC_OK)
+        ADD_FAILURE() << "item of " << n << " bytes";
     return holder.items;
 }
 
@@ -208,7 +209,7 @@ TEST(Channel, DatagramWithoutAFrameIsPassedOverAndTheReplyTaken)
         Message* reply = nullptr;
         ASSERT_EQ(Receive(&reply), RC_OK) << c.what;
         uint32_t ip = 0;
-        EXPECT_EQ(MsgTakeValue(reply, VT_IPADDRESS, &ip, nullptr), RC_OK) << c.what;
+        EXPECT_EQ(MsgTakeValue(reply, VALUE_IPADDRESS, &ip, nullptr), RC_OK) << c.what;
         EXPECT_EQ(ip, 0x0100000Au) << c.what;
         MsgFree(&reply);
     }
@@ -234,8 +235,8 @@ TEST(Channel, DatagramWithoutAFrameNeitherCutsADiscoveryShortNorHalvesAWrite)
             // Ferrylink settings take two writes: mode and state, then the host.
             FakeNet net;
             FakeAppliance dev;
-            dev.SetInt(0x8500, 0x85C0, VT_ENUMERATED, 0);
-            dev.SetInt(0x8500, 0x85C1, VT_ENUMERATED, 0);
+            dev.SetInt(0x8500, 0x85C0, VALUE_ENUMERATED, 0);
+            dev.SetInt(0x8500, 0x85C1, VALUE_ENUMERATED, 0);
             dev.SetText(0x8500, 0x85C5, "old.example.test");
             net.responder = [&](const Message& req) {
                 net.Deliver(c.frame(req, net), 1);
