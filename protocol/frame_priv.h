@@ -89,12 +89,12 @@ inline constexpr std::array<FrameField, 13> kFrameFields = [] {
 }();
 
 // Header: `magic`, msg->flags and msg->address.
-int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4]);
+[[nodiscard]] int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4]);
 // Reads the header into msg: direction and notification from the magic,
 // flags and address. -1 for fewer than 14 bytes or an unknown magic.
-int FrameGetHeader(ByteBuffer* buf, Message* msg);
+[[nodiscard]] int FrameGetHeader(ByteBuffer* buf, Message* msg);
 
 // The optional fields that msg->flags announces for `kind`.
-int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind);
+[[nodiscard]] int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind);
 // Reads them into msg; strings and blocks are allocated (freed by MsgFree).
-int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind);
+[[nodiscard]] int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind);
