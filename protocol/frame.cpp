@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
+#include <utility>
 
 static const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 static const uint8_t kZeroMac[6] = {};
@@ -112,23 +112,6 @@ void MsgGetSourceAddress(const Message* msg, uint32_t* address)
 
 // Frame layout ----------------------------------------------------------------
 
-static bool FieldPresent(const FrameField& field, uint32_t flags, FrameKind kind)
-{
-    switch (field.rule[kind]) {
-    case FieldRule::Never:
-        return false;
-    case FieldRule::Announced:
-        return (flags & field.flag) != 0;
-    case FieldRule::Writable:
-        return (flags & field.flag) && (flags & FRAME_WRITE);
-    case FieldRule::BehindText:
-        return (flags & FRAME_TEXT) != 0;
-    case FieldRule::BehindTextAndOwn:
-        return (flags & FRAME_TEXT) && (flags & field.flag);
-    }
-    return false;
-}
-
 static int PutBe32(ByteBuffer* buf, uint32_t v)
 {
     const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -198,93 +181,173 @@ int FrameGetHeader(ByteBuffer* buf, Message* msg)
     return 0;
 }
 
-int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind)
+// The walkers unroll the table at compile time: each field becomes one test
+// of the flags against constant bits, as hand-written code would be.
+
+// Bits that must all be set for a field to be present in a kind of frame; a
+// field that never is needs a bit no flags word has.
+constexpr uint64_t kNeverPresent = uint64_t(1) << 32;
+
+constexpr uint64_t PresenceBits(const FrameField& field, FrameKind kind)
 {
-    const uint32_t flags = msg->flags;
-    if (!(flags & FRAME_FIELD_BITS))
-        return 0;
-    const auto* base = reinterpret_cast<const uint8_t*>(msg);
-    for (size_t i = std::size(kFrameFields); i-- > 0;) {
-        const FrameField& field = kFrameFields[i];
-        if (!FieldPresent(field, flags, kind))
-            continue;
-        const uint8_t* member = base + field.member;
-        int rc = 0;
-        switch (field.shape) {
-        case FieldShape::Word:
-            rc = BufPrepend(buf, member, 4);
-            break;
-        case FieldShape::Number: {
+    switch (field.rule[kind]) {
+    case FieldRule::Never:
+        return kNeverPresent;
+    case FieldRule::Announced:
+        return field.flag;
+    case FieldRule::Writable:
+        return field.flag | FRAME_WRITE;
+    case FieldRule::BehindText:
+        return FRAME_TEXT;
+    case FieldRule::BehindTextAndOwn:
+        return FRAME_TEXT | field.flag;
+    }
+    return kNeverPresent;
+}
+
+constexpr int32_t BlockSize(FieldShape shape) { return shape == FieldShape::Block16 ? 16 : 128; }
+
+// Writes field kIndex if the flags announce it for kKind; true on failure.
+template <FrameKind kKind, size_t kIndex>
+static bool PutField(ByteBuffer* buf, const Message* msg, uint32_t flags)
+{
+    constexpr FrameField field = kFrameFields[kIndex];
+    constexpr uint64_t need = PresenceBits(field, kKind);
+    if constexpr (need & kNeverPresent) {
+        return false;
+    } else {
+        if ((flags & need) != need)
+            return false;
+        const uint8_t* member = reinterpret_cast<const uint8_t*>(msg) + field.member;
+        if constexpr (field.shape == FieldShape::Word) {
+            return BufPrepend(buf, member, 4) != 0;
+        } else if constexpr (field.shape == FieldShape::Number) {
             uint32_t v;
             std::memcpy(&v, member, 4);
-            rc = PutBe32(buf, v);
-            break;
-        }
-        case FieldShape::String: {
+            return PutBe32(buf, v) != 0;
+        } else if constexpr (field.shape == FieldShape::String) {
             const char* s;
             std::memcpy(&s, member, sizeof s);
             if (!s)
                 s = "";
             const size_t n = std::strlen(s) + 1;
-            rc = n > size_t(buf->position) ? -1 : BufPrepend(buf, s, int32_t(n));
-            break;
-        }
-        case FieldShape::Block16:
-        case FieldShape::Block128: {
+            return n > size_t(buf->position) || BufPrepend(buf, s, int32_t(n)) != 0;
+        } else if constexpr (field.shape == FieldShape::TimeStamp) {
+            return PutBe32(buf, uint32_t(std::time(nullptr))) != 0;
+        } else {
             const uint8_t* block;
             std::memcpy(&block, member, sizeof block);
-            rc = PutBlock(buf, block, field.shape == FieldShape::Block16 ? 16 : 128);
-            break;
+            return PutBlock(buf, block, BlockSize(field.shape)) != 0;
         }
-        case FieldShape::TimeStamp:
-            rc = PutBe32(buf, uint32_t(std::time(nullptr)));
-            break;
-        }
-        if (rc != 0)
-            return -1;
     }
-    return 0;
+}
+
+// Reads field kIndex if the flags announce it for kKind; true on failure.
+template <FrameKind kKind, size_t kIndex>
+static bool GetField(ByteBuffer* buf, Message* msg, uint32_t flags)
+{
+    constexpr FrameField field = kFrameFields[kIndex];
+    constexpr uint64_t need = PresenceBits(field, kKind);
+    if constexpr (need & kNeverPresent) {
+        return false;
+    } else {
+        if ((flags & need) != need)
+            return false;
+        uint8_t* member = reinterpret_cast<uint8_t*>(msg) + field.member;
+        if constexpr (field.shape == FieldShape::Word) {
+            return BufRead(buf, member, 4) != 0;
+        } else if constexpr (field.shape == FieldShape::Number) {
+            uint32_t v = 0;
+            if (GetBe32(buf, &v) != 0)
+                return true;
+            std::memcpy(member, &v, 4);
+            return false;
+        } else if constexpr (field.shape == FieldShape::String) {
+            return BufReadString(buf, reinterpret_cast<char**>(member)) != 0;
+        } else if constexpr (field.shape == FieldShape::TimeStamp) {
+            uint32_t stamp;
+            return GetBe32(buf, &stamp) != 0;
+        } else {
+            return GetBlock(buf, reinterpret_cast<uint8_t**>(member), BlockSize(field.shape)) != 0;
+        }
+    }
+}
+
+// Back to front: the last field first.
+template <FrameKind kKind, size_t... kIndex>
+static int PutFields(ByteBuffer* buf, const Message* msg, std::index_sequence<kIndex...>)
+{
+    constexpr size_t n = sizeof...(kIndex);
+    const uint32_t flags = msg->flags;
+    return (PutField<kKind, n - 1 - kIndex>(buf, msg, flags) || ...) ? -1 : 0;
+}
+
+template <FrameKind kKind, size_t... kIndex>
+static int GetFields(ByteBuffer* buf, Message* msg, std::index_sequence<kIndex...>)
+{
+    const uint32_t flags = msg->flags;
+    return (GetField<kKind, kIndex>(buf, msg, flags) || ...) ? -1 : 0;
+}
+
+// The bits of which a frame of kKind needs at least one to hold any field,
+// with or without FRAME_WRITE: a frame with none of them skips the walk (a
+// discovery command, a plain request or reply).
+template <FrameKind kKind> constexpr uint32_t AnyFieldBits(bool write)
+{
+    uint32_t bits = 0;
+    for (const FrameField& field : kFrameFields) {
+        const uint64_t need = PresenceBits(field, kKind);
+        if ((need & kNeverPresent) || ((need & FRAME_WRITE) && !write))
+            continue;
+        bits |= uint32_t(need) & ~uint32_t(FRAME_WRITE);
+    }
+    return bits;
+}
+
+template <FrameKind kKind> static bool MayHoldFields(uint32_t flags)
+{
+    constexpr uint32_t plain = AnyFieldBits<kKind>(false), written = AnyFieldBits<kKind>(true);
+    return (flags & ((flags & FRAME_WRITE) ? written : plain)) != 0;
+}
+
+template <FrameKind kKind> static int PutFieldsOf(ByteBuffer* buf, const Message* msg)
+{
+    if (!MayHoldFields<kKind>(msg->flags))
+        return 0;
+    return PutFields<kKind>(buf, msg, std::make_index_sequence<kFrameFields.size()>());
+}
+
+template <FrameKind kKind> static int GetFieldsOf(ByteBuffer* buf, Message* msg)
+{
+    if (!MayHoldFields<kKind>(msg->flags))
+        return 0;
+    return GetFields<kKind>(buf, msg, std::make_index_sequence<kFrameFields.size()>());
+}
+
+int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind)
+{
+    switch (kind) {
+    case FRAME_KIND_COMMAND:
+        return PutFieldsOf<FRAME_KIND_COMMAND>(buf, msg);
+    case FRAME_KIND_COMMAND_DECODED:
+        return PutFieldsOf<FRAME_KIND_COMMAND_DECODED>(buf, msg);
+    case FRAME_KIND_REPLY:
+        return PutFieldsOf<FRAME_KIND_REPLY>(buf, msg);
+    }
+    return -1;
 }
 
 int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind)
 {
-    const uint32_t flags = msg->flags;
-    if (!(flags & FRAME_FIELD_BITS))
-        return 0;
-    auto* base = reinterpret_cast<uint8_t*>(msg);
-    for (const FrameField& field : kFrameFields) {
-        if (!FieldPresent(field, flags, kind))
-            continue;
-        uint8_t* member = base + field.member;
-        int rc = 0;
-        switch (field.shape) {
-        case FieldShape::Word:
-            rc = BufRead(buf, member, 4);
-            break;
-        case FieldShape::Number: {
-            uint32_t v = 0;
-            rc = GetBe32(buf, &v);
-            std::memcpy(member, &v, 4);
-            break;
-        }
-        case FieldShape::String:
-            rc = BufReadString(buf, reinterpret_cast<char**>(member));
-            break;
-        case FieldShape::Block16:
-        case FieldShape::Block128:
-            rc = GetBlock(buf, reinterpret_cast<uint8_t**>(member),
-                          field.shape == FieldShape::Block16 ? 16 : 128);
-            break;
-        case FieldShape::TimeStamp: {
-            uint32_t stamp;
-            rc = GetBe32(buf, &stamp);
-            break;
-        }
-        }
-        if (rc != 0)
-            return -1;
+    switch (kind) {
+    case FRAME_KIND_COMMAND:
+        return GetFieldsOf<FRAME_KIND_COMMAND>(buf, msg);
+    case FRAME_KIND_COMMAND_DECODED:
+        return GetFieldsOf<FRAME_KIND_COMMAND_DECODED>(buf, msg);
+    case FRAME_KIND_REPLY:
+        return GetFieldsOf<FRAME_KIND_REPLY>(buf, msg);
     }
-    return 0;
+    return -1;
 }
 
 // Encoding ------------------------------------------------------------------
@@ -298,7 +361,7 @@ static int32_t EncodeFrame(Message* msg, ByteBuffer* buf)
         if (int32_t rc = PayloadEncode(msg, buf))
             return rc;
     }
-    if (FramePutFields(buf, msg, FRAME_KIND_COMMAND) != 0 ||
+    if (PutFieldsOf<FRAME_KIND_COMMAND>(buf, msg) != 0 ||
         FramePutHeader(buf, msg, msg->direction ? FRAME_MAGIC_COMMAND : FRAME_MAGIC_RESPONSE) != 0)
         return RC_BAD_ARGUMENT;
     return RC_OK;
@@ -332,7 +395,8 @@ static int32_t DecodeFrame(Message* msg, ByteBuffer* buf)
         return RC_BAD_DATA;
     if (std::memcmp(msg->address, kZeroMac, 6) == 0)
         return RC_BAD_DATA;
-    if (FrameGetFields(buf, msg, command ? FRAME_KIND_COMMAND_DECODED : FRAME_KIND_REPLY) != 0)
+    if ((command ? GetFieldsOf<FRAME_KIND_COMMAND_DECODED>(buf, msg)
+                 : GetFieldsOf<FRAME_KIND_REPLY>(buf, msg)) != 0)
         return RC_BAD_DATA;
     if (f & FRAME_PDU)
         return PayloadDecode(msg, buf);

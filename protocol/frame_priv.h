@@ -26,6 +26,7 @@
 #include "bytebuffer.h"
 #include "message.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -64,78 +65,36 @@ struct FrameField {
     FieldRule rule[3];  // by FrameKind
 };
 
-// Wire order.
-inline constexpr FrameField kFrameFields[] = {
-    {FRAME_WORD1,
-     FieldShape::Word,
-     offsetof(Message, word1),
-     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_WORD2,
-     FieldShape::Word,
-     offsetof(Message, word2),
-     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_WORD3,
-     FieldShape::Word,
-     offsetof(Message, word3),
-     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_NUMBER,
-     FieldShape::Number,
-     offsetof(Message, number),
-     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_INFO1,
-     FieldShape::String,
-     offsetof(Message, info1),
-     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_DEVICE_NAME,
-     FieldShape::String,
-     offsetof(Message, deviceName),
-     {FieldRule::Writable, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_PRODUCT_NAME,
-     FieldShape::String,
-     offsetof(Message, productName),
-     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_FIRMWARE,
-     FieldShape::String,
-     offsetof(Message, firmwareRevision),
-     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_INFO2,
-     FieldShape::String,
-     offsetof(Message, info2),
-     {FieldRule::Never, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_TEXT,
-     FieldShape::String,
-     offsetof(Message, text),
-     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_BLOCK16,
-     FieldShape::Block16,
-     offsetof(Message, block16),
-     {FieldRule::Announced, FieldRule::BehindTextAndOwn, FieldRule::BehindText}},
-    {FRAME_BLOCK128,
-     FieldShape::Block128,
-     offsetof(Message, block128),
-     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
-    {FRAME_TIME,
-     FieldShape::TimeStamp,
-     0,
-     {FieldRule::Announced, FieldRule::Announced, FieldRule::Announced}},
-};
-
-// Every bit that announces an optional field; a frame with none of them has
-// nothing between its header and its payload.
-inline constexpr uint32_t FRAME_FIELD_BITS = [] {
-    uint32_t bits = 0;
-    for (const FrameField& f : kFrameFields)
-        bits |= f.flag;
-    return bits;
+// Wire order. Rules by kind: command, command as the PC decodes it, reply.
+inline constexpr std::array<FrameField, 13> kFrameFields = [] {
+    using enum FieldShape;
+    using enum FieldRule;
+    // clang-format off
+    return std::array<FrameField, 13>{{
+        {FRAME_WORD1,        Word,      offsetof(Message, word1),            {Writable,  Announced,        Announced}},
+        {FRAME_WORD2,        Word,      offsetof(Message, word2),            {Writable,  Announced,        Announced}},
+        {FRAME_WORD3,        Word,      offsetof(Message, word3),            {Writable,  Announced,        Announced}},
+        {FRAME_NUMBER,       Number,    offsetof(Message, number),           {Writable,  Announced,        Announced}},
+        {FRAME_INFO1,        String,    offsetof(Message, info1),            {Never,     Announced,        Announced}},
+        {FRAME_DEVICE_NAME,  String,    offsetof(Message, deviceName),       {Writable,  Announced,        Announced}},
+        {FRAME_PRODUCT_NAME, String,    offsetof(Message, productName),      {Never,     Announced,        Announced}},
+        {FRAME_FIRMWARE,     String,    offsetof(Message, firmwareRevision), {Never,     Announced,        Announced}},
+        {FRAME_INFO2,        String,    offsetof(Message, info2),            {Never,     Announced,        Announced}},
+        {FRAME_TEXT,         String,    offsetof(Message, text),             {Announced, Announced,        Announced}},
+        {FRAME_BLOCK16,      Block16,   offsetof(Message, block16),          {Announced, BehindTextAndOwn, BehindText}},
+        {FRAME_BLOCK128,     Block128,  offsetof(Message, block128),         {Announced, Announced,        Announced}},
+        {FRAME_TIME,         TimeStamp, 0,                                   {Announced, Announced,        Announced}},
+    }};
+    // clang-format on
 }();
 
 // Header: `magic`, msg->flags and msg->address.
-int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4]);
+[[nodiscard]] int FramePutHeader(ByteBuffer* buf, const Message* msg, const char magic[4]);
 // Reads the header into msg: direction and notification from the magic,
 // flags and address. -1 for fewer than 14 bytes or an unknown magic.
-int FrameGetHeader(ByteBuffer* buf, Message* msg);
+[[nodiscard]] int FrameGetHeader(ByteBuffer* buf, Message* msg);
 
 // The optional fields that msg->flags announces for `kind`.
-int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind);
+[[nodiscard]] int FramePutFields(ByteBuffer* buf, const Message* msg, FrameKind kind);
 // Reads them into msg; strings and blocks are allocated (freed by MsgFree).
-int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind);
+[[nodiscard]] int FrameGetFields(ByteBuffer* buf, Message* msg, FrameKind kind);

@@ -216,6 +216,32 @@ TEST_F(Device, RebootWithLoginNeedsTheRightPassword)
     EXPECT_EQ(net.sent.back().size(), 14u);
 }
 
+// What the answer to the proof read says, by error status, for both paths
+// that prove credentials: a login, and a reboot after login.
+TEST_F(Device, CredentialProofByErrorStatus)
+{
+    const struct {
+        int32_t status;
+        int32_t login, reboot;  // public results
+        bool rebooted;
+    } rows[] = {
+        {2, 0, 0, true},   // noSuchName: the appliance lacks the item, not the login
+        {3, 0, 1, false},  // badValue: proves a login; no reboot on a refused item
+        {4, 0, 1, false},  // readOnly: likewise
+        {6, 2, 2, false},  // noAccess: wrong credentials
+        {5, 3, 3, false},  // genErr
+        {1, 3, 3, false},  // tooBig
+    };
+    for (const auto& row : rows) {
+        dev.forceStatus = row.status;
+        EXPECT_EQ(DevLogin(&ctx, "admin", "secret", nullptr), row.login) << row.status;
+        net.sent.clear();
+        EXPECT_EQ(DevRebootWithLogin(&ctx), row.reboot) << row.status;
+        const bool rebooted = net.sent.size() == 2 && net.sent[1].size() == 14;
+        EXPECT_EQ(rebooted, row.rebooted) << row.status;
+    }
+}
+
 TEST_F(Device, PartialOutputsOnShortReply)
 {
     dev.SetInt(0x0A60, 0x0A40, VALUE_INTEGER, 5);  // wrong type for the mask
