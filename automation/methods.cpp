@@ -19,6 +19,15 @@
 #include <cstring>
 #include <memory>
 
+// The library computes public codes (PublicResult); clients read them by the
+// names of the public header. Both copies must say the same.
+static_assert(int32_t(CV_SUCCESS) == PUBLIC_SUCCESS);
+static_assert(int32_t(CV_SYNTAX_OR_SEMANTIC_ERROR) == PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+static_assert(int32_t(CV_AUTHENTICATION_FAILED) == PUBLIC_AUTHENTICATION_FAILED);
+static_assert(int32_t(CV_COMMUNICATION_BROKEN) == PUBLIC_COMMUNICATION_BROKEN);
+static_assert(int32_t(CV_DATA_INCOMPLETE) == PUBLIC_DATA_INCOMPLETE);
+static_assert(int32_t(CV_RESOURCE_LACK) == PUBLIC_RESOURCE_LACK);
+
 namespace {
 
 constexpr int32_t kBadArgument = CV_SYNTAX_OR_SEMANTIC_ERROR;

@@ -34,7 +34,7 @@ double MedianUs(int rounds, const std::function<int32_t()>& op, int* failures)
     std::vector<double> samples;
     for (int i = 0; i < rounds; ++i) {
         const double t0 = NowUs();
-        if (op() != CV_SUCCESS)
+        if (op() != PUBLIC_SUCCESS)
             ++*failures;
         samples.push_back(NowUs() - t0);
     }
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 6; ++i)
         ctx.mac[i] = uint8_t(b[i]);
     ChannelOpen();
-    if (DevLogin(&ctx, "admin", password.c_str(), nullptr) != CV_SUCCESS) {
+    if (DevLogin(&ctx, "admin", password.c_str(), nullptr) != PUBLIC_SUCCESS) {
         std::fprintf(stderr, "login to %s failed\n", mac.c_str());
         return 1;
     }
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < seqRounds; ++r) {
         const int before = requests;
         const double t0 = NowUs();
-        if (sequence(r) != CV_SUCCESS)
+        if (sequence(r) != PUBLIC_SUCCESS)
             ++failures;
         times.push_back(NowUs() - t0);
         if (r == 0)

@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     ChannelOpen();
     const Figures ours = Measure(count, [&] {
         uint32_t ip = 0, maskValue = 0;
-        return DevGetLan(&ctx, &ip, &maskValue) == CV_SUCCESS;
+        return DevGetLan(&ctx, &ip, &maskValue) == PUBLIC_SUCCESS;
     });
     ChannelClose();
     Print("cvcomif", count, ours);

@@ -128,7 +128,7 @@ int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const ch
 
     uint32_t address = 0;
     if (NetResolveIpv4(server ? server : "", &address) != 0)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem addr[] = {Ip(kFl, kFlAddress, address)};
     return PublicResult(Write(ctx, addr));
 }
@@ -151,7 +151,7 @@ int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
     // address changes, so look at the current one first.
     uint8_t current[128];
     int32_t currentLength = sizeof current;
-    if (DevGetStringParm(ctx, kHl, kHlServer, &currentLength, current) != CV_SUCCESS)
+    if (DevGetStringParm(ctx, kHl, kHlServer, &currentLength, current) != PUBLIC_SUCCESS)
         currentLength = 0;
 
     const RequestItem items[] = {Text(kHl, kHlServer, server),

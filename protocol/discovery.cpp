@@ -25,26 +25,26 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
                     char* deviceNames)
 {
     if (!count || *count == 0 || !macTable)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const uint32_t capacity = *count;
     Channel* channel = ChannelGet();
     Message* msg = MsgCreate();
     if (!msg)
-        return CV_RESOURCE_LACK;
+        return PUBLIC_RESOURCE_LACK;
     MsgSetFlags(msg, FRAME_DISCOVERY);
     if (!channel || ChannelSendRequest(channel, &msg) != RC_OK) {
         MsgFree(&msg);
         *count = 0;
-        return CV_COMMUNICATION_BROKEN;
+        return PUBLIC_COMMUNICATION_BROKEN;
     }
 
     uint32_t found = 0;
-    int32_t result = CV_SUCCESS;
+    int32_t result = PUBLIC_SUCCESS;
     for (;;) {
         Message* reply = nullptr;
         const int32_t rc = ChannelReceiveReply(channel, &reply);
         if (rc != RC_OK) {
-            result = rc == RC_TIMEOUT ? CV_SUCCESS : CV_COMMUNICATION_BROKEN;
+            result = rc == RC_TIMEOUT ? PUBLIC_SUCCESS : PUBLIC_COMMUNICATION_BROKEN;
             break;
         }
         uint8_t mac[6];
@@ -58,7 +58,7 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
         }
         if (found == capacity) {
             MsgFree(&reply);
-            result = CV_DATA_INCOMPLETE;
+            result = PUBLIC_DATA_INCOMPLETE;
             break;
         }
         std::memcpy(macTable + 6 * size_t(found), mac, 6);
@@ -79,7 +79,7 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
 int32_t DevChangePassword(DeviceContext* ctx, const char* newPassword)
 {
     if (!newPassword)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem item[] = {Text(kSubjectLogin, kItemPassword, newPassword)};
     return PublicResult(RunRequest(ctx, RequestKind::Write, item, {}));
 }
@@ -91,16 +91,16 @@ int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
     // a cut password would authenticate as someone else's.
     if (!FitsCredential(userName) || !FitsCredential(password) ||
         (newPassword && !FitsCredential(newPassword)))
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     std::strcpy(ctx->userName, userName);
     std::strcpy(ctx->password, password);
     if (newPassword && *newPassword) {
         const int32_t result = DevChangePassword(ctx, newPassword);
-        if (result == CV_SUCCESS)
+        if (result == PUBLIC_SUCCESS)
             std::strcpy(ctx->password, newPassword);
         return result;
     }
     uint32_t ip = 0, mask = 0;
     const int32_t result = DevGetLan(ctx, &ip, &mask);
-    return result == CV_SYNTAX_OR_SEMANTIC_ERROR ? CV_SUCCESS : result;
+    return result == PUBLIC_SYNTAX_OR_SEMANTIC_ERROR ? PUBLIC_SUCCESS : result;
 }

@@ -8,7 +8,7 @@ int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8
 {
     // These types carry more than the 32 bits the output holds.
     if (type == VT_OCTET_STRING || type == VT_OBJECT_ID || !value)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem items[] = {Want(subject, item, type)};
     const ReplyValue out[] = {{value}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
@@ -26,7 +26,7 @@ int32_t DevGetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
                          uint8_t* bytes)
 {
     if (!length || !bytes)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem items[] = {Want(subject, item, VT_OCTET_STRING)};
     const ReplyValue out[] = {{bytes, 0, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Read, items, out));
@@ -36,7 +36,7 @@ int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
                          const uint8_t* bytes)
 {
     if (!bytes)
-        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+        return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const RequestItem items[] = {{subject, item, VT_OCTET_STRING, bytes, length}};
     return PublicResult(RunRequest(ctx, RequestKind::Write, items, {}));
 }
@@ -45,10 +45,10 @@ int32_t DevReboot(DeviceContext* ctx)
 {
     Channel* channel = ChannelGet();
     if (!channel)
-        return CV_COMMUNICATION_BROKEN;
+        return PUBLIC_COMMUNICATION_BROKEN;
     Message* msg = MsgCreate();
     if (!msg)
-        return CV_RESOURCE_LACK;
+        return PUBLIC_RESOURCE_LACK;
     MsgSetAddress(msg, ctx->mac);
     MsgSetFlags(msg, FRAME_WRITE);
     int32_t rc = ChannelSendRequest(channel, &msg);

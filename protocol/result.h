@@ -28,22 +28,18 @@ enum : int32_t {
     ERR_NO_ACCESS = 6,
 };
 
+// The public result codes, as the library computes them. Clients spell them
+// CV_ (the automation interface's public header); the component ties the two
+// copies together with static_asserts.
 enum : int32_t {
-    CV_SUCCESS = 0,
-    CV_SYNTAX_OR_SEMANTIC_ERROR = 1,
-    CV_AUTHENTICATION_FAILED = 2,
-    CV_COMMUNICATION_BROKEN = 3,
-    CV_DATA_INCOMPLETE = 4,
-    CV_RESOURCE_LACK = 5,
+    PUBLIC_SUCCESS = 0,
+    PUBLIC_SYNTAX_OR_SEMANTIC_ERROR = 1,
+    PUBLIC_AUTHENTICATION_FAILED = 2,
+    PUBLIC_COMMUNICATION_BROKEN = 3,
+    PUBLIC_DATA_INCOMPLETE = 4,
+    PUBLIC_RESOURCE_LACK = 5,
 };
 
 // Library code or error status -> public code: 0 -> 0; 2, 3, 4 -> 1; 6 -> 2;
 // 20 -> 5; anything else -> 3.
 int32_t PublicResult(int32_t code);
-
-// Name of a library code ("RC_TIMEOUT"); "RC_UNKNOWN" for others.
-const char* ResultName(int32_t code);
-
-// Name of a public code ("CV_AUTHENTICATION_FAILED", "success");
-// "Unknown error" for others.
-const char* PublicResultName(int32_t code);

@@ -2,8 +2,7 @@
 # registry, created by ProgID, all twenty methods against cvappliance in LAN1.
 if(TARGET CvComIf AND TARGET cvappliance AND TARGET cvlabsupport)
   add_executable(lab_automation automation/automation_lab_test.cpp)
-  target_include_directories(lab_automation PRIVATE ${PROJECT_SOURCE_DIR}/automation)
-  target_link_libraries(lab_automation PRIVATE comrt cvlabsupport GTest::gtest)
+  target_link_libraries(lab_automation PRIVATE cvcomif_api comrt cvlabsupport GTest::gtest)
   target_compile_definitions(lab_automation PRIVATE
     CVAPPLIANCE_PATH="$<TARGET_FILE:cvappliance>"
     CVCOMIF_PATH="$<TARGET_FILE:CvComIf>"

@@ -140,9 +140,9 @@ TEST_F(Discovery, MarkersForRebootToAccessAndAlreadyConfigured)
     }
     DeviceContext ctx;
     Select(&ctx, "02:00:00:00:00:01");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_AUTHENTICATION_FAILED);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_AUTHENTICATION_FAILED);
     Select(&ctx, "02:00:00:00:00:03");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
 }
 
 // ---------------------------------------------------------------------------
@@ -156,42 +156,42 @@ TEST_F(Answers, LoginReadsWritesPasswordResetAndReboot)
         {"--preset", "corvane", "--no-fl-hostname", "--log", log, "--reboot-silence", "6000"});
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:01");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "wrong", ""), CV_AUTHENTICATION_FAILED);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "wrong", ""), PUBLIC_AUTHENTICATION_FAILED);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
 
-    EXPECT_EQ(DevSetLan(&ctx, Ip("192.168.5.1"), Ip("255.255.0.0")), CV_SUCCESS);
+    EXPECT_EQ(DevSetLan(&ctx, Ip("192.168.5.1"), Ip("255.255.0.0")), PUBLIC_SUCCESS);
     uint32_t ip = 0, mask = 0;
-    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), CV_SUCCESS);
+    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS);
     EXPECT_EQ(ip, Ip("192.168.5.1"));
     EXPECT_EQ(mask, Ip("255.255.0.0"));
 
     // Ferrylink without the host-name item: the PC falls back to the address.
     EXPECT_EQ(DevSetIntParm(&ctx, 0x8500, 0x85C2, VT_IPADDRESS, int32_t(Ip("192.168.0.10"))),
-              CV_SUCCESS);
+              PUBLIC_SUCCESS);
     int32_t mode = -1, capable = -1, state = -1;
     char server[64] = {};
-    EXPECT_EQ(DevGetFlConfig(&ctx, &mode, &capable, &state, server, sizeof server), CV_SUCCESS);
+    EXPECT_EQ(DevGetFlConfig(&ctx, &mode, &capable, &state, server, sizeof server), PUBLIC_SUCCESS);
     EXPECT_STREQ(server, "192.168.0.10");
     EXPECT_EQ(capable, 3);
 
     // Wrong value type on a write; a password against the rule.
-    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VT_INTEGER, 5), CV_SYNTAX_OR_SEMANTIC_ERROR);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "short"), CV_SYNTAX_OR_SEMANTIC_ERROR);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "longer-pw1"), CV_SUCCESS);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_AUTHENTICATION_FAILED);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "longer-pw1", ""), CV_SUCCESS);
+    EXPECT_EQ(DevSetIntParm(&ctx, 0x0A60, 0x0A30, VT_INTEGER, 5), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "short"), PUBLIC_SYNTAX_OR_SEMANTIC_ERROR);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", "longer-pw1"), PUBLIC_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_AUTHENTICATION_FAILED);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "longer-pw1", ""), PUBLIC_SUCCESS);
 
     // Factory reset: LAN 10.0.0.1 and the factory password again.
-    EXPECT_EQ(DevResetConfig(&ctx), CV_SUCCESS);
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
-    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), CV_SUCCESS);
+    EXPECT_EQ(DevResetConfig(&ctx), PUBLIC_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
+    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS);
     EXPECT_EQ(ip, Ip("10.0.0.1"));
 
     // Reboot: answered, then silent, then back.
-    EXPECT_EQ(DevReboot(&ctx), CV_SUCCESS);
-    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), CV_COMMUNICATION_BROKEN);  // 5 s wait, still silent
+    EXPECT_EQ(DevReboot(&ctx), PUBLIC_SUCCESS);
+    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_COMMUNICATION_BROKEN);  // 5 s wait, still silent
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), CV_SUCCESS);
+    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS);
 
     // The log says what reached the appliance and never holds a password.
     const std::vector<std::string> lines = ReadLines(log);
@@ -213,7 +213,7 @@ TEST_F(Answers, OtherAppliancesHearNothingMeantForOne)
     LabProcess sim = StartSimulator({"--preset", "vel", "--count", "2", "--log", log});
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:02");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::vector<std::string> lines = ReadLines(log);
     ASSERT_EQ(lines.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(Answers, UnicastRepliesGoToTheSenderOnly)
     UdpCapture cap(ns, LabEnv("LAB_LAN1_IF"));
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:00:01");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
     EXPECT_TRUE(cap.WaitForCount(1, 2000, LabEnv("LAB_LAN1_ADDR"), LabEnv("LAB_PC_ADDR1")));
     EXPECT_EQ(cap.Count(LabEnv("LAB_LAN1_ADDR"), "255.255.255.255"), 0);
 }
@@ -249,15 +249,15 @@ TEST_F(Faults, ExtraDatagramsArePassedOverDropsAndDelaysTimeOut)
         std::vector<std::string> fault;
         int32_t expected;
     } cases[] = {
-        {{"duplicate=1"}, CV_SUCCESS},
-        {{"staleFirst=1"}, CV_SUCCESS},
-        {{"notifyFirst=1"}, CV_SUCCESS},
-        {{"garbageFirst=1"}, CV_SUCCESS},
-        {{"oversizeFirst=1"}, CV_COMMUNICATION_BROKEN},  // a read over 2048 bytes ends the wait
-        {{"emptyFirst=1"}, CV_COMMUNICATION_BROKEN},     // so does an empty datagram
-        {{"drop=1"}, CV_COMMUNICATION_BROKEN},
-        {{"delayMs=5600"}, CV_COMMUNICATION_BROKEN},
-        {{"delayMs=300"}, CV_SUCCESS},
+        {{"duplicate=1"}, PUBLIC_SUCCESS},
+        {{"staleFirst=1"}, PUBLIC_SUCCESS},
+        {{"notifyFirst=1"}, PUBLIC_SUCCESS},
+        {{"garbageFirst=1"}, PUBLIC_SUCCESS},
+        {{"oversizeFirst=1"}, PUBLIC_COMMUNICATION_BROKEN},  // a read over 2048 bytes ends the wait
+        {{"emptyFirst=1"}, PUBLIC_COMMUNICATION_BROKEN},     // so does an empty datagram
+        {{"drop=1"}, PUBLIC_COMMUNICATION_BROKEN},
+        {{"delayMs=5600"}, PUBLIC_COMMUNICATION_BROKEN},
+        {{"delayMs=300"}, PUBLIC_SUCCESS},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"fault", "mac=02:43:56:00:00:01", "clear=true"};
@@ -272,7 +272,7 @@ TEST_F(Faults, ExtraDatagramsArePassedOverDropsAndDelaysTimeOut)
     }
     // Cleared again: answered normally.
     Ctl(control, {"fault", "clear=true"});
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
     const std::string status = Ctl(control, {"status", "mac=02:43:56:00:00:01"});
     EXPECT_NE(status.find("\"product\":\"VEL7K-4G Router\""), std::string::npos) << status;
 }
@@ -315,7 +315,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
         LabProcess sim = StartSimulator({"--preset", "corvane", "--state", state, "-q"});
         // After a restart the saved value is in force.
         uint32_t ip = 0, mask = 0;
-        ASSERT_EQ(DevGetLan(&ctx, &ip, &mask), CV_SUCCESS);
+        ASSERT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_SUCCESS);
         if (round > 0) {
             std::string text;
             ASSERT_EQ(ReadWholeFile(file, &text), 0);
@@ -339,7 +339,7 @@ TEST_F(Persistence, SigkillLeavesTheOldOrTheNewValueNeverATornFile)
             const uint8_t bytes[4] = {10, 9, uint8_t(value >> 8), uint8_t(value)};
             uint32_t v;
             std::memcpy(&v, bytes, 4);
-            if (DevSetLan(&ctx, v, Ip("255.255.255.0")) != CV_SUCCESS)
+            if (DevSetLan(&ctx, v, Ip("255.255.255.0")) != PUBLIC_SUCCESS)
                 break;  // killed: this value was in flight
             ++value;
         }
@@ -391,7 +391,7 @@ TEST_F(Scale, OneProcessServesAThousandAppliances)
     // The last one answers addressed requests too.
     DeviceContext ctx;
     Select(&ctx, "02:43:56:00:03:e8");
-    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), CV_SUCCESS);
+    EXPECT_EQ(DevLogin(&ctx, "admin", "tulip", ""), PUBLIC_SUCCESS);
 }
 
 }  // namespace

@@ -15,6 +15,17 @@
 
 #include <cstdint>
 
+// Public result codes: what every method puts into *pRc. New codes are only
+// ever appended.
+enum CvResult : int32_t {
+    CV_SUCCESS = 0,
+    CV_SYNTAX_OR_SEMANTIC_ERROR = 1,  // refused: bad argument, unknown parameter, value not accepted
+    CV_AUTHENTICATION_FAILED = 2,     // the appliance refused the credentials
+    CV_COMMUNICATION_BROKEN = 3,      // no valid answer within the wait, or a socket failed
+    CV_DATA_INCOMPLETE = 4,           // more appliances answered than the list holds
+    CV_RESOURCE_LACK = 5,             // the library ran out of memory
+};
+
 class ICCvComIf : public IDispatch {
 public:
     virtual HRESULT CvComSelectDevice(uint8_t* pMacAddr, int32_t* pRc) = 0;
