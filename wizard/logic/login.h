@@ -94,7 +94,7 @@ PasswordPageStep PasswordPageLogin(ICCvComIf* com, const PasswordCredentials& cr
 
 // Page 2 preparation for ShowStep.
 struct PasswordPageTexts {
-    std::string title;            // lblStep(2): "Enter Password" or "Enter Passwords"
+    std::string title;                // lblStep(2): "Enter Password" or "Enter Passwords"
     bool newPasswordVisible = false;  // txtStep2(2), (3), their labels and Label9
     std::string Label2;
 };

@@ -31,7 +31,7 @@ struct WizardState {
     std::string sUserName = "admin";  // login user name
     bool bLoadPages = false;          // settings still to be read from the appliance
     LoginFlags login;
-    bool bAdvanced = false;           // on the Advanced-options path (page 8, or page 2 from it)
+    bool bAdvanced = false;  // on the Advanced-options path (page 8, or page 2 from it)
     bool bSaveEnabled = false;
     bool bNextEnabled = false;
     bool bSaveAfterPwChange = false;  // page 2 reached by Yes on page 3: save and reboot after

@@ -1,0 +1,149 @@
+// The login's device calls and page 2's checks; see login.h.
+#include "logic/login.h"
+
+#include "cvclient/address_text.h"
+#include "cvclient/credentials.h"
+#include "cvclient/password.h"
+#include "cvclient/results.h"
+#include "logic/text.h"
+
+namespace {
+
+WizMessage Warning(std::string text)
+{
+    WizMessage m;
+    m.text = std::move(text);
+    m.icon = MsgIcon::Warning;
+    return m;
+}
+
+PasswordPageStep Refuse(std::string text, int focusBox, bool clearPassword, bool clearNew)
+{
+    PasswordPageStep step;
+    step.message = Warning(std::move(text));
+    step.focusBox = focusBox;
+    step.clearPassword = clearPassword;
+    step.clearNewPasswords = clearNew;
+    return step;
+}
+
+// One login call of the silent login; refused credentials are never sent.
+int32_t TryLogin(ICCvComIf* com, const std::string& user, const std::string& password,
+                 const std::string& newPassword, const char* what,
+                 std::optional<WizMessage>* problem)
+{
+    CredentialProblem p = CheckCredentials(user, password);
+    if (p == CredentialProblem::None)
+        p = CheckCredentials("", newPassword);
+    if (p != CredentialProblem::None) {
+        *problem = Warning(std::string(what) + " cannot be used: " + CredentialProblemText(p));
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    }
+    int32_t rc = CV_COMMUNICATION_BROKEN;
+    const HRESULT hr =
+        com->CvComLoginToDevice(user.c_str(), password.c_str(), newPassword.c_str(), &rc);
+    return CallResult(hr, rc);
+}
+
+}  // namespace
+
+std::string AlternativePassword(std::string_view sMasterPw, const uint8_t mac[6])
+{
+    return sMasterPw.empty() ? FormatMac(mac) : std::string(sMasterPw);
+}
+
+DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup,
+                                bool replaceFactoryPassword, LoginFlags* flags)
+{
+    DefaultLoginResult result;
+    flags->bDefaultPassword = false;
+    flags->bMasterOrMacLogin = false;
+    const char* factory = "The factory password";
+    const char* alternative = "The alternative password";
+
+    int32_t rc = TryLogin(com, setup.user, setup.factoryPassword, "", factory, &result.problem);
+    if (rc != CV_SUCCESS) {
+        rc = TryLogin(com, setup.user, setup.alternative, "", alternative, &result.problem);
+        if (rc == CV_SUCCESS)
+            flags->bMasterOrMacLogin = true;
+    } else if (replaceFactoryPassword) {
+        std::optional<WizMessage> problem;
+        rc = TryLogin(com, setup.user, setup.factoryPassword, setup.alternative, alternative,
+                      &problem);
+        if (problem) {
+            // Nothing was sent: the factory password is still in force.
+            result.problem = problem;
+            flags->bDefaultPassword = true;
+        } else {
+            flags->bMasterOrMacLogin = true;
+        }
+    } else {
+        flags->bDefaultPassword = true;
+    }
+    result.rc = rc == CV_SUCCESS ? 0 : 99;
+    return result;
+}
+
+PasswordPageStep CheckPasswordPage(WizardState& s, const PasswordPageInput& input,
+                                   PasswordCredentials* credentials)
+{
+    std::string user, password, newPassword;
+    if (!Utf8ToLatin1(input.userUtf8, &user))
+        return Refuse(NotLatin1Text("The User Name"), 0, false, false);
+    s.sUserName = user;
+
+    if (TrimBlanks(input.passwordUtf8).empty())
+        return Refuse("Please enter a password.", 1, true, true);
+    if (input.newPasswordVisible) {
+        // Exactly as typed: the new password is sent with its blanks.
+        if (input.confirmUtf8 != input.newPasswordUtf8)
+            return Refuse("The passwords you typed do not match.", 2, false, true);
+        if (TrimBlanks(input.newPasswordUtf8).empty())
+            return Refuse("You must specify a new password.", 2, false, true);
+    }
+    if (!Utf8ToLatin1(input.passwordUtf8, &password))
+        return Refuse(NotLatin1Text("The Password"), 1, true, false);
+    if (input.newPasswordVisible && !Utf8ToLatin1(input.newPasswordUtf8, &newPassword))
+        return Refuse(NotLatin1Text("The New Password"), 2, false, true);
+
+    const CredentialProblem p = CheckCredentials(user, password);
+    if (p == CredentialProblem::UserTooLong || p == CredentialProblem::ColonInUser)
+        return Refuse(CredentialProblemText(p), 0, false, false);
+    if (p != CredentialProblem::None)
+        return Refuse(CredentialProblemText(p), 1, true, false);
+    const CredentialProblem n = CheckCredentials("", newPassword);
+    if (n != CredentialProblem::None)
+        return Refuse(CredentialProblemText(n), 2, false, true);
+
+    *credentials = {user, password, newPassword};
+    PasswordPageStep ok;
+    ok.ok = true;
+    return ok;
+}
+
+PasswordPageStep PasswordPageLogin(ICCvComIf* com, const PasswordCredentials& credentials,
+                                   const LoginSetup& setup, LoginFlags* flags)
+{
+    flags->bMasterOrMacLogin = false;
+    const int32_t rc =
+        ChangePassword(com, credentials.user, credentials.password, credentials.newPassword);
+    if (rc == CV_SUCCESS) {
+        const std::string& inForce =
+            credentials.newPassword.empty() ? credentials.password : credentials.newPassword;
+        if (!credentials.newPassword.empty() && inForce != setup.factoryPassword)
+            flags->bDefaultPassword = false;
+        // A password anyone can guess is reported as such, however it was typed.
+        if (inForce == setup.factoryPassword)
+            flags->bDefaultPassword = true;
+        if (inForce == setup.alternative)
+            flags->bMasterOrMacLogin = true;
+        PasswordPageStep ok;
+        ok.ok = true;
+        return ok;
+    }
+    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
+        return Refuse("New password is not valid.\r\rIt must be at least 8 characters long, and it "
+                      "must contain at least 1 non-alphabetic character.",
+                      2, false, true);
+    return Refuse("The login failed.", 1, true, false);
+}

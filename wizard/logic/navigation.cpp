@@ -1,0 +1,292 @@
+// Page navigation; see navigation.h.
+#include "logic/navigation.h"
+
+#include "logic/text.h"
+
+namespace {
+
+constexpr int kNextLeft = 4545;
+constexpr int kNextLeftOnFinish = 5910;
+
+bool IsKind(const WizardState& s, int a, int b = -1)
+{
+    return s.ProductKind == a || s.ProductKind == b;
+}
+
+WizMessage Info(std::string text)
+{
+    WizMessage m;
+    m.text = std::move(text);
+    m.icon = MsgIcon::Information;
+    return m;
+}
+
+void SetTitle(PageSetup* p, int label, std::string title)
+{
+    p->titleLabel = label;
+    p->title = std::move(title);
+}
+
+NavStep Stay() { return {}; }
+NavStep Go(int page) { return {page, false, false}; }
+
+}  // namespace
+
+PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
+{
+    PageSetup p;
+    p.page = page;
+    p.fromPage = s.iStep;
+    p.askNewPassword = askNewPassword && !s.FlRejected;
+
+    // Flags that belong to one page end when that page is left any other
+    // way than the one they were set for.
+    if (page != kPagePassword || p.fromPage != kPageLan)
+        s.bSaveAfterPwChange = false;
+    if (page != kPageAdvanced && !(page == kPagePassword && p.fromPage == kPageAdvanced))
+        s.bAdvanced = false;
+
+    p.nextCaption = "&Next >";
+    p.nextLeft = kNextLeft;
+    s.bSaveEnabled = false;
+    s.bNextEnabled = true;
+
+    switch (page) {
+    case kPageSelect:
+        s.login = LoginFlags{};
+        s.bAdvanced = false;
+        s.sUserName = "admin";
+        s.bLoadPages = true;
+        p.fillDeviceList = true;
+        SetTitle(&p, 1, "Select an Appliance to Configure");
+        break;
+    case kPagePassword:
+        SetTitle(&p, 2, p.askNewPassword ? "Enter Passwords" : "Enter Password");
+        break;
+    case kPageLan:
+        s.bSaveEnabled = true;
+        p.saveCaption = "Save/Reboot";
+        p.prepareConfigPages = s.bLoadPages;
+        SetTitle(&p, 6, "Enter " + s.LanIfName + " Parameters");
+        break;
+    case kPageWan:
+        p.prepareConfigPages = s.bLoadPages;
+        SetTitle(&p, 4, "Enter " + s.WanIfName + " Parameters");
+        break;
+    case kPageFerrylink:
+        SetTitle(&p, 11, "Enter Ferrylink Parameter");
+        break;
+    case kPageHarborline:
+        SetTitle(&p, 14, HarborlinePageTexts(s.ProductKind).title);
+        break;
+    case kPageFinish:
+        p.nextLeft = kNextLeftOnFinish;
+        p.nextCaption = "Save/Reboot";
+        p.saveVisible = false;
+        SetTitle(&p, 3, "Finish");
+        break;
+    case kPageAdvanced:
+        s.bSaveEnabled = true;
+        p.saveCaption = "Apply";
+        s.bNextEnabled = false;
+        s.bAdvanced = true;
+        SetTitle(&p, 12, "Advanced Options");
+        break;
+    case kPageReboot:
+        s.bNextEnabled = false;
+        SetTitle(&p, 5, "The Appliance is now rebooting");
+        break;
+    case kPageWan2:
+        SetTitle(&p, 16, "Enter " + s.Wan2IfName + " Parameters");
+        break;
+    default:
+        break;
+    }
+
+    // SetNavButtons.
+    s.iStep = page;
+    p.backEnabled = page != kPageSelect;
+    p.nextEnabled = page != kPageReboot && s.bNextEnabled;
+    p.saveEnabled = s.bSaveEnabled;
+    p.focus = page == kPagePassword ? PageFocus::PasswordBox
+        : s.bNextEnabled            ? PageFocus::Next
+                                    : PageFocus::Back;
+    return p;
+}
+
+NavStep NextPage(WizardState& s, int from, int32_t workResult)
+{
+    switch (from) {
+    case kPageSelect:
+        s.bAdvanced = false;
+        if (workResult != 0)
+            return Go(kPagePassword);
+        return Go(IsKind(s, 5) ? kPageWan : kPageLan);
+    case kPagePassword:
+        s.login.bPasswordEntered = true;
+        if (IsKind(s, 5))
+            return Go(kPageWan);
+        if (s.bAdvanced)
+            return Go(kPageAdvanced);
+        if (s.bSaveAfterPwChange) {
+            s.bSaveAfterPwChange = false;
+            return {kPageReboot, false, true};
+        }
+        return Go(kPageLan);
+    case kPageLan:
+        s.bAdvanced = false;
+        return Go(kPageWan);
+    case kPageWan:
+        if (IsKind(s, 2, 4))
+            return Go(kPageWan2);
+        return Go(IsKind(s, 5) ? kPageHarborline : kPageFerrylink);
+    case kPageFerrylink:
+        return Go(kPageHarborline);
+    case kPageHarborline:
+        return Go(kPageFinish);
+    case kPageFinish:
+        return workResult == 0 ? Go(kPageReboot) : Stay();
+    case kPageWan2:
+        return Go(IsKind(s, 2) ? kPageFerrylink : kPageHarborline);
+    default:
+        return Stay();
+    }
+}
+
+NavStep BackPage(WizardState& s, int from)
+{
+    switch (from) {
+    case kPagePassword:
+        return Go(s.bAdvanced ? kPageAdvanced : kPageSelect);
+    case kPageLan:
+        return Go(kPageSelect);
+    case kPageWan:
+        return Go(IsKind(s, 5) ? kPageSelect : kPageLan);
+    case kPageFerrylink:
+        return Go(IsKind(s, 2, 4) ? kPageWan2 : kPageWan);
+    case kPageHarborline:
+        if (IsKind(s, 5))
+            return Go(kPageWan);
+        return Go(IsKind(s, 4) ? kPageWan2 : kPageFerrylink);
+    case kPageFinish:
+        return Go(kPageHarborline);
+    case kPageAdvanced:
+        return Go(kPageLan);
+    case kPageReboot:
+        return Go(kPageSelect);
+    case kPageWan2:
+        return Go(kPageWan);
+    default:
+        return Stay();
+    }
+}
+
+NavStep SaveOnLanPage(WizardState& s, MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Cancel:
+        return Stay();
+    case MsgAnswer::Yes:
+        s.bSaveAfterPwChange = true;
+        return {kPagePassword, true, false};
+    default:
+        return {kPageReboot, false, true};
+    }
+}
+
+std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavButton button,
+                                            int wanModeIndex)
+{
+    const bool next = button == NavButton::Next;
+    switch (page) {
+    case kPageLan:
+        if (next || button == NavButton::Save || button == NavButton::AdvancedLink)
+            return AddressCheck{4, 11, IpBoxRule::EnabledMustBeValid};
+        break;
+    case kPageWan:
+        if (next && wanModeIndex == 0)
+            return AddressCheck{12, 23, IpBoxRule::MustBeValid};
+        break;
+    case kPageFerrylink:
+        if (next && s.FlConfigRead && !s.FlByName)
+            return AddressCheck{0, 3, IpBoxRule::FilledMustBeValid};
+        break;
+    case kPageHarborline:
+        if (next && s.HlAvailable && !s.HlByName)
+            return AddressCheck{24, 27, IpBoxRule::FilledMustBeValid};
+        break;
+    case kPageAdvanced:
+        if (button == NavButton::Back || button == NavButton::Save)
+            return AddressCheck{32, 43, IpBoxRule::EnabledMustBeValid};
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+WizMessage InvalidIpMessage() { return Info("Invalid IP address!"); }
+
+std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
+{
+    for (size_t i = 0; i < deviceNameUtf8.size(); ++i) {
+        const char c = deviceNameUtf8[i];
+        if (c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+            (c >= 'a' && c <= 'z'))
+            continue;
+        if (c == ' ')
+            return Info(" <space> in Device Name is not allowed!");
+        std::string one;
+        if (uint8_t(c) < 0x80)
+            one = std::string(1, c);
+        else if (i + 1 >= deviceNameUtf8.size() || !Utf8ToLatin1(deviceNameUtf8.substr(i, 2), &one))
+            return Info(NotLatin1Text("The Device Name"));
+        return Info(" " + one + "  in Device Name is not allowed!");
+    }
+    return std::nullopt;
+}
+
+std::optional<WizMessage> CheckSimPin(std::string_view pinUtf8)
+{
+    if (Utf8Length(pinUtf8) > 8)
+        return Info("SIM PIN Code value is too long (max 8 character) !");
+    return std::nullopt;
+}
+
+std::string LanHintText(const WizardState& s)
+{
+    return "To set " + s.LanIfName + " parameters only, press [Save/Reboot]\r\r" +
+        "To continue the Setwright press [Next >]";
+}
+
+HarborlineTexts HarborlinePageTexts(int productKind)
+{
+    HarborlineTexts t;
+    if (productKind == 5) {
+        t.title = "OPTIONAL: Your Service Provider's Harborline";
+        t.lblHLAddress = "Service Provider's HL Address*:";
+        t.Label12 = "Domain Token*:";
+        t.Label13 = "Name of your Harborline*:";
+        t.lblHL2 = "(Leave fields empty to disable remote service and support)";
+        t.lblHL = "* Contents for these fields are provided by your service provider.";
+        t.hintsVisible = true;
+    } else {
+        t.title = "Enter Harborline Parameters";
+        t.lblHLAddress = "Harborline Address:";
+        t.Label12 = "Domain Token:";
+        t.Label13 = "Appliance Name:";
+    }
+    return t;
+}
+
+bool ShowPreservePassword(const WizardState& s)
+{
+    return !s.login.bPasswordEntered && !s.login.bMasterOrMacLogin;
+}
+
+std::string FirmwareText(const WizardState& s)
+{
+    return "Firmware: " + std::string(TrimBlanks(s.sFirmware));
+}
+
+std::string ApplianceWebAddress(int32_t lanIpAddr) { return "https://" + LongToIpText(lanIpAddr); }
