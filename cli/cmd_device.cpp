@@ -1,6 +1,9 @@
 // passwd, reboot, reset: the commands that change the appliance as a whole.
 #include "commands.h"
 
+#include "cvclient/credentials.h"
+#include "cvclient/password.h"
+#include "cvclient/results.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
@@ -18,8 +21,8 @@ int NewPassword(const Output& out, const std::string& file, std::string* pw)
 {
     std::string error;
     if (!file.empty()) {
-        if (int st = ReadSecretFile(file, pw, &error))
-            return ReportError(out, st, error);
+        if (ReadSecretFile(file, pw, &error) != 0)
+            return ReportError(out, kExitIo, error);
     } else if (!ReadSecretEnv(kEnvNewPassword, pw)) {
         if (!HaveTerminal())
             return ReportError(out, kExitUsage,
@@ -39,8 +42,8 @@ int NewPassword(const Output& out, const std::string& file, std::string* pw)
                            "new password has characters the appliance cannot take");
     if (l.empty())
         return ReportError(out, kExitUsage, "You must specify a new password.");
-    if (l.size() > 99)
-        return ReportError(out, kExitUsage, "new password longer than 99 characters");
+    if (const CredentialProblem p = CheckCredentials("", l); p != CredentialProblem::None)
+        return ReportError(out, kExitUsage, std::string("new ") + CredentialProblemText(p));
     *pw = l;
     return 0;
 }
@@ -65,11 +68,11 @@ int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile)
     if (int st = s.Prepare(true); st || (st = s.Connect(true)))
         return st;
     const int32_t rc = ChangePassword(s.com(), s.user(), s.password(), newPassword);
-    if (rc == 1) {
+    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR) {
         std::fprintf(stderr, "cvcom: New password is not valid. %s\n", kPasswordRule);
         return ReportResult(out, rc, "change password");
     }
-    if (rc != 0)
+    if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "change password");
     Json j = Ok(s);
     j["changed"] = true;
@@ -86,10 +89,8 @@ int CmdReboot(const GlobalOptions& g)
     Session s(g);
     if (int st = s.Prepare(true); st || (st = s.Connect(true)))
         return st;
-    int32_t rc = -1;
-    if (FAILED(s.com()->CvComReboot(&rc)))
-        rc = 3;
-    if (rc != 0)
+    const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComReboot);
+    if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "reboot");
     Json j = Ok(s);
     j["rebooting"] = true;
@@ -114,10 +115,8 @@ int CmdReset(const GlobalOptions& g)
         return ReportError(out, kExitNotConfirmed, "reset not confirmed; nothing was changed");
     if (int st = s.LogIn())
         return st;
-    int32_t rc = -1;
-    if (FAILED(s.com()->CvComResetConfig(&rc)))
-        rc = 3;
-    if (rc != 0)
+    const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComResetConfig);
+    if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "reset");
     Json j = Ok(s);
     j["reset"] = true;

@@ -1,6 +1,7 @@
 // discover and params: the appliances on the network, the named parameters.
 #include "commands.h"
 
+#include "cvclient/results.h"
 #include "param_catalog.h"
 #include "results.h"
 #include "values.h"
@@ -42,7 +43,7 @@ int CmdDiscover(const GlobalOptions& g)
         return st;
     std::vector<FoundAppliance> found;
     const int32_t rc = Discover(s.com(), &found);
-    if (rc != 0 && rc != 4)
+    if (rc != CV_SUCCESS && rc != CV_DATA_INCOMPLETE)
         return ReportResult(s.out(), rc, "discovery");
 
     if (g.json) {
@@ -60,8 +61,8 @@ int CmdDiscover(const GlobalOptions& g)
             list.push_back(j);
         }
         Json r;
-        r["ok"] = rc == 0;
-        if (rc != 0) {
+        r["ok"] = rc == CV_SUCCESS;
+        if (rc != CV_SUCCESS) {
             r["result"] = rc;
             r["name"] = ResultName(rc);
             r["hint"] = ResultHint(rc);
@@ -89,7 +90,7 @@ int CmdDiscover(const GlobalOptions& g)
         }
         std::fflush(stdout);
     }
-    if (rc == 4)  // what was found is shown; the JSON above already says so
+    if (rc == CV_DATA_INCOMPLETE)  // what was found is shown; the JSON above already says so
         return ReportResult(Output{false}, rc, "discovery");
     return 0;
 }

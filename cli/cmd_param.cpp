@@ -1,11 +1,13 @@
 // get and set: one parameter, by catalogue name or by SUBJECT:ITEM.
 //
 // By name, the catalogue gives ids, kind and type codes, and a refused call
-// (result 1) is made once more, as the wizard does. Raw access names the
+// (CV_SYNTAX_OR_SEMANTIC_ERROR) is made once more, as the wizard does. Raw access names the
 // type itself; a raw get without a type reads the value as text first and,
 // when the appliance's value is not text, as a number of any type.
 #include "commands.h"
 
+#include "cvclient/address_text.h"
+#include "cvclient/results.h"
 #include "param_catalog.h"
 #include "results.h"
 #include "values.h"
@@ -139,13 +141,19 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
         PrintResult(out, j);
         return;
     }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // " " + std::string once inlined.
     std::string tail = FormatParamId(t.subject, t.item);
+    const auto add = [&tail](const std::string& word) {
+        tail += ' ';
+        tail += word;
+    };
     if (t.named)
-        tail += std::string(" ") + (t.named->kind == PARAM_STRING ? "string" : "integer");
+        add(t.named->kind == PARAM_STRING ? "string" : "integer");
     if (j["type"].is_string())
-        tail += " " + j["type"].get<std::string>();
+        add(j["type"].get<std::string>());
     if (numberAsAddress)
-        tail += " " + j["bytes"].get<std::string>();
+        add(j["bytes"].get<std::string>());
     std::printf("%s = %s  [%s]\n", t.label.c_str(), ValueText(value).c_str(), tail.c_str());
     std::fflush(stdout);
 }
@@ -154,11 +162,9 @@ int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
 {
     std::vector<uint8_t> buf(size_t(kStringWindow) + 1, 0);
     int32_t size = kStringWindow;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetStringParm(ParamIdArg(t.subject), ParamIdArg(t.item), &size, buf.data(),
-                                       &rc)))
-        rc = 3;
-    if (rc == 0) {
+    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetStringParm, ParamIdArg(t.subject),
+                                 ParamIdArg(t.item), &size, buf.data());
+    if (rc == CV_SUCCESS) {
         if (size < 0 || size > kStringWindow)
             size = 0;
         *text = size > 0 ? std::string(reinterpret_cast<const char*>(buf.data()), size_t(size))
@@ -169,17 +175,15 @@ int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
 
 int32_t GetInt(ICCvComIf* com, const Target& t, uint8_t type, int32_t* v)
 {
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetIntParm(ParamIdArg(t.subject), ParamIdArg(t.item), type, v, &rc)))
-        rc = 3;
-    return rc;
+    return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(t.subject), ParamIdArg(t.item),
+                     type, v);
 }
 
 // The wizard's rule for named parameters: a refusal is tried once more.
 template <typename Call> int32_t WithRetry(const Target& t, Call call)
 {
     int32_t rc = call();
-    if (rc == 1 && t.named)
+    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR && t.named)
         rc = call();
     return rc;
 }
@@ -207,22 +211,23 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
 
     const bool asString =
         t.named ? t.named->kind == PARAM_STRING : t.haveType && IsStringType(t.type);
-    int32_t rc = 0;
+    int32_t rc = CV_SUCCESS;
     if (asString || !t.haveType) {
         std::string text;
         rc = WithRetry(t, [&] { return GetString(s.com(), t, &text); });
-        if (rc == 0) {
+        if (rc == CV_SUCCESS) {
             PrintValue(out, t, Latin1ToUtf8(text));
             return 0;
         }
-        // Not text (a type mismatch ends a read as result 3): try a number.
-        if (t.haveType || rc != 3)
+        // Not text (a type mismatch ends a read as CV_COMMUNICATION_BROKEN):
+        // try a number.
+        if (t.haveType || rc != CV_COMMUNICATION_BROKEN)
             return ReportResult(out, rc, "read " + t.label);
     }
     int32_t v = 0;
     rc = WithRetry(t,
                    [&] { return GetInt(s.com(), t, t.haveType ? t.type : uint8_t(TYPE_ANY), &v); });
-    if (rc != 0)
+    if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "read " + t.label);
     PrintValue(out, t, ValueJson(t.form, v));
     return 0;
@@ -304,27 +309,21 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
     Session s(g);
     if (int st = s.Prepare(true); st || (st = s.Connect(true)))
         return st;
-    int32_t rc = 0;
+    int32_t rc = CV_SUCCESS;
     if (t.form == FORM_TEXT && t.type != TYPE_NULL) {
         std::vector<uint8_t> bytes(text.begin(), text.end());
         bytes.push_back(0);
         rc = WithRetry(t, [&] {
-            int32_t r = -1;
-            if (FAILED(s.com()->CvComSetStringParm(ParamIdArg(t.subject), ParamIdArg(t.item),
-                                                   int32_t(text.size()), bytes.data(), &r)))
-                r = 3;
-            return r;
+            return CallCvCom(s.com(), &ICCvComIf::CvComSetStringParm, ParamIdArg(t.subject),
+                             ParamIdArg(t.item), int32_t(text.size()), bytes.data());
         });
     } else {
         rc = WithRetry(t, [&] {
-            int32_t r = -1;
-            if (FAILED(s.com()->CvComSetIntParm(ParamIdArg(t.subject), ParamIdArg(t.item), t.type,
-                                                number, &r)))
-                r = 3;
-            return r;
+            return CallCvCom(s.com(), &ICCvComIf::CvComSetIntParm, ParamIdArg(t.subject),
+                             ParamIdArg(t.item), t.type, number);
         });
     }
-    if (rc != 0)
+    if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "write " + t.label);
     PrintValue(out, t, shown);
     return 0;

@@ -4,6 +4,9 @@
 // request.
 #include "commands.h"
 
+#include "cvclient/address_text.h"
+#include "cvclient/results.h"
+#include "param_catalog.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
@@ -35,20 +38,23 @@ template <class Group, class T> struct Given {
 template <class Group, class T> Given(const Field&, T Group::*) -> Given<Group, T>;
 
 // The group to show (the appliance's values) or to write (the values given,
-// the appliance's for the rest). Reads the group only when it has to.
+// the appliance's for the rest). Reads the group only when it has to: every
+// command merges through here. Returns the read's result code, CV_SUCCESS
+// when there was nothing to read.
 template <class Group, class Read, class... T>
-int32_t WithCurrent(bool set, Group* next, Read read, const Given<Group, T>&... values)
+[[nodiscard]] int32_t WithCurrent(bool set, Group* next, Read read,
+                                  const Given<Group, T>&... values)
 {
     if (set && (values.field.given && ...))
-        return 0;
+        return CV_SUCCESS;
     Group cur;
-    if (int32_t rc = read(&cur))
+    if (const int32_t rc = read(&cur); rc != CV_SUCCESS)
         return rc;
     if (!set)
         *next = cur;
     else
         ((values.field.given ? void() : void(next->*values.member = cur.*values.member)), ...);
-    return 0;
+    return CV_SUCCESS;
 }
 
 // Parse helpers: each reports a bad value as a usage error.
@@ -88,7 +94,7 @@ bool Flag(const Output& out, const char* option, const Field& f, int32_t* v, int
     return false;
 }
 
-bool Text(const Output& out, const char* option, const Field& f, std::string* v, int* status)
+bool Latin1Text(const Output& out, const char* option, const Field& f, std::string* v, int* status)
 {
     if (!f.given)
         return true;
@@ -133,12 +139,13 @@ int Done(const Output& out, Json r)
 
 // ---------------------------------------------------------------- LAN
 
-int32_t ReadLan(ICCvComIf* com, int32_t* ip, int32_t* mask)
+struct Lan {
+    int32_t ip = 0, mask = 0;
+};
+
+int32_t ReadLan(ICCvComIf* com, Lan* lan)
 {
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetLanIpAddr(ip, mask, &rc)))
-        rc = 3;
-    return rc;
+    return CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &lan->ip, &lan->mask);
 }
 
 }  // namespace
@@ -146,39 +153,31 @@ int32_t ReadLan(ICCvComIf* com, int32_t* ip, int32_t* mask)
 int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& maskF)
 {
     const Output out{g.json};
-    int32_t ip = 0, mask = 0;
+    Lan lan;
     int st = 0;
     if (set) {
         if (!AnyGiven({&ipF, &maskF}))
             return NothingToSet(out);
-        if (!Ip(out, "--ip", ipF, &ip, &st) || !Ip(out, "--mask", maskF, &mask, &st))
+        if (!Ip(out, "--ip", ipF, &lan.ip, &st) || !Ip(out, "--mask", maskF, &lan.mask, &st))
             return st;
     }
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    if (set && !(ipF.given && maskF.given)) {
-        int32_t curIp = 0, curMask = 0;
-        if (int32_t rc = ReadLan(s.com(), &curIp, &curMask))
-            return ReportResult(out, rc, "read LAN settings");
-        if (!ipF.given)
-            ip = curIp;
-        if (!maskF.given)
-            mask = curMask;
-    }
-    if (set) {
-        int32_t rc = -1;
-        if (FAILED(s.com()->CvComSetLanIpAddr(ip, mask, &rc)))
-            rc = 3;
-        if (rc != 0)
-            return ReportResult(out, rc, "write LAN settings");
-    } else if (int32_t rc = ReadLan(s.com(), &ip, &mask)) {
+    if (const int32_t rc = WithCurrent(
+            set, &lan, [&](Lan* cur) { return ReadLan(s.com(), cur); }, Given{ipF, &Lan::ip},
+            Given{maskF, &Lan::mask});
+        rc != CV_SUCCESS)
         return ReportResult(out, rc, "read LAN settings");
+    if (set) {
+        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetLanIpAddr, lan.ip, lan.mask);
+        if (rc != CV_SUCCESS)
+            return ReportResult(out, rc, "write LAN settings");
     }
     Json r;
     r["mac"] = s.macText();
-    r["ip"] = FormatIpv4(ip);
-    r["mask"] = FormatIpv4(mask);
+    r["ip"] = FormatIpv4(lan.ip);
+    r["mask"] = FormatIpv4(lan.mask);
     return Done(out, r);
 }
 
@@ -196,10 +195,8 @@ int32_t ReadWan(ICCvComIf* com, Wan* w)
 {
     uint8_t mode = 0;
     TextBuf user, password;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetWanConfig(&mode, &user.size, user.bytes, &password.size, password.bytes,
-                                      &w->ip, &w->mask, &w->gateway, &rc)))
-        rc = 3;
+    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetWanConfig, &mode, &user.size, user.bytes,
+                                 &password.size, password.bytes, &w->ip, &w->mask, &w->gateway);
     w->mode = mode;
     w->pppUser = user.text();
     w->pppPassword = password.text();
@@ -221,30 +218,30 @@ int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
                                "--mode " + f.mode.text + ": not static, dhcp, pppoe or 0..255");
         if (!Ip(out, "--ip", f.ip, &w.ip, &st) || !Ip(out, "--mask", f.mask, &w.mask, &st) ||
             !Ip(out, "--gateway", f.gateway, &w.gateway, &st) ||
-            !Text(out, "--ppp-user", f.pppUser, &w.pppUser, &st))
+            !Latin1Text(out, "--ppp-user", f.pppUser, &w.pppUser, &st))
             return st;
         if (f.pppPasswordFile.given) {
             std::string error, secret;
-            if ((st = ReadSecretFile(f.pppPasswordFile.text, &secret, &error)))
-                return ReportError(out, st, error);
-            if (!Text(out, "--ppp-password-file", Field{secret, true}, &w.pppPassword, &st))
+            if (ReadSecretFile(f.pppPasswordFile.text, &secret, &error) != 0)
+                return ReportError(out, kExitIo, error);
+            if (!Latin1Text(out, "--ppp-password-file", Field{secret, true}, &w.pppPassword, &st))
                 return st;
         }
     }
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    if (int32_t rc = WithCurrent(
+    if (const int32_t rc = WithCurrent(
             set, &w, [&](Wan* cur) { return ReadWan(s.com(), cur); }, Given{f.mode, &Wan::mode},
             Given{f.ip, &Wan::ip}, Given{f.mask, &Wan::mask}, Given{f.gateway, &Wan::gateway},
-            Given{f.pppUser, &Wan::pppUser}, Given{f.pppPasswordFile, &Wan::pppPassword}))
+            Given{f.pppUser, &Wan::pppUser}, Given{f.pppPasswordFile, &Wan::pppPassword});
+        rc != CV_SUCCESS)
         return ReportResult(out, rc, "read WAN settings");
     if (set) {
-        int32_t rc = -1;
-        if (FAILED(s.com()->CvComSetWanConfig(uint8_t(w.mode), w.pppUser.c_str(),
-                                              w.pppPassword.c_str(), w.ip, w.mask, w.gateway, &rc)))
-            rc = 3;
-        if (rc != 0)
+        const int32_t rc =
+            CallCvCom(s.com(), &ICCvComIf::CvComSetWanConfig, uint8_t(w.mode), w.pppUser.c_str(),
+                      w.pppPassword.c_str(), w.ip, w.mask, w.gateway);
+        if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write WAN settings");
     }
     Json r;
@@ -271,9 +268,8 @@ int32_t ReadFerrylink(ICCvComIf* com, Ferrylink* fl)
 {
     uint8_t mode = 0, capable = 0, state = 0;
     TextBuf server;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetFlConfig(&mode, &capable, &state, &server.size, server.bytes, &rc)))
-        rc = 3;
+    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetFlConfig, &mode, &capable, &state,
+                                 &server.size, server.bytes);
     fl->mode = mode;
     fl->capable = capable;
     fl->state = state;
@@ -293,40 +289,37 @@ int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
             return NothingToSet(out);
         if (!Byte(out, "--mode", f.mode, &fl.mode, &st) ||
             !Byte(out, "--state", f.state, &fl.state, &st) ||
-            !Text(out, "--server", f.server, &fl.server, &st))
+            !Latin1Text(out, "--server", f.server, &fl.server, &st))
             return st;
     }
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    if (!set || !(f.mode.given && f.state.given && f.server.given)) {
-        Ferrylink cur;
-        if (int32_t rc = ReadFerrylink(s.com(), &cur))
-            return ReportResult(out, rc, "read Ferrylink settings");
-        if (!set) {
-            fl = cur;
-        } else {
-            fl.capable = cur.capable;
-            if (!f.mode.given)
-                fl.mode = cur.mode;
-            if (!f.state.given)
-                fl.state = cur.state;
-            if (!f.server.given)
-                fl.server = cur.server;
-        }
-    }
+    // The capable modes come with the group's read and are never written:
+    // shown whenever the group was read.
+    bool haveCapable = false;
+    if (const int32_t rc = WithCurrent(
+            set, &fl,
+            [&](Ferrylink* cur) {
+                const int32_t r = ReadFerrylink(s.com(), cur);
+                fl.capable = cur->capable;
+                haveCapable = r == CV_SUCCESS;
+                return r;
+            },
+            Given{f.mode, &Ferrylink::mode}, Given{f.state, &Ferrylink::state},
+            Given{f.server, &Ferrylink::server});
+        rc != CV_SUCCESS)
+        return ReportResult(out, rc, "read Ferrylink settings");
     if (set) {
-        int32_t rc = -1;
-        if (FAILED(s.com()->CvComSetFlConfig(uint8_t(fl.mode), uint8_t(fl.state), fl.server.c_str(),
-                                             &rc)))
-            rc = 3;
-        if (rc != 0)
+        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetFlConfig, uint8_t(fl.mode),
+                                     uint8_t(fl.state), fl.server.c_str());
+        if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Ferrylink settings");
     }
     Json r;
     r["mac"] = s.macText();
     r["mode"] = fl.mode;
-    if (!set || !(f.mode.given && f.state.given && f.server.given))
+    if (haveCapable)
         r["capableModes"] = fl.capable;
     r["state"] = fl.state;
     r["server"] = Latin1ToUtf8(fl.server);
@@ -337,9 +330,10 @@ int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
 
 namespace {
 
+// The access mode: an ENUMERATED item beside the group, with no catalogue
+// name of its own.
 constexpr uint16_t kHlSubject = 0x0200;
 constexpr uint16_t kHlAccessItem = 0x02E6;
-constexpr uint8_t kEnumerated = 10;
 
 struct Harborline {
     std::string server, domainToken, clientId;
@@ -353,10 +347,9 @@ int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
     int16_t port = 0;
     uint8_t access = 0;
     int32_t hb = 0;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetHlConfig(&server.size, server.bytes, &port, &access, &token.size,
-                                     token.bytes, &client.size, client.bytes, &hb, &rc)))
-        rc = 3;
+    const int32_t rc =
+        CallCvCom(com, &ICCvComIf::CvComGetHlConfig, &server.size, server.bytes, &port, &access,
+                  &token.size, token.bytes, &client.size, client.bytes, &hb);
     hl->server = server.text();
     hl->domainToken = token.text();
     hl->clientId = client.text();
@@ -366,11 +359,8 @@ int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
 // The access mode is not part of the group read; it is a parameter of its own.
 int32_t ReadHarborlineAccess(ICCvComIf* com, int32_t* access)
 {
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetIntParm(int16_t(kHlSubject), int16_t(kHlAccessItem), kEnumerated,
-                                    access, &rc)))
-        rc = 3;
-    return rc;
+    return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(kHlSubject),
+                     ParamIdArg(kHlAccessItem), uint8_t(TYPE_ENUMERATED), access);
 }
 
 }  // namespace
@@ -383,33 +373,33 @@ int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
     if (set) {
         if (!AnyGiven({&f.server, &f.access, &f.domainToken, &f.clientId}))
             return NothingToSet(out);
-        if (!Text(out, "--server", f.server, &hl.server, &st) ||
+        if (!Latin1Text(out, "--server", f.server, &hl.server, &st) ||
             !Byte(out, "--access", f.access, &hl.access, &st) ||
-            !Text(out, "--domain-token", f.domainToken, &hl.domainToken, &st) ||
-            !Text(out, "--client-id", f.clientId, &hl.clientId, &st))
+            !Latin1Text(out, "--domain-token", f.domainToken, &hl.domainToken, &st) ||
+            !Latin1Text(out, "--client-id", f.clientId, &hl.clientId, &st))
             return st;
         hl.haveAccess = f.access.given;
     }
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    if (int32_t rc = WithCurrent(
+    if (const int32_t rc = WithCurrent(
             set, &hl, [&](Harborline* cur) { return ReadHarborline(s.com(), cur); },
             Given{f.server, &Harborline::server}, Given{f.domainToken, &Harborline::domainToken},
-            Given{f.clientId, &Harborline::clientId}))
+            Given{f.clientId, &Harborline::clientId});
+        rc != CV_SUCCESS)
         return ReportResult(out, rc, "read Harborline settings");
     if (!set || !f.access.given) {
         const int32_t rc = ReadHarborlineAccess(s.com(), &hl.access);
-        if (set && rc != 0)
+        if (set && rc != CV_SUCCESS)
             return ReportResult(out, rc, "read Harborline access");
-        hl.haveAccess = rc == 0;
+        hl.haveAccess = rc == CV_SUCCESS;
     }
     if (set) {
-        int32_t rc = -1;
-        if (FAILED(s.com()->CvComSetHlConfig(hl.server.c_str(), 0, uint8_t(hl.access),
-                                             hl.domainToken.c_str(), hl.clientId.c_str(), 0, &rc)))
-            rc = 3;
-        if (rc != 0)
+        const int32_t rc =
+            CallCvCom(s.com(), &ICCvComIf::CvComSetHlConfig, hl.server.c_str(), int16_t(0),
+                      uint8_t(hl.access), hl.domainToken.c_str(), hl.clientId.c_str(), int32_t(0));
+        if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Harborline settings");
     }
     Json r;
@@ -437,11 +427,9 @@ int32_t ReadDns(ICCvComIf* com, Dns* d)
 {
     TextBuf domain, subnet;
     uint8_t useIsp = 0, access = 0;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetDnsConfig(&d->masterIp, &domain.size, domain.bytes, &subnet.size,
-                                      subnet.bytes, &useIsp, &d->primary, &d->secondary, &access,
-                                      &rc)))
-        rc = 3;
+    const int32_t rc =
+        CallCvCom(com, &ICCvComIf::CvComGetDnsConfig, &d->masterIp, &domain.size, domain.bytes,
+                  &subnet.size, subnet.bytes, &useIsp, &d->primary, &d->secondary, &access);
     d->masterDomain = domain.text();
     d->masterSubnet = subnet.text();
     d->useIsp = useIsp;
@@ -463,8 +451,8 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
         if (!AnyGiven(all))
             return NothingToSet(out);
         if (!Ip(out, "--master-ip", f.masterIp, &d.masterIp, &st) ||
-            !Text(out, "--master-domain", f.masterDomain, &d.masterDomain, &st) ||
-            !Text(out, "--master-subnet", f.masterSubnet, &d.masterSubnet, &st) ||
+            !Latin1Text(out, "--master-domain", f.masterDomain, &d.masterDomain, &st) ||
+            !Latin1Text(out, "--master-subnet", f.masterSubnet, &d.masterSubnet, &st) ||
             !Flag(out, "--use-isp", f.useIsp, &d.useIsp, &st) ||
             !Ip(out, "--primary", f.primary, &d.primary, &st) ||
             !Ip(out, "--secondary", f.secondary, &d.secondary, &st) ||
@@ -474,20 +462,19 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
-    if (int32_t rc = WithCurrent(
+    if (const int32_t rc = WithCurrent(
             set, &d, [&](Dns* cur) { return ReadDns(s.com(), cur); },
             Given{f.masterIp, &Dns::masterIp}, Given{f.masterDomain, &Dns::masterDomain},
             Given{f.masterSubnet, &Dns::masterSubnet}, Given{f.useIsp, &Dns::useIsp},
             Given{f.primary, &Dns::primary}, Given{f.secondary, &Dns::secondary},
-            Given{f.access, &Dns::access}))
+            Given{f.access, &Dns::access});
+        rc != CV_SUCCESS)
         return ReportResult(out, rc, "read DNS settings");
     if (set) {
-        int32_t rc = -1;
-        if (FAILED(s.com()->CvComSetDnsConfig(d.masterIp, d.masterDomain.c_str(),
-                                              d.masterSubnet.c_str(), uint8_t(d.useIsp), d.primary,
-                                              d.secondary, uint8_t(d.access), &rc)))
-            rc = 3;
-        if (rc != 0)
+        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetDnsConfig, d.masterIp,
+                                     d.masterDomain.c_str(), d.masterSubnet.c_str(),
+                                     uint8_t(d.useIsp), d.primary, d.secondary, uint8_t(d.access));
+        if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write DNS settings");
     }
     Json r;

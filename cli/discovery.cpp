@@ -1,6 +1,8 @@
 // Discovery; see discovery.h.
 #include "discovery.h"
 
+#include "cvclient/address_text.h"
+#include "cvclient/results.h"
 #include "product_table.h"
 #include "values.h"
 
@@ -31,7 +33,7 @@ std::vector<FoundAppliance> FoundFromTables(int32_t count, const uint8_t* macs,
     for (int32_t i = 0; i < count; ++i) {
         FoundAppliance a;
         std::memcpy(a.mac, macs + 6 * size_t(i), 6);
-        a.macText = MacText(a.mac);
+        a.macText = FormatMac(a.mac);
         const uint8_t* p = products + kRecord * size_t(i);
         const uint8_t* f = firmwares + kRecord * size_t(i);
         const uint8_t* d = devices + kRecord * size_t(i);
@@ -76,13 +78,11 @@ int32_t Discover(ICCvComIf* com, std::vector<FoundAppliance>* found)
     std::vector<uint8_t> macs(n * 6), products(n * kRecord), firmwares(n * kRecord),
         devices(n * kRecord);
     int32_t count = kCvComMaxDevices;
-    int32_t rc = -1;
-    if (FAILED(com->CvComGetDeviceListExt(&count, macs.data(), products.data(), firmwares.data(),
-                                          devices.data(), &rc)))
-        rc = 3;
+    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetDeviceListExt, &count, macs.data(),
+                                 products.data(), firmwares.data(), devices.data());
     // A refused call leaves the count as it was; never trust one beyond the
     // tables either.
-    if (rc == 1 || count < 0 || count > kCvComMaxDevices)
+    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR || count < 0 || count > kCvComMaxDevices)
         count = 0;
     *found = FoundFromTables(count, macs.data(), products.data(), firmwares.data(), devices.data());
     return rc;

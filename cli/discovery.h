@@ -27,5 +27,6 @@ std::vector<FoundAppliance> FoundFromTables(int32_t count, const uint8_t* macs,
                                             const uint8_t* devices);
 
 // Runs CvComGetDeviceListExt with the largest capacity. Returns its public
-// result code; *found holds what was found also when it is not 0.
-int32_t Discover(ICCvComIf* com, std::vector<FoundAppliance>* found);
+// result code; *found holds what was found also when it is not CV_SUCCESS
+// (CV_DATA_INCOMPLETE: a full list).
+[[nodiscard]] int32_t Discover(ICCvComIf* com, std::vector<FoundAppliance>* found);

@@ -1,17 +1,14 @@
-// Login order and password change; see login.h.
+// Login order; see login.h.
 #include "login.h"
 
-#include <cstdlib>
+#include "cvclient/results.h"
+#include "results.h"
 
 namespace {
 
-int32_t LoginOnce(ICCvComIf* com, const std::string& user, const std::string& password,
-                  const char* newPassword)
+int32_t LoginOnce(ICCvComIf* com, const std::string& user, const std::string& password)
 {
-    int32_t rc = -1;
-    if (FAILED(com->CvComLoginToDevice(user.c_str(), password.c_str(), newPassword, &rc)))
-        return 3;  // cannot happen with a sound component; count it as no answer
-    return rc;
+    return CallCvCom(com, &ICCvComIf::CvComLoginToDevice, user.c_str(), password.c_str(), "");
 }
 
 }  // namespace
@@ -32,25 +29,18 @@ const char* LoginUsedName(LoginUsed used)
     }
 }
 
-std::string FactoryPassword()
-{
-    const char* env = std::getenv(kEnvFactoryPassword);
-    return env && *env ? env : kDefaultFactoryPassword;
-}
-
 LoginResult Login(ICCvComIf* com, const LoginRequest& request)
 {
     LoginResult result;
     if (request.tryDefaults) {
-        result.rc = LoginOnce(com, request.user, FactoryPassword(), "");
-        if (result.rc == 0) {
+        result.rc = LoginOnce(com, request.user, FactoryPassword());
+        if (result.rc == CV_SUCCESS) {
             result.used = LOGIN_FACTORY;
             return result;
         }
         const bool master = !request.masterPassword.empty();
-        result.rc =
-            LoginOnce(com, request.user, master ? request.masterPassword : request.macText, "");
-        if (result.rc == 0) {
+        result.rc = LoginOnce(com, request.user, master ? request.masterPassword : request.macText);
+        if (result.rc == CV_SUCCESS) {
             result.used = master ? LOGIN_MASTER : LOGIN_MAC;
             return result;
         }
@@ -59,24 +49,15 @@ LoginResult Login(ICCvComIf* com, const LoginRequest& request)
             return result;
     }
     if (!request.password) {
-        result.exitStatus = 64;
+        result.exitStatus = kExitUsage;
         return result;
     }
     std::string password;
     result.exitStatus = request.password(&password);
     if (result.exitStatus != 0)
         return result;
-    result.rc = LoginOnce(com, request.user, password, "");
-    if (result.rc == 0)
+    result.rc = LoginOnce(com, request.user, password);
+    if (result.rc == CV_SUCCESS)
         result.used = LOGIN_GIVEN;
     return result;
-}
-
-int32_t ChangePassword(ICCvComIf* com, const std::string& user, const std::string& current,
-                       const std::string& newPassword)
-{
-    int32_t rc = LoginOnce(com, user, current, newPassword.c_str());
-    if (!newPassword.empty() && (rc == 0 || rc == 3))
-        rc = LoginOnce(com, user, newPassword, "");
-    return rc;
 }

@@ -1,4 +1,4 @@
-// Password sources; see secrets.h.
+// Asking on the terminal; see secrets.h.
 #include "secrets.h"
 
 #include "results.h"
@@ -8,9 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -62,30 +59,6 @@ private:
 };
 
 }  // namespace
-
-int ReadSecretFile(const std::string& path, std::string* secret, std::string* error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
-        return kExitIo;
-    }
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    *secret = line;
-    return 0;
-}
-
-bool ReadSecretEnv(const char* name, std::string* secret)
-{
-    const char* v = std::getenv(name);
-    if (!v)
-        return false;
-    *secret = v;
-    return true;
-}
 
 bool HaveTerminal()
 {

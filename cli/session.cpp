@@ -2,7 +2,9 @@
 #include "session.h"
 
 #include "comrt.h"
-#include "product_table.h"
+#include "cvclient/address_text.h"
+#include "cvclient/credentials.h"
+#include "cvclient/results.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
@@ -16,17 +18,15 @@
 
 namespace {
 
-// Credentials travel as "user:password" in a 100-byte field of the library.
-constexpr size_t kMaxCredential = 99;
-
-int CheckCredential(const Output& out, const std::string& what, const std::string& text,
-                    bool isUser)
+// Reports a credential the library cannot carry. The shared texts say
+// "user name" or "password"; `which` tells which password ("master ").
+int CheckCredential(const Output& out, std::string_view user, std::string_view password,
+                    const std::string& which = "")
 {
-    if (text.size() > kMaxCredential)
-        return ReportError(out, kExitUsage, what + " longer than 99 characters");
-    if (isUser && text.find(':') != std::string::npos)
-        return ReportError(out, kExitUsage, what + " must not contain ':'");
-    return 0;
+    const CredentialProblem p = CheckCredentials(user, password);
+    if (p == CredentialProblem::None)
+        return 0;
+    return ReportError(out, kExitUsage, which + CredentialProblemText(p));
 }
 
 // Converts a secret typed or stored as UTF-8 into the appliance's Latin-1.
@@ -66,27 +66,27 @@ int Session::Prepare(bool needsLogin)
     user_ = options_.user;
     if (int s = ToLatin1(out_, "user name", &user_))
         return s;
-    if (int s = CheckCredential(out_, "user name", user_, true))
+    if (int s = CheckCredential(out_, user_, ""))
         return s;
     if (user_.empty())
         return ReportError(out_, kExitUsage, "empty user name");
 
     if (!options_.masterPasswordFile.empty()) {
         std::string error;
-        if (int s = ReadSecretFile(options_.masterPasswordFile, &master_, &error))
-            return ReportError(out_, s, error);
+        if (ReadSecretFile(options_.masterPasswordFile, &master_, &error) != 0)
+            return ReportError(out_, kExitIo, error);
     } else {
-        ReadSecretEnv(kEnvMasterPassword, &master_);
+        master_ = MasterPasswordSetting();
     }
     if (int s = ToLatin1(out_, "master password", &master_))
         return s;
-    if (int s = CheckCredential(out_, "master password", master_, false))
+    if (int s = CheckCredential(out_, "", master_, "master "))
         return s;
 
     if (!options_.passwordFile.empty()) {
         std::string error;
-        if (int s = ReadSecretFile(options_.passwordFile, &password_, &error))
-            return ReportError(out_, s, error);
+        if (ReadSecretFile(options_.passwordFile, &password_, &error) != 0)
+            return ReportError(out_, kExitIo, error);
         havePassword_ = true;
     } else if (ReadSecretEnv(kEnvPassword, &password_)) {
         havePassword_ = true;
@@ -108,7 +108,7 @@ int Session::Prepare(bool needsLogin)
     if (havePassword_) {
         if (int s = ToLatin1(out_, "password", &password_))
             return s;
-        if (int s = CheckCredential(out_, "password", password_, false))
+        if (int s = CheckCredential(out_, "", password_))
             return s;
         if (password_.empty())
             return ReportError(out_, kExitUsage, "empty password");
@@ -145,28 +145,19 @@ int Session::Open()
     return 0;
 }
 
-// The library exports CvComIfTraceOpen for diagnostics; the runtime has
-// loaded the module already, so this only finds it.
+// The library exports CvComIfTraceOpen for diagnostics; the runtime names
+// the library that serves our object.
 void Session::OpenTrace()
 {
-    RegKey root;
-    if (FAILED(RegistryLoad(&root)))
-        return;
-    std::string module;
-    const std::string key = "CLSID\\" + GuidToString(CLSID_CCvComIf) + "\\InprocServer32";
-    if (!RegGetValue(root, key, "", &module))
-        return;
-    // The runtime loaded it already; this only finds it.
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
+    void* module = nullptr;
+    if (FAILED(CoGetServerModule(CLSID_CCvComIf, &module)))
         return;
     using TraceOpenFn = int (*)(const char*);
-    if (auto fn = reinterpret_cast<TraceOpenFn>(::dlsym(handle, kTraceOpenExport))) {
+    if (auto fn = reinterpret_cast<TraceOpenFn>(::dlsym(module, kTraceOpenExport))) {
         if (fn(options_.trace.c_str()) != 0)
             std::fprintf(stderr, "cvcom: warning: cannot create the trace file %s\n",
                          options_.trace.c_str());
     }
-    ::dlclose(handle);
 }
 
 int Session::Target()
@@ -174,7 +165,7 @@ int Session::Target()
     if (!haveMac_) {
         std::vector<FoundAppliance> found;
         const int32_t rc = Discover(com_, &found);
-        if (rc != 0 && rc != 4)
+        if (rc != CV_SUCCESS && rc != CV_DATA_INCOMPLETE)
             return ReportResult(out_, rc, "discovery");
         if (found.empty())
             return ReportError(out_, kExitUnavailable, "no appliance answered the discovery");
@@ -188,11 +179,9 @@ int Session::Target()
         std::fprintf(stderr, "cvcom: using the only appliance found, %s\n",
                      found[0].macText.c_str());
     }
-    macText_ = MacText(mac_);
-    int32_t rc = -1;
-    if (FAILED(com_->CvComSelectDevice(mac_, &rc)))
-        rc = 3;
-    if (rc != 0)
+    macText_ = FormatMac(mac_);
+    const int32_t rc = CallCvCom(com_, &ICCvComIf::CvComSelectDevice, mac_);
+    if (rc != CV_SUCCESS)
         return ReportResult(out_, rc, "select " + macText_);
     return 0;
 }
@@ -219,7 +208,7 @@ int Session::LogIn()
             if (!Utf8ToLatin1(*pw, &l))
                 return ReportError(out_, kExitUsage,
                                    "password has characters the appliance cannot take");
-            if (l.empty() || l.size() > kMaxCredential)
+            if (l.empty() || CheckCredentials("", l) != CredentialProblem::None)
                 return ReportError(out_, kExitUsage, "the password must have 1 to 99 characters");
             *pw = l;
             password_ = l;
@@ -229,7 +218,7 @@ int Session::LogIn()
     const LoginResult r = Login(com_, request);
     if (r.exitStatus != 0)
         return r.exitStatus;
-    if (r.rc != 0)
+    if (r.rc != CV_SUCCESS)
         return ReportResult(out_, r.rc, "login to " + macText_);
     used_ = r.used;
     if (r.used == LOGIN_FACTORY)

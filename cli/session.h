@@ -27,12 +27,12 @@ struct GlobalOptions {
     std::string trace;
 };
 
-// Environment variables cvcom reads.
+// Environment variables cvcom reads besides the factory and master password
+// settings (cvclient/credentials.h).
 inline constexpr const char* kEnvPassword = "CVCOM_PASSWORD";
-inline constexpr const char* kEnvMasterPassword = "CVCOM_MASTER_PASSWORD";
 inline constexpr const char* kEnvNewPassword = "CVCOM_NEW_PASSWORD";
-// Read by the library when its channel opens: the trace file to create.
-// Optional export of the library that opens its trace file.
+// Optional export of the library that opens its trace file
+// (cvcomif_version.h).
 inline constexpr const char* kTraceOpenExport = "CvComIfTraceOpen";
 
 class Session {
@@ -45,15 +45,15 @@ public:
     // Checks the global options (MAC, user name, password sources) before
     // anything is sent; reads the password now unless --default-login may
     // make it unnecessary. 0 or an exit status (reported).
-    int Prepare(bool needsLogin);
+    [[nodiscard]] int Prepare(bool needsLogin);
     // Creates the automation object (and opens the trace). 0 or exit status.
-    int Open();
+    [[nodiscard]] int Open();
     // Selects --mac, or discovers and selects the only appliance found.
-    int Target();
+    [[nodiscard]] int Target();
     // Logs in as the options say. 0 or exit status.
-    int LogIn();
+    [[nodiscard]] int LogIn();
     // Open, Target and, when asked, LogIn.
-    int Connect(bool login);
+    [[nodiscard]] int Connect(bool login);
 
     ICCvComIf* com() const { return com_; }
     const Output& out() const { return out_; }

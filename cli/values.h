@@ -1,22 +1,14 @@
-// Parsing and formatting of the values a person types and reads: IPv4
-// addresses, MAC addresses, numbers, flags, parameter ids, WAN modes.
+// Parsing and formatting of the values a person types and reads in cvcom:
+// numbers, flags, parameter ids, WAN modes, texts. Addresses (IPv4, MAC)
+// have their one spelling in cvclient/address_text.h.
 //
 // Every parser checks the whole text and refuses anything doubtful, so a bad
-// value is caught before any request leaves the machine. IPv4 values are the
-// automation interface's integers: the four address bytes in memory order,
-// first octet at the lowest address.
+// value is caught before any request leaves the machine.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// "a.b.c.d", each 0..255 in decimal without sign or blanks.
-bool ParseIpv4(std::string_view text, int32_t* value);
-std::string FormatIpv4(int32_t value);
-
-// Six pairs of hex digits separated by ':' or '-' (one separator kind).
-bool ParseMac(std::string_view text, uint8_t mac[6]);
 
 // Decimal, optionally signed, or 0x-prefixed hex; within [min, max].
 bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t* value);

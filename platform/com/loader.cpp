@@ -20,7 +20,26 @@ struct Library {
     void* handle;
     GetClassObjectFn getClassObject;
     CanUnloadNowFn canUnloadNow;  // null: never unloaded
+    std::vector<CLSID> served;    // classes whose class object it gave out
 };
+
+void NoteServed(Library* lib, REFCLSID clsid)
+{
+    for (const CLSID& c : lib->served)
+        if (c == clsid)
+            return;
+    lib->served.push_back(clsid);
+}
+
+// Asks the library for the class object and remembers the class when the
+// library serves it.
+HRESULT AskLibrary(Library* lib, REFCLSID clsid, REFIID riid, void** ppv)
+{
+    const HRESULT hr = lib->getClassObject(clsid, riid, ppv);
+    if (SUCCEEDED(hr))
+        NoteServed(lib, clsid);
+    return hr;
+}
 
 // The runtime's process state, as COM keeps it: which server libraries are
 // loaded, and the CoInitialize count.
@@ -43,9 +62,9 @@ HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void
 {
     Runtime& rt = TheRuntime();
     std::lock_guard guard(rt.lock);
-    for (const Library& lib : rt.libraries)
+    for (Library& lib : rt.libraries)
         if (lib.path == path)
-            return lib.getClassObject(clsid, riid, ppv);
+            return AskLibrary(&lib, clsid, riid, ppv);
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return CO_E_DLLNOTFOUND;
@@ -55,8 +74,8 @@ HRESULT GetFromServer(const std::string& path, REFCLSID clsid, REFIID riid, void
         return CO_E_ERRORINDLL;
     }
     auto canUnload = reinterpret_cast<CanUnloadNowFn>(::dlsym(handle, "DllCanUnloadNow"));
-    rt.libraries.push_back(Library{path, handle, get, canUnload});
-    return get(clsid, riid, ppv);
+    rt.libraries.push_back(Library{path, handle, get, canUnload, {}});
+    return AskLibrary(&rt.libraries.back(), clsid, riid, ppv);
 }
 
 }  // namespace
@@ -152,6 +171,24 @@ HRESULT CoCreateInstanceByProgID(const char* progId, IUnknown* outer, DWORD clsc
     if (FAILED(hr))
         return hr;
     return CoCreateInstance(clsid, outer, clsctx, riid, ppv);
+}
+
+HRESULT CoGetServerModule(REFCLSID clsid, void** module)
+{
+    if (!module)
+        return E_POINTER;
+    *module = nullptr;
+    Runtime& rt = TheRuntime();
+    std::lock_guard guard(rt.lock);
+    for (const Library& lib : rt.libraries) {
+        for (const CLSID& c : lib.served) {
+            if (c == clsid) {
+                *module = lib.handle;
+                return S_OK;
+            }
+        }
+    }
+    return CO_E_DLLNOTFOUND;
 }
 
 void CoFreeUnusedLibraries()

@@ -4,8 +4,10 @@
 // Each server library is loaded once (RTLD_NOW | RTLD_LOCAL) and kept in the
 // runtime's table until CoFreeUnusedLibraries finds that its DllCanUnloadNow
 // answers S_OK (a library without DllCanUnloadNow stays loaded). A library
-// without DllGetClassObject is unloaded again at once. The table is guarded
-// by a mutex; everything else runs on the caller's thread.
+// without DllGetClassObject is unloaded again at once. The table remembers
+// which classes each library has served, so a client can ask for the loaded
+// server of its class (CoGetServerModule). The table is guarded by a mutex;
+// everything else runs on the caller's thread.
 #pragma once
 
 #include "com_interfaces.h"
@@ -30,6 +32,17 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID r
 // CLSIDFromProgIDA, then CoCreateInstance.
 HRESULT CoCreateInstanceByProgID(const char* progId, IUnknown* outer, DWORD clsctx, REFIID riid,
                                  void** ppv);
+
+// The loaded server for this class: the handle, as dlopen gave it, of the
+// library that has served `clsid` through CoGetClassObject (CoCreateInstance)
+// in this process and is still loaded, found in the runtime's table without
+// reading the registry. A client looks up the server's optional exports on
+// it with dlsym, as a COM client would with GetProcAddress on the module.
+// The handle belongs to the runtime: never dlclose it. It stays valid while
+// the library stays loaded, that is while an object of the class lives.
+// S_OK; E_POINTER for a null `module`; CO_E_DLLNOTFOUND (and *module null)
+// when no loaded library has served the class.
+HRESULT CoGetServerModule(REFCLSID clsid, void** module);
 
 // Unloads every loaded server library whose DllCanUnloadNow answers S_OK.
 void CoFreeUnusedLibraries();

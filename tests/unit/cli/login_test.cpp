@@ -1,4 +1,4 @@
-// Login order and password change against a scripted appliance.
+// cvcom's login order against a scripted appliance.
 #include "fake_cvcom.h"
 #include "login.h"
 
@@ -98,14 +98,13 @@ TEST(Login, FactoryPasswordIsASetting)
 {
     FakeCvCom com;
     com.password = "Other-F4ctory";
-    ::setenv(kEnvFactoryPassword, "Other-F4ctory", 1);
+    ::setenv("CVCOM_FACTORY_PASSWORD", "Other-F4ctory", 1);
     const LoginResult res = Login(&com, Defaults());
-    ::unsetenv(kEnvFactoryPassword);
+    ::unsetenv("CVCOM_FACTORY_PASSWORD");
     EXPECT_EQ(res.rc, 0);
     EXPECT_EQ(res.used, LOGIN_FACTORY);
     ASSERT_EQ(com.logins.size(), 1u);
     EXPECT_EQ(com.logins[0].password, "Other-F4ctory");
-    EXPECT_EQ(FactoryPassword(), "tulip") << "the default when the setting is unset";
 }
 
 TEST(Login, PasswordSourceFailureStopsBeforeAnyAttempt)
@@ -126,43 +125,6 @@ TEST(Login, CommunicationFailureIsReportedAsItIs)
     const LoginResult res = Login(&com, Defaults());
     EXPECT_EQ(res.rc, 3);
     EXPECT_EQ(com.logins.size(), 2u);
-}
-
-TEST(ChangePassword, LogsInAgainWithTheNewPassword)
-{
-    FakeCvCom com;
-    com.password = "old-pass1";
-    EXPECT_EQ(ChangePassword(&com, "admin", "old-pass1", "new-pass2"), 0);
-    ASSERT_EQ(com.logins.size(), 2u);
-    EXPECT_EQ(com.logins[0].newPassword, "new-pass2");
-    EXPECT_EQ(com.logins[1].password, "new-pass2");
-    EXPECT_EQ(com.logins[1].newPassword, "");
-}
-
-TEST(ChangePassword, LostAnswerCountsWhenTheNewPasswordWorks)
-{
-    FakeCvCom com;
-    com.password = "old-pass1";
-    com.changeResult = 3;  // applied, but the answer never came
-    EXPECT_EQ(ChangePassword(&com, "admin", "old-pass1", "new-pass2"), 0);
-    ASSERT_EQ(com.logins.size(), 2u);
-
-    // Lost and not applied: the proving login tells.
-    FakeCvCom other;
-    other.password = "old-pass1";
-    other.changeResult = 3;
-    other.changeApplies = false;
-    EXPECT_EQ(ChangePassword(&other, "admin", "old-pass1", "new-pass2"), 2);
-}
-
-TEST(ChangePassword, RefusedNewPasswordIsNotRetried)
-{
-    FakeCvCom com;
-    com.password = "old-pass1";
-    com.changeResult = 1;
-    com.changeApplies = false;
-    EXPECT_EQ(ChangePassword(&com, "admin", "old-pass1", "short"), 1);
-    EXPECT_EQ(com.logins.size(), 1u);
 }
 
 }  // namespace

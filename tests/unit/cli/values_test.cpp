@@ -1,63 +1,11 @@
-// Value parsing: every bad value is refused before anything is sent.
+// cvcom's value parsing (every bad value is refused before anything is
+// sent) and its exit statuses.
 #include "results.h"
 #include "values.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-TEST(Ipv4, ParsesIntoMemoryOrder)
-{
-    int32_t v = 0;
-    ASSERT_TRUE(ParseIpv4("192.168.0.1", &v));
-    uint8_t b[4];
-    std::memcpy(b, &v, 4);
-    EXPECT_EQ(b[0], 192);
-    EXPECT_EQ(b[1], 168);
-    EXPECT_EQ(b[2], 0);
-    EXPECT_EQ(b[3], 1);
-    EXPECT_EQ(FormatIpv4(v), "192.168.0.1");
-}
-
-TEST(Ipv4, RefusesAnythingDoubtful)
-{
-    const char* bad[] = {"300.1.1.1", "1.2.3",      "1.2.3.4.5", "1.2.3.",     ".1.2.3",
-                         "1..2.3",    "1.2.3.256",  "1.2.3.4 ",  " 1.2.3.4",   "a.b.c.d",
-                         "1.2.3.-4",  "1.2.3.0004", "",          "1.2.3.4/24", "0x1.2.3.4"};
-    for (const char* t : bad) {
-        int32_t v = 0x55;
-        EXPECT_FALSE(ParseIpv4(t, &v)) << t;
-        EXPECT_EQ(v, 0x55) << t;
-    }
-    int32_t v = 0;
-    EXPECT_TRUE(ParseIpv4("0.0.0.0", &v));
-    EXPECT_TRUE(ParseIpv4("255.255.255.255", &v));
-    EXPECT_EQ(v, -1);
-    EXPECT_TRUE(ParseIpv4("010.001.0.1", &v));  // leading zeros are decimal
-    EXPECT_EQ(FormatIpv4(v), "10.1.0.1");
-}
-
-TEST(Mac, SixHexPairs)
-{
-    uint8_t mac[6] = {};
-    ASSERT_TRUE(ParseMac("02:43:56:0a:FF:01", mac));
-    const uint8_t want[6] = {0x02, 0x43, 0x56, 0x0a, 0xff, 0x01};
-    EXPECT_EQ(std::memcmp(mac, want, 6), 0);
-    EXPECT_TRUE(ParseMac("02-43-56-0a-FF-01", mac));
-    const char* bad[] = {"02:43:56:0a:FF",
-                         "02:43:56:0a:FF:01:02",
-                         "02:43:56:0a:FF:0G",
-                         "02:43-56:0a:FF:01",
-                         "2:43:56:0a:FF:011",
-                         "024356 0aFF01",
-                         "",
-                         "02:43:56:0a:FF:01 ",
-                         "0243560aff01"};
-    for (const char* t : bad)
-        EXPECT_FALSE(ParseMac(t, mac)) << t;
-}
 
 TEST(Integer, RangeSignAndHex)
 {
@@ -147,17 +95,15 @@ TEST(TextFromBytes, StopsAtZeroOrEnd)
     EXPECT_EQ(TextFromBytes(full, 3), "xyz");
 }
 
-TEST(Results, NamesHintsAndExitStatus)
+TEST(ExitStatus, TheResultCodeItselfOrUnknown)
 {
-    EXPECT_STREQ(ResultName(0), "success");
-    EXPECT_STREQ(ResultName(2), "CV_AUTHENTICATION_FAILED");
-    EXPECT_STREQ(ResultHint(2), "wrong password");
-    EXPECT_STREQ(ResultName(5), "CV_RESOURCE_LACK");
-    EXPECT_STREQ(ResultName(6), "Unknown error");
-    EXPECT_STREQ(ResultName(-1), "Unknown error");
+    EXPECT_EQ(ExitStatusFor(0), 0);
     EXPECT_EQ(ExitStatusFor(3), 3);
-    EXPECT_EQ(ExitStatusFor(99), kExitUnknownResult);
-    EXPECT_EQ(ExitStatusFor(-4), kExitUnknownResult);
+    EXPECT_EQ(ExitStatusFor(5), 5);
+    EXPECT_EQ(ExitStatusFor(63), 63);
+    EXPECT_EQ(ExitStatusFor(64), 70) << "64 is the usage status";
+    EXPECT_EQ(ExitStatusFor(99), 70);
+    EXPECT_EQ(ExitStatusFor(-4), 70);
 }
 
 }  // namespace

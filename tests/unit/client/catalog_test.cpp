@@ -118,12 +118,6 @@ TEST(ListLineNotice, LooksAtProductAndStartOfDeviceColumn)
         LIST_NOTICE_NONE);
 }
 
-TEST(MacText, UpperCaseTwoDigits)
-{
-    const uint8_t mac[6] = {0, 0x0b, 0xc0, 0xff, 0x10, 0x01};
-    EXPECT_EQ(MacText(mac), "00:0B:C0:FF:10:01");
-}
-
 TEST(ParamCatalog, CountsAndUniqueNames)
 {
     uint32_t n = 0;

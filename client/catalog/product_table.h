@@ -38,11 +38,8 @@ std::string FixWidth(std::string_view text, size_t width, size_t maxLength);
 // 22 bytes with every zero byte left out.
 std::string ListRecordText(const uint8_t* record);
 
-// Six bytes as "0A:1B:2C:3D:4E:5F" (upper-case, always two digits).
-std::string MacText(const uint8_t mac[6]);
-
 // The list line of one appliance:
-//   MAC " " TAB product(22, Harborline 18) TAB device(42) TAB firmware(20)
+//   MAC (FormatMac) " " TAB product(22, Harborline 18) TAB device(42) TAB firmware(20)
 // where the firmware column ends in " (" kind ")". Texts are taken whole;
 // pass ListRecordText() of the records to get the list's own view.
 // Returns an empty line when the product is not listed.

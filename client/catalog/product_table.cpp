@@ -1,8 +1,9 @@
 // The product table and the list line; see product_table.h.
 #include "product_table.h"
 
+#include "cvclient/address_text.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -99,14 +100,6 @@ std::string ListRecordText(const uint8_t* record)
     return s;
 }
 
-std::string MacText(const uint8_t mac[6])
-{
-    char buf[18];
-    std::snprintf(buf, sizeof buf, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
-                  mac[4], mac[5]);
-    return buf;
-}
-
 std::string ListLine(const uint8_t mac[6], std::string_view product, std::string_view firmware,
                      std::string_view device)
 {
@@ -124,7 +117,7 @@ std::string ListLine(const uint8_t mac[6], std::string_view product, std::string
     if (TrimBlanks(dev).empty())
         dev = FixWidth("[Unnamed Device]", 23, 20);
 
-    return MacText(mac) + " \t" + display + "\t" + dev + "\t" + fw;
+    return FormatMac(mac) + " \t" + display + "\t" + dev + "\t" + fw;
 }
 
 ListNotice ListLineNotice(std::string_view line)
