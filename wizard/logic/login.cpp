@@ -52,6 +52,11 @@ std::string AlternativePassword(std::string_view sMasterPw, const uint8_t mac[6]
     return sMasterPw.empty() ? FormatMac(mac) : std::string(sMasterPw);
 }
 
+LoginSetup MakeLoginSetup(const WizardState& s, std::string_view sMasterPw)
+{
+    return {s.sUserName, FactoryPassword(), AlternativePassword(sMasterPw, s.abSelectedMac)};
+}
+
 DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup,
                                 bool replaceFactoryPassword, LoginFlags* flags)
 {

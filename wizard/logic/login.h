@@ -40,6 +40,10 @@ struct LoginSetup {
 // The master password when set, else the MAC text of the chosen appliance.
 std::string AlternativePassword(std::string_view sMasterPw, const uint8_t mac[6]);
 
+// The setup for the chosen appliance: s.sUserName, FactoryPassword() and
+// AlternativePassword(sMasterPw, s.abSelectedMac).
+LoginSetup MakeLoginSetup(const WizardState& s, std::string_view sMasterPw);
+
 struct DefaultLoginResult {
     int32_t rc = 99;  // 0: the last login call succeeded; 99 otherwise
     // A credential that could not be sent (too long, ":" in the user name):

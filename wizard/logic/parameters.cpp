@@ -38,7 +38,8 @@ int32_t GetParmByName(ICCvComIf* com, std::string_view name, ParmValue* value)
         int32_t v = 0;
         const int32_t rc = WithRetryOn1([&] {
             int32_t r = CV_COMMUNICATION_BROKEN;
-            return CallResult(com->CvComGetIntParm(subject, item, p->readType, &v, &r), r);
+            const HRESULT hr = com->CvComGetIntParm(subject, item, p->readType, &v, &r);
+            return CallResult(hr, r);
         });
         *value = rc == CV_SUCCESS ? v : int32_t(0);
         return rc;
@@ -50,7 +51,8 @@ int32_t GetParmByName(ICCvComIf* com, std::string_view name, ParmValue* value)
         // The size is in and out: each attempt offers the whole window.
         size = kStringWindow;
         int32_t r = CV_COMMUNICATION_BROKEN;
-        return CallResult(com->CvComGetStringParm(subject, item, &size, buffer.data(), &r), r);
+        const HRESULT hr = com->CvComGetStringParm(subject, item, &size, buffer.data(), &r);
+        return CallResult(hr, r);
     });
     if (rc != CV_SUCCESS) {
         *value = std::string();
@@ -86,7 +88,8 @@ int32_t SetParmByName(ICCvComIf* com, std::string_view name, const ParmValue& va
         }
         return WithRetryOn1([&] {
             int32_t r = CV_COMMUNICATION_BROKEN;
-            return CallResult(com->CvComSetIntParm(subject, item, p->writeType, v, &r), r);
+            const HRESULT hr = com->CvComSetIntParm(subject, item, p->writeType, v, &r);
+            return CallResult(hr, r);
         });
     }
 
@@ -98,6 +101,7 @@ int32_t SetParmByName(ICCvComIf* com, std::string_view name, const ParmValue& va
     const int32_t length = int32_t(text.size());
     return WithRetryOn1([&] {
         int32_t r = CV_COMMUNICATION_BROKEN;
-        return CallResult(com->CvComSetStringParm(subject, item, length, bytes.data(), &r), r);
+        const HRESULT hr = com->CvComSetStringParm(subject, item, length, bytes.data(), &r);
+        return CallResult(hr, r);
     });
 }

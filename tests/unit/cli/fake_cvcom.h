@@ -43,6 +43,7 @@ public:
     int32_t listResult = 0;
     int32_t listCount = -1;  // count handed back; -1: the devices copied
     int listCalls = 0;
+    int32_t listCapacity = 0;  // count offered by the last device list call
     int32_t selectResult = 0;
     std::vector<std::array<uint8_t, 6>> selected;
     // Parameter methods: results in call order; once used up, 3.
@@ -116,6 +117,7 @@ public:
                                   uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
     {
         ++listCalls;
+        listCapacity = *pCount;
         int32_t n = 0;
         for (const FakeDevice& d : devices) {
             if (n >= *pCount)
