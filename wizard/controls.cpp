@@ -1,11 +1,14 @@
 // Control helpers; see controls.h.
 #include "controls.h"
 
+#include "logic/discovery.h"
+
 #include <QPalette>
 
 namespace {
 
-constexpr char16_t kPlaceholder = 0xFFFD;
+// The same placeholder the page logic puts into appliance texts.
+constexpr char16_t kPlaceholder = char16_t(kControlPlaceholder);
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 

@@ -69,7 +69,7 @@ QColor ForeColor(const QWidget* w);
 
 // Text from an appliance or a message for display: CR LF and lone CR
 // become LF (a CR is no line break in Qt), every other control character
-// except LF and TAB becomes U+FFFD, one for one, so columns keep their
+// except LF and TAB becomes the page logic's placeholder "?", one for one, so columns keep their
 // positions. Pair it with Qt::PlainText wherever it is shown.
 QString DisplayText(const QString& text);
 // The same for one list column or label that must stay on one line: LF and

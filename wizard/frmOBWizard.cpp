@@ -39,6 +39,29 @@ void SetComboItems(QComboBox* combo, const QStringList& items, int selected)
     combo->setCurrentIndex(selected);
 }
 
+// Lifts every override cursor while a box is open: the busy cursor must
+// never cover a question the user has to answer.
+class CursorLift {
+public:
+    CursorLift()
+    {
+        while (QApplication::overrideCursor()) {
+            cursors_.push_back(*QApplication::overrideCursor());
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~CursorLift()
+    {
+        for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it)
+            QApplication::setOverrideCursor(*it);
+    }
+    CursorLift(const CursorLift&) = delete;
+    CursorLift& operator=(const CursorLift&) = delete;
+
+private:
+    std::vector<QCursor> cursors_;
+};
+
 }  // namespace
 
 frmOBWizard::Action::~Action()
@@ -49,9 +72,13 @@ frmOBWizard::Action::~Action()
     }
 }
 
+// The bitmaps live in this static library: register them once.
+static void InitResources() { Q_INIT_RESOURCE(setwright); }
+
 frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget* parent)
     : QWidget(parent), options_(options), seams_(std::move(seams))
 {
+    InitResources();
     BuildForm();
     device_.SetObserver(this);
     connect(cmdSearch, &QPushButton::clicked, this, &frmOBWizard::cmdSearch_Click);
@@ -87,7 +114,11 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
 
 frmOBWizard::~frmOBWizard() { device_.SetObserver(nullptr); }
 
-MsgAnswer frmOBWizard::MsgBox(const WizMessage& message) { return seams_.msgBox(this, message); }
+MsgAnswer frmOBWizard::MsgBox(const WizMessage& message)
+{
+    CursorLift lift;
+    return seams_.msgBox(this, message);
+}
 
 bool frmOBWizard::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
 
@@ -359,6 +390,10 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseMove:
         Hover(watched);
+        // A label does not take the move, so Qt would hand it on to the
+        // page, whose hover undoes the label's: the label's move ends here.
+        if (picStep.indexOf(watched) < 0)
+            return true;
         break;
     default:
         break;

@@ -7,8 +7,6 @@
 // reformatting causes, so reformatting never moves the focus.
 #include "frmOBWizard.h"
 
-#include "logic/address.h"
-
 #include <QLineEdit>
 
 #include <algorithm>
@@ -122,10 +120,8 @@ void frmOBWizard::txt_ip_Change(int index)
 
 void frmOBWizard::txt_ip_KeyUp(int index, int keyCode)
 {
+    // Enter (13) never arrives: the window's Enter presses Next first.
     switch (keyCode) {
-    case 13:  // Enter (the window's Enter = Next takes it first)
-        FocusBox(txt_ip, index + 1);
-        break;
     case 39:  // Right
         if (!In(kRightStops, index))
             FocusBox(txt_ip, index + 1);

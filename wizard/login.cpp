@@ -5,7 +5,6 @@
 #include "frmOBWizard.h"
 
 #include "logic/login.h"
-#include "login.h"  // FactoryPassword(): the setting cvcom reads
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,20 +16,12 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
 
-static LoginSetup MakeLoginSetup(const WizardState& s, const StartOptions& options)
-{
-    LoginSetup setup;
-    setup.user = s.sUserName;
-    setup.factoryPassword = FactoryPassword();
-    setup.alternative = AlternativePassword(options.sMasterPw, s.abSelectedMac);
-    return setup;
-}
-
 int32_t frmOBWizard::DefaultLogin(bool replaceFactoryPassword)
 {
     Action action(this);
-    const DefaultLoginResult r = ::DefaultLogin(objCvCom(), MakeLoginSetup(state, options_),
-                                                replaceFactoryPassword, &state.login);
+    const DefaultLoginResult r =
+        ::DefaultLogin(objCvCom(), MakeLoginSetup(state, options_.sMasterPw),
+                       replaceFactoryPassword, &state.login);
     if (r.problem)
         MsgBox(*r.problem);
     return r.rc;
@@ -65,7 +56,7 @@ bool frmOBWizard::PasswordPageNext()
     PasswordCredentials credentials;
     PasswordPageStep step = CheckPasswordPage(state, input, &credentials);
     if (step.ok) {
-        step = PasswordPageLogin(objCvCom(), credentials, MakeLoginSetup(state, options_),
+        step = PasswordPageLogin(objCvCom(), credentials, MakeLoginSetup(state, options_.sMasterPw),
                                  &state.login);
     }
     if (step.ok)

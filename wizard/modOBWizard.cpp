@@ -2,7 +2,10 @@
 #include "modOBWizard.h"
 
 #include "controls.h"
+#include "cvclient/credentials.h"
+#include "frmOBWizard.h"
 #include "listdelegate.h"
+#include "logic/start_options.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -102,4 +105,23 @@ void SetListTabStops(QListWidget* list, const std::vector<int>& stops)
     }
     delegate->SetStops(stops);
     list->viewport()->update();
+}
+
+int Main(const QStringList& arguments, const WizardSeams& seams,
+         std::unique_ptr<frmOBWizard>* window)
+{
+    window->reset();
+    std::vector<std::string> tokens;
+    for (const QString& a : arguments)
+        tokens.push_back(a.toStdString());
+    // The master password's source off the command line, which every local
+    // user can read.
+    const StartParse parse = ParseStartOptions(CommandLineText(tokens), MasterPasswordSetting());
+    if (parse.verdict != StartVerdict::Run) {
+        seams.msgBox(nullptr, parse.message);
+        return 0;
+    }
+    *window = std::make_unique<frmOBWizard>(parse.options, seams);
+    (*window)->Form_Load();
+    return -1;
 }

@@ -5,12 +5,25 @@
 // live in the page logic (wizard/logic).
 #pragma once
 
-#include <QString>
+#include "seams.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 #include <vector>
 
 class QListWidget;
 class QWidget;
+class frmOBWizard;
+
+// The program's start: reads the start options from the arguments (after
+// the program name) and the master-password setting; a help request or an
+// invalid option shows its box and ends with no window (null *window) and
+// no appliance traffic. Otherwise creates and loads the main window. Returns
+// the exit status when the program ends here, else -1.
+int Main(const QStringList& arguments, const WizardSeams& seams,
+         std::unique_ptr<frmOBWizard>* window);
 
 // Project version, passed in by CMake (9.6.21403).
 inline constexpr int kVersionMajor = SETWRIGHT_VERSION_MAJOR;

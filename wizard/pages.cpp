@@ -133,6 +133,7 @@ void frmOBWizard::BuildForm()
 
         auto* logo = new QLabel(p);
         logo->setObjectName(ArrayName("imgStep", page));
+        logo->setTextFormat(Qt::PlainText);
         logo->setProperty("isImage", true);
         logo->setScaledContents(true);
         SetTag(logo, QStringLiteral("2"));

@@ -31,34 +31,10 @@ QMessageBox::Icon BoxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// Lifts every override cursor while a box is open: the busy cursor must
-// never cover a question the user has to answer.
-class CursorLift {
-public:
-    CursorLift()
-    {
-        while (QApplication::overrideCursor()) {
-            cursors_.push_back(*QApplication::overrideCursor());
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    ~CursorLift()
-    {
-        for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it)
-            QApplication::setOverrideCursor(*it);
-    }
-    CursorLift(const CursorLift&) = delete;
-    CursorLift& operator=(const CursorLift&) = delete;
-
-private:
-    std::vector<QCursor> cursors_;
-};
-
 }  // namespace
 
 MsgAnswer DefaultMsgBox(QWidget* parent, const WizMessage& request)
 {
-    CursorLift lift;
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(DisplayText(QString::fromLatin1(request.text)));

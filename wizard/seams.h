@@ -34,8 +34,8 @@ struct WizardSeams {
 };
 
 // The default box: QMessageBox with the text as plain text (CR mapped to
-// LF, control characters shown as placeholders), the busy cursor lifted
-// while it is open.
+// LF, control characters shown as placeholders). The window lifts the busy
+// cursor around every box.
 MsgAnswer DefaultMsgBox(QWidget* parent, const WizMessage& message);
 // CoCreateInstanceByProgID("CvComIf.CCvComIf").
 HRESULT CreateCvComByProgId(ICCvComIf** object);
