@@ -3,6 +3,7 @@
 #include "frmOBWizard.h"
 
 #include "frmAbout.h"
+#include "listdelegate.h"
 #include "modOBWizard.h"
 
 #include <QAbstractButton>
@@ -63,6 +64,20 @@ private:
 };
 
 }  // namespace
+
+struct frmOBWizard::ControlSnapshot {
+    QPointer<QWidget> widget;
+    bool enabled = true;
+    bool hidden = false;
+    QPalette palette;
+    QFont font;
+    QString text;
+    QString toolTip;
+    QVariant tag;
+    bool checked = false;
+    QStringList items;
+    int index = -1;
+};
 
 frmOBWizard::Action::~Action()
 {
@@ -155,6 +170,7 @@ void frmOBWizard::Form_Load()
     FillLists();
     // 8.
     SetListTabStops(List1, {0, 74, 0});
+    PlaceListHeadings();
     // 9.
     Frame6->move(Frame6->x(), Frame6->y() + Tw(500));
     // 10.
@@ -174,6 +190,22 @@ void frmOBWizard::Form_Load()
     repaint();
     if (cmdNav(3)->isEnabled())
         cmdNav(3)->setFocus();
+}
+
+void frmOBWizard::PlaceListHeadings()
+{
+    // Over the columns the tab stops give a line of the usual layout.
+    const auto* delegate = dynamic_cast<const TabStopDelegate*>(List1->itemDelegate());
+    if (!delegate)
+        return;
+    const QString sample = QStringLiteral("00:00:00:00:00:00 \t%1\t%2\t%3")
+                               .arg(QStringLiteral("VEL7K-4G Router       "),
+                                    QString(42, QLatin1Char(' ')), QString(20, QLatin1Char(' ')));
+    const std::vector<int> starts =
+        delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
+    const int x0 = List1->x() + List1->frameWidth() + 3;
+    for (int i = 0; i < 3 && i < int(starts.size()); ++i)
+        lblStep(8 + i)->move(x0 + starts[size_t(i)], lblStep(8 + i)->y());
 }
 
 void frmOBWizard::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
@@ -241,20 +273,6 @@ void frmOBWizard::showEvent(QShowEvent* event)
 }
 
 // ------------------------------------------------------------------ reset
-
-struct frmOBWizard::ControlSnapshot {
-    QPointer<QWidget> widget;
-    bool enabled = true;
-    bool hidden = false;
-    QPalette palette;
-    QFont font;
-    QString text;
-    QString toolTip;
-    QVariant tag;
-    bool checked = false;
-    QStringList items;
-    int index = -1;
-};
 
 void frmOBWizard::TakeLoadSnapshot()
 {

@@ -267,6 +267,7 @@ private:
 
     // Load steps (frmOBWizard.cpp)
     void FillLists();
+    void PlaceListHeadings();
     // What every control of pages 2 to 11 looks like once the form has
     // loaded; ResetPageControls puts it back.
     void TakeLoadSnapshot();

@@ -310,6 +310,8 @@ void frmOBWizard::BuildPage5(QWidget* p)
     cmdIP_DNS_FL = new QPushButton(QStringLiteral("IP"), frmFL);
     cmdIP_DNS_FL->setObjectName(QStringLiteral("cmdIP_DNS_FL"));
     cmdIP_DNS_FL->setGeometry(410, 27, 40, 23);
+    // The form starts in host-name mode (its toggle reads "IP").
+    Picture1(0)->hide();
     lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 16, 70, 430, 150);
     lblFL->setWordWrap(true);
     lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -331,6 +333,7 @@ void frmOBWizard::BuildPage6(QWidget* p)
     cmdIP_DNS_HL = new QPushButton(QStringLiteral("IP"), Frame6);
     cmdIP_DNS_HL->setObjectName(QStringLiteral("cmdIP_DNS_HL"));
     cmdIP_DNS_HL->setGeometry(400, 9, 40, 23);
+    Picture1(6)->hide();
     Label12 = NewLabel(Frame6, QStringLiteral("Label12"), QStringLiteral("Domain Token:"), 6, 42,
                        180, 16);
     txtHLDomainID = NewTextBox(Frame6, QStringLiteral("txtHLDomainID"), 190, 40, 200, 21);
@@ -346,6 +349,7 @@ void frmOBWizard::BuildPage6(QWidget* p)
     cmdIP_DNS_WebProxy = new QPushButton(QStringLiteral("IP"), Frame6);
     cmdIP_DNS_WebProxy->setObjectName(QStringLiteral("cmdIP_DNS_WebProxy"));
     cmdIP_DNS_WebProxy->setGeometry(400, 107, 40, 23);
+    Picture1(12)->hide();
     lblWebProxyAccount = NewLabel(Frame6, QStringLiteral("lblWebProxyAccount"),
                                   QStringLiteral("Web-Proxy Account:"), 6, 140, 180, 16);
     txtWebProxyAccount =
@@ -437,13 +441,15 @@ void frmOBWizard::BuildPage8(QWidget* p)
     reset->setObjectName(ArrayName("Frame1", 0));
     reset->setGeometry(325, 186, 150, 76);
     Frame1.add(0, reset);
-    Label1 = NewLabel(reset, QStringLiteral("Label1"), QString(), 8, 18, 136, 40);
+    Label1 = NewLabel(reset, QStringLiteral("Label1"),
+                      QStringLiteral("Click here to reset the appliance to Factory Default."), 8,
+                      18, 136, 40);
     Label1->setWordWrap(true);
     Label11 = NewLabel(reset, QStringLiteral("Label11"), QStringLiteral("here"), 8, 58, 40, 14);
     SetForeColor(Label11, kLinkBlue);
     MakeLink(Label11);
 
-    QLabel* web = NewLabel(p, ArrayName("Label5", 1), QString(), 10, 270, 200, 16);
+    QLabel* web = NewLabel(p, ArrayName("Label5", 1), QString(), 10, 270, 150, 16);
     SetForeColor(web, kLinkBlue);
     MakeLink(web);
     Label5.add(1, web);
@@ -520,15 +526,19 @@ void frmOBWizard::BuildNavBar()
         const char* tag;
         int x;
     } buttons[] = {
-        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 218},
+        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 212},
         {3, "Next", "22", 303}, {4, "Save/Reboot", "26", 394},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.designer), picNav);
         button->setObjectName(ArrayName("cmdNav", b.index));
         SetTag(button, QString::fromLatin1(b.tag));
-        button->setGeometry(b.x, 14, 81, 25);
+        button->setGeometry(b.x, 14, 89, 25);
         button->setAutoDefault(false);
+        // The form's 8-point buttons: "Save/Reboot" fits the width.
+        QFont f = button->font();
+        f.setPointSize(8);
+        button->setFont(f);
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdNav_Click(index); });
         cmdNav.add(b.index, button);
