@@ -22,10 +22,15 @@ void frmOBWizard::FillDeviceList()
         return;
     }
     const DeviceList found = ::FillDeviceList(objCvCom());
-    List1->setUpdatesEnabled(false);
+    // All lines at once and one sort: 254 sorted inserts would keep the
+    // window from answering for a noticeable time.
+    QStringList lines;
+    lines.reserve(qsizetype(found.lines.size()));
     for (const std::string& line : found.lines)
-        List1->addItem(QString::fromLatin1(line));
-    List1->setUpdatesEnabled(true);
+        lines << QString::fromLatin1(line);
+    List1->setSortingEnabled(false);
+    List1->addItems(lines);
+    List1->setSortingEnabled(true);
     lblSearchStatus->setText(DisplayLine(QString::fromLatin1(found.status)));
     lblSearchStatus->setVisible(!found.status.empty());
     lblStep(8)->setText(QStringLiteral("MAC Address"));
