@@ -262,11 +262,9 @@ void frmOBWizard::LabelClicked(QLabel* label)
 {
     Action action(this);
     if (lblAbout.indexOf(label) >= 0) {
-        if (!about)
-            about = new frmAbout(this);
-        about->exec();
-        if (about)
-            about->deleteLater();
+        frmAbout dialog(this);
+        about = &dialog;  // closing the main window closes it too
+        dialog.exec();
         activateWindow();
     } else if (label == lblAdvanced) {
         lblAdvanced_Click();

@@ -248,6 +248,9 @@ private slots:
             seams.boxes.clear();
             w->cmdNav_Click(1);
             QCOMPARE(seams.Texts(), r.texts);
+            for (const WizMessage& m : seams.boxes)
+                QCOMPARE(m.icon,
+                         m.text.rfind(" [", 0) == 0 ? MsgIcon::Information : MsgIcon::Error);
             QVERIFY(!w->isVisible());
         }
         // The close box shows none.

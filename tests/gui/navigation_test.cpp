@@ -230,6 +230,27 @@ private slots:
         QVERIFY(seams.boxes.empty());
     }
 
+    // A half-filled group is refused like an invalid one where an empty
+    // group passes (page 5 once the Ferrylink settings were read).
+    void halfFilledGroupIsRefused()
+    {
+        Seams seams;
+        auto w = WizardWith(seams, "Corvane 5x");
+        Next(*w);
+        w->ShowStep(5, false);
+        w->state.FlConfigRead = true;
+        w->state.FlByName = false;
+        Next(*w);  // all four empty: passes
+        QCOMPARE(ShownPage(*w), 6);
+        QVERIFY(seams.boxes.empty());
+        w->ShowStep(5, false);
+        w->txt_ip(0)->setText(QStringLiteral("10"));
+        w->txt_ip(1)->setText(QStringLiteral("1"));
+        Next(*w);
+        QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
+        QCOMPARE(ShownPage(*w), 5);
+    }
+
     // Next on page 1 with nothing to choose.
     void nextWithoutSelection()
     {
