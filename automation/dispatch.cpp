@@ -5,14 +5,13 @@
 // ids are their 0-based positions. Invoke: positional arguments only, in
 // COM's reverse order (rgvarg[0] is the last); pRc is the return value (a
 // VT_I4 in pVarResult) or, when the caller passes one argument more, that
-// trailing VT_BYREF|VT_I4. How each parameter kind travels is listed in
-// interface_desc.h; integers convert between variant integer types when the
-// value fits (a short also takes 0..65535, since ids count by their 16 bits;
-// an int also takes 32-bit unsigned values, since addresses use all 32).
+// trailing VT_BYREF|VT_I4. Each argument is coerced to its parameter's kind
+// as COM's type-library dispatch does (dispatch_args.h); a refused one gives
+// DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with *puArgErr = its rgvarg index,
+// and no method is called.
+#include "dispatch_args.h"
 #include "interface_desc.h"
 #include "object.h"
-
-#include "guid.h"
 
 #include <string>
 #include <vector>
@@ -32,120 +31,6 @@ bool SameName(const OLECHAR* a, const char* b)
             return false;
     }
     return *a == 0 && *b == 0;
-}
-
-// Integer value of a by-value integer variant; false for other types.
-bool IntegerOf(const VARIANT& v, int64_t* out)
-{
-    switch (v.vt) {
-    case VT_I1:
-        *out = v.cVal;
-        return true;
-    case VT_UI1:
-        *out = v.bVal;
-        return true;
-    case VT_I2:
-        *out = v.iVal;
-        return true;
-    case VT_UI2:
-        *out = v.uiVal;
-        return true;
-    case VT_I4:
-        *out = v.lVal;
-        return true;
-    case VT_INT:
-        *out = v.intVal;
-        return true;
-    case VT_UI4:
-        *out = v.ulVal;
-        return true;
-    case VT_UINT:
-        *out = v.uintVal;
-        return true;
-    case VT_I8:
-        *out = v.llVal;
-        return true;
-    case VT_UI8:
-        if (v.ullVal > static_cast<uint64_t>(INT64_MAX))
-            *out = INT64_MAX;
-        else
-            *out = static_cast<int64_t>(v.ullVal);
-        return true;
-    default:
-        return false;
-    }
-}
-
-HRESULT ConvertInteger(const VARIANT& v, int64_t lo, int64_t hi, int32_t* out)
-{
-    int64_t x = 0;
-    if (!IntegerOf(v, &x))
-        return DISP_E_TYPEMISMATCH;
-    if (x < lo || x > hi)
-        return DISP_E_OVERFLOW;
-    *out = static_cast<int32_t>(static_cast<uint32_t>(x));
-    return S_OK;
-}
-
-bool IsAbsent(const VARIANT& v) { return v.vt == VT_EMPTY || v.vt == VT_NULL; }
-
-// One argument into its slot. Texts given as BSTR are converted into
-// `texts`, which keeps them alive for the call.
-HRESULT Convert(ArgKind kind, const VARIANT& v, ArgSlot* slot, std::string* text)
-{
-    slot->value = 0;
-    slot->pointer = nullptr;
-    switch (kind) {
-    case ArgKind::Short:
-        return ConvertInteger(v, INT16_MIN, UINT16_MAX, &slot->value);
-    case ArgKind::Byte:
-        return ConvertInteger(v, 0, UINT8_MAX, &slot->value);
-    case ArgKind::Int:
-        return ConvertInteger(v, INT32_MIN, UINT32_MAX, &slot->value);
-    case ArgKind::Text:
-        if (IsAbsent(v))
-            return S_OK;
-        if (v.vt == VT_BSTR) {
-            if (!v.bstrVal) {
-                text->clear();
-            } else if (!NarrowFromOle(v.bstrVal, text)) {
-                return DISP_E_TYPEMISMATCH;  // not Latin-1
-            }
-            slot->pointer = text->data();
-            return S_OK;
-        }
-        if (v.vt == (VT_BYREF | VT_UI1)) {
-            slot->pointer = v.pbVal;
-            return S_OK;
-        }
-        return DISP_E_TYPEMISMATCH;
-    case ArgKind::BytesIn:
-    case ArgKind::BytesInOut:
-    case ArgKind::ByteOut:
-        if (IsAbsent(v))
-            return S_OK;
-        if (v.vt != (VT_BYREF | VT_UI1))
-            return DISP_E_TYPEMISMATCH;
-        slot->pointer = v.pbVal;
-        return S_OK;
-    case ArgKind::ShortOut:
-        if (IsAbsent(v))
-            return S_OK;
-        if (v.vt != (VT_BYREF | VT_I2))
-            return DISP_E_TYPEMISMATCH;
-        slot->pointer = v.piVal;
-        return S_OK;
-    case ArgKind::IntOut:
-    case ArgKind::IntInOut:
-    case ArgKind::Retval:
-        if (IsAbsent(v))
-            return S_OK;
-        if (v.vt != (VT_BYREF | VT_I4) && v.vt != (VT_BYREF | VT_INT))
-            return DISP_E_TYPEMISMATCH;
-        slot->pointer = v.plVal;
-        return S_OK;
-    }
-    return DISP_E_TYPEMISMATCH;
 }
 
 }  // namespace
@@ -220,8 +105,8 @@ HRESULT CvComDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlag
     std::vector<std::string> texts(method->params.size());
     for (size_t i = 0; i < given; ++i) {
         UINT index = given - 1 - static_cast<UINT>(i);  // reverse order
-        HRESULT hr =
-            Convert(method->params[i].kind, pDispParams->rgvarg[index], &slots[i], &texts[i]);
+        HRESULT hr = DispArgConvert(method->params[i].kind, pDispParams->rgvarg[index], &slots[i],
+                                    &texts[i]);
         if (FAILED(hr)) {
             if (puArgErr)
                 *puArgErr = index;

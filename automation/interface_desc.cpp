@@ -3,6 +3,9 @@
 // through it and check what arrives.
 #include "interface_desc.h"
 
+#include <cassert>
+#include <iterator>
+
 namespace {
 
 using K = ArgKind;
@@ -183,10 +186,12 @@ std::span<const MethodDesc> InterfaceMethods() { return kMethods; }
 
 const MethodDesc* FindMethod(DISPID dispid)
 {
-    for (const MethodDesc& m : kMethods)
-        if (m.dispid == dispid)
-            return &m;
-    return nullptr;
+    if (dispid < 1 || dispid > static_cast<DISPID>(std::size(kMethods)))
+        return nullptr;
+    const MethodDesc& m = kMethods[dispid - 1];
+    assert(m.dispid == dispid);
+    assert(!m.params.empty() && m.params.back().kind == K::Retval);
+    return &m;
 }
 
 const char* ArgKindDeclaration(ArgKind kind)

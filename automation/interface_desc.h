@@ -9,12 +9,13 @@
 #include <span>
 #include <string>
 
-// How one parameter is declared, and so how it travels through Invoke.
+// How one parameter is declared, and so how it travels through Invoke
+// (the coercions of by-value arguments are in dispatch_args.h).
 enum class ArgKind : uint8_t {
-    Short,       // [in] short                 VT_I2 (any integer variant)
-    Byte,        // [in] unsigned char         VT_UI1 (any integer variant)
-    Int,         // [in] int                   VT_I4 (any integer variant)
-    Text,        // [in] LPSTR                 VT_BSTR (Latin-1) or VT_BYREF|VT_UI1
+    Short,       // [in] short                 any number, VT_BOOL or numeric VT_BSTR
+    Byte,        // [in] unsigned char         any number, VT_BOOL or numeric VT_BSTR
+    Int,         // [in] int                   any number, VT_BOOL or numeric VT_BSTR
+    Text,        // [in] LPSTR                 VT_BSTR (Latin-1), VT_BYREF|VT_UI1 or a number
     BytesIn,     // [in] unsigned char*        VT_BYREF|VT_UI1
     BytesInOut,  // [in, out] unsigned char*   VT_BYREF|VT_UI1
     ByteOut,     // [out] unsigned char*       VT_BYREF|VT_UI1
@@ -53,7 +54,8 @@ inline constexpr const char* kTypeLibVersion = "1.1";
 inline constexpr uint32_t kTypeLibLcid = 1033;
 inline constexpr const char* kClassHelp = "CCvComIf Class";
 
-// The twenty methods in slot order.
+// The twenty methods in slot order; their dispatch ids are 1 to 20 in the
+// same order, and each parameter list ends with pRc (ArgKind::Retval).
 std::span<const MethodDesc> InterfaceMethods();
 // By dispatch id; null when there is none.
 const MethodDesc* FindMethod(DISPID dispid);

@@ -2,10 +2,10 @@
 // signatures to the device operations, with the object's DeviceContext.
 //
 // Every method returns S_OK and reports in *pRc. A null pointer that the
-// method would read or write makes *pRc 1 with no traffic and no output
-// touched (the optional pNewPassword excepted, and the Harborline port,
-// access and heartbeat outputs, which are never written). A null pRc cannot
-// carry a result: E_POINTER, nothing done.
+// method would read or write makes *pRc CV_SYNTAX_OR_SEMANTIC_ERROR with no
+// traffic and no output touched (the optional pNewPassword excepted, and the
+// Harborline port, access and heartbeat outputs, which are never written). A
+// null pRc cannot carry a result: E_POINTER, nothing done.
 //
 // The four configuration reads hand the device operation a text size of
 // kCvComTextBufferSize, so an over-long appliance value is cut there; their
@@ -15,6 +15,7 @@
 
 #include "result.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,16 +47,19 @@ using Table = std::unique_ptr<uint8_t, FreeDeleter>;
 
 // Discovery into zero-filled tables of kCvComMaxDevices entries, then the
 // found entries into the caller's arrays (the name lists optional).
-int32_t DeviceList(int32_t* pCount, uint8_t* macList, uint8_t* productList, uint8_t* firmwareList,
-                   uint8_t* nameList)
+// DevDiscover's code, or CV_RESOURCE_LACK when the tables cannot be had.
+[[nodiscard]] int32_t DeviceList(int32_t* pCount, uint8_t* macList, uint8_t* productList,
+                                 uint8_t* firmwareList, uint8_t* nameList)
 {
     constexpr size_t kNames = size_t{kCvComMaxDevices} * kNameRecordSize;
     Table macs(static_cast<uint8_t*>(std::calloc(kCvComMaxDevices, 6)));
     Table products(static_cast<uint8_t*>(std::calloc(kNames, 1)));
     Table firmware(static_cast<uint8_t*>(std::calloc(kNames, 1)));
     Table names(static_cast<uint8_t*>(std::calloc(kNames, 1)));
-    if (!macs || !products || !firmware || !names)
+    if (!macs || !products || !firmware || !names) {
+        *pCount = 0;  // nothing was found: the caller's tables hold no entry
         return CV_RESOURCE_LACK;
+    }
 
     // Taken as unsigned: a negative count asks for the most.
     uint32_t capacity = static_cast<uint32_t>(*pCount);
@@ -66,6 +70,7 @@ int32_t DeviceList(int32_t* pCount, uint8_t* macList, uint8_t* productList, uint
                              Text(names.get()));
     if (count > capacity)
         count = capacity;  // never trust a count beyond the tables
+    assert(count <= static_cast<uint32_t>(kCvComMaxDevices));
 
     std::memcpy(macList, macs.get(), size_t{count} * 6);
     if (productList) {

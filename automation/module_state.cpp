@@ -2,8 +2,10 @@
 #include "module_state.h"
 
 #include "channel.h"
+#include "result.h"
 
 #include <atomic>
+#include <cassert>
 #include <mutex>
 
 namespace {
@@ -24,7 +26,11 @@ ModuleState& State()
 }  // namespace
 
 void ModuleLock() { ++State().locks; }
-void ModuleUnlock() { --State().locks; }
+void ModuleUnlock()
+{
+    [[maybe_unused]] int32_t left = --State().locks;
+    assert(left >= 0);  // every unlock pairs with a lock
+}
 int32_t ModuleLockCount() { return State().locks.load(); }
 
 void ModuleObjectCreated()
@@ -35,8 +41,8 @@ void ModuleObjectCreated()
         ++s.objects;
         if (!s.channelOpen) {
             int32_t rc = ChannelOpen();
-            // 1: one is open already; it is shared like our own.
-            s.channelOpen = rc == 0 || rc == 1;
+            // RC_BAD_ARGUMENT: one is open already; it is shared like our own.
+            s.channelOpen = rc == RC_OK || rc == RC_BAD_ARGUMENT;
         }
     }
     ModuleLock();
@@ -47,6 +53,7 @@ void ModuleObjectDestroyed()
     ModuleState& s = State();
     {
         std::lock_guard guard(s.objectsLock);
+        assert(s.objects > 0);
         if (--s.objects == 0 && s.channelOpen) {
             ChannelClose();
             s.channelOpen = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+// The lock count never drops below zero: every unlock pairs with a lock.
 void ModuleLock();
 void ModuleUnlock();
 int32_t ModuleLockCount();

@@ -3,6 +3,7 @@
 
 #include "module_state.h"
 
+#include <cassert>
 #include <new>
 
 namespace {
@@ -51,10 +52,16 @@ HRESULT CvComUnknown::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG CvComUnknown::AddRef() { return ++self->refs; }
+ULONG CvComUnknown::AddRef()
+{
+    ULONG n = ++self->refs;
+    assert(n > 1);  // a reference to a live object is held by the caller
+    return n;
+}
 
 ULONG CvComUnknown::Release()
 {
+    assert(self->refs > 0);  // never released more often than referenced
     ULONG n = --self->refs;
     if (n == 0)
         Destroy(self);

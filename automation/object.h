@@ -106,5 +106,6 @@ struct CvComObject {
 };
 
 // New object with reference count 1 (held by the caller), or null when
-// memory runs out. `outer` null: a plain object.
-CvComObject* CvComObjectCreate(IUnknown* outer);
+// memory runs out. `outer` null: a plain object. The count never drops
+// below zero; the release that brings it to zero frees the object.
+[[nodiscard]] CvComObject* CvComObjectCreate(IUnknown* outer);

@@ -17,4 +17,5 @@ std::string TypeLibRegistrationScript();
 
 // Both scripts, forwards or backwards, as one locked registry update.
 // `modulePath` replaces %MODULE%. The registrar's or the registry's code.
-HRESULT ApplyRegistration(const std::string& modulePath, bool doRegister, std::string* error);
+[[nodiscard]] HRESULT ApplyRegistration(const std::string& modulePath, bool doRegister,
+                                        std::string* error);

@@ -17,7 +17,7 @@ constexpr const char* kPasswordRule =
     "It must be at least 8 characters long, and it must contain at least 1 non-alphabetic "
     "character.";
 
-int NewPassword(const Output& out, const std::string& file, std::string* pw)
+[[nodiscard]] int NewPassword(const Output& out, const std::string& file, std::string* pw)
 {
     std::string error;
     if (!file.empty()) {

@@ -46,7 +46,7 @@ ParamForm FormOfType(uint8_t t)
 }
 
 // Resolves the first argument. Reports and returns an exit status on error.
-int Resolve(const Output& out, const std::string& what, bool write, Target* t)
+[[nodiscard]] int Resolve(const Output& out, const std::string& what, bool write, Target* t)
 {
     t->label = what;
     if (what.find(':') != std::string::npos) {
@@ -69,7 +69,7 @@ int Resolve(const Output& out, const std::string& what, bool write, Target* t)
     return 0;
 }
 
-int ParseRawType(const Output& out, const std::string& text, Target* t)
+[[nodiscard]] int ParseRawType(const Output& out, const std::string& text, Target* t)
 {
     uint8_t type = 0;
     if (!ParseValueType(text, &type))
@@ -158,7 +158,7 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
     std::fflush(stdout);
 }
 
-int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
+[[nodiscard]] int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
 {
     std::vector<uint8_t> buf(size_t(kStringWindow) + 1, 0);
     int32_t size = kStringWindow;
@@ -173,14 +173,14 @@ int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
     return rc;
 }
 
-int32_t GetInt(ICCvComIf* com, const Target& t, uint8_t type, int32_t* v)
+[[nodiscard]] int32_t GetInt(ICCvComIf* com, const Target& t, uint8_t type, int32_t* v)
 {
     return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(t.subject), ParamIdArg(t.item),
                      type, v);
 }
 
 // The wizard's rule for named parameters: a refusal is tried once more.
-template <typename Call> int32_t WithRetry(const Target& t, Call call)
+template <typename Call> [[nodiscard]] int32_t WithRetry(const Target& t, Call call)
 {
     int32_t rc = call();
     if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR && t.named)

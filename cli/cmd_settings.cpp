@@ -143,7 +143,7 @@ struct Lan {
     int32_t ip = 0, mask = 0;
 };
 
-int32_t ReadLan(ICCvComIf* com, Lan* lan)
+[[nodiscard]] int32_t ReadLan(ICCvComIf* com, Lan* lan)
 {
     return CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &lan->ip, &lan->mask);
 }
@@ -191,7 +191,7 @@ struct Wan {
     int32_t ip = 0, mask = 0, gateway = 0;
 };
 
-int32_t ReadWan(ICCvComIf* com, Wan* w)
+[[nodiscard]] int32_t ReadWan(ICCvComIf* com, Wan* w)
 {
     uint8_t mode = 0;
     TextBuf user, password;
@@ -264,7 +264,7 @@ struct Ferrylink {
     std::string server;
 };
 
-int32_t ReadFerrylink(ICCvComIf* com, Ferrylink* fl)
+[[nodiscard]] int32_t ReadFerrylink(ICCvComIf* com, Ferrylink* fl)
 {
     uint8_t mode = 0, capable = 0, state = 0;
     TextBuf server;
@@ -341,7 +341,7 @@ struct Harborline {
     bool haveAccess = false;
 };
 
-int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
+[[nodiscard]] int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
 {
     TextBuf server, token, client;
     int16_t port = 0;
@@ -357,7 +357,7 @@ int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
 }
 
 // The access mode is not part of the group read; it is a parameter of its own.
-int32_t ReadHarborlineAccess(ICCvComIf* com, int32_t* access)
+[[nodiscard]] int32_t ReadHarborlineAccess(ICCvComIf* com, int32_t* access)
 {
     return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(kHlSubject),
                      ParamIdArg(kHlAccessItem), uint8_t(TYPE_ENUMERATED), access);
@@ -423,7 +423,7 @@ struct Dns {
     int32_t access = 0;
 };
 
-int32_t ReadDns(ICCvComIf* com, Dns* d)
+[[nodiscard]] int32_t ReadDns(ICCvComIf* com, Dns* d)
 {
     TextBuf domain, subnet;
     uint8_t useIsp = 0, access = 0;

@@ -14,32 +14,32 @@ struct Field {
     bool given = false;
 };
 
-int CmdDiscover(const GlobalOptions& g);
-int CmdParams(const GlobalOptions& g);
+[[nodiscard]] int CmdDiscover(const GlobalOptions& g);
+[[nodiscard]] int CmdParams(const GlobalOptions& g);
 
-int CmdLan(const GlobalOptions& g, bool set, const Field& ip, const Field& mask);
+[[nodiscard]] int CmdLan(const GlobalOptions& g, bool set, const Field& ip, const Field& mask);
 struct WanFields {
     Field mode, ip, mask, gateway, pppUser, pppPasswordFile;
 };
-int CmdWan(const GlobalOptions& g, bool set, const WanFields& f);
+[[nodiscard]] int CmdWan(const GlobalOptions& g, bool set, const WanFields& f);
 struct FerrylinkFields {
     Field mode, state, server;
 };
-int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f);
+[[nodiscard]] int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f);
 struct HarborlineFields {
     Field server, access, domainToken, clientId;
 };
-int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f);
+[[nodiscard]] int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f);
 struct DnsFields {
     Field masterIp, masterDomain, masterSubnet, useIsp, primary, secondary, access;
 };
-int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f);
+[[nodiscard]] int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f);
 
 // get NAME | get SUBJECT:ITEM [TYPE]
-int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args);
+[[nodiscard]] int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args);
 // set NAME VALUE | set SUBJECT:ITEM TYPE [VALUE]
-int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args);
+[[nodiscard]] int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args);
 
-int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile);
-int CmdReboot(const GlobalOptions& g);
-int CmdReset(const GlobalOptions& g);
+[[nodiscard]] int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile);
+[[nodiscard]] int CmdReboot(const GlobalOptions& g);
+[[nodiscard]] int CmdReset(const GlobalOptions& g);

@@ -6,7 +6,8 @@
 
 namespace {
 
-int32_t LoginOnce(ICCvComIf* com, const std::string& user, const std::string& password)
+[[nodiscard]] int32_t LoginOnce(ICCvComIf* com, const std::string& user,
+                                const std::string& password)
 {
     return CallCvCom(com, &ICCvComIf::CvComLoginToDevice, user.c_str(), password.c_str(), "");
 }

@@ -22,6 +22,6 @@ void PrintNote(const Output& out, const std::string& line);
 
 // Reports a public result code other than 0 and returns its exit status.
 // `what` says which step failed ("login", "read WAN settings").
-int ReportResult(const Output& out, int32_t code, const std::string& what);
+[[nodiscard]] int ReportResult(const Output& out, int32_t code, const std::string& what);
 // Reports a failure of cvcom itself with the given exit status.
-int ReportError(const Output& out, int status, const std::string& message);
+[[nodiscard]] int ReportError(const Output& out, int status, const std::string& message);

@@ -20,8 +20,8 @@ namespace {
 
 // Reports a credential the library cannot carry. The shared texts say
 // "user name" or "password"; `which` tells which password ("master ").
-int CheckCredential(const Output& out, std::string_view user, std::string_view password,
-                    const std::string& which = "")
+[[nodiscard]] int CheckCredential(const Output& out, std::string_view user,
+                                  std::string_view password, const std::string& which = "")
 {
     const CredentialProblem p = CheckCredentials(user, password);
     if (p == CredentialProblem::None)
@@ -30,7 +30,7 @@ int CheckCredential(const Output& out, std::string_view user, std::string_view p
 }
 
 // Converts a secret typed or stored as UTF-8 into the appliance's Latin-1.
-int ToLatin1(const Output& out, const std::string& what, std::string* text)
+[[nodiscard]] int ToLatin1(const Output& out, const std::string& what, std::string* text)
 {
     std::string l;
     if (!Utf8ToLatin1(*text, &l))

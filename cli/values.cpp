@@ -1,22 +1,13 @@
 // Value parsing and formatting; see values.h.
 #include "values.h"
 
+#include "cvclient/address_text.h"
+
 #include <cstdio>
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string Lower(std::string_view s)
 {
@@ -45,7 +36,7 @@ bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t* valu
         return false;
     int64_t v = 0;
     for (char c : text) {
-        const int d = base == 16 ? HexDigit(c) : (IsDigit(c) ? c - '0' : -1);
+        const int d = base == 16 ? HexDigitValue(c) : (IsDigit(c) ? c - '0' : -1);
         if (d < 0)
             return false;
         v = v * base + d;

@@ -8,7 +8,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c)
+}  // namespace
+
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -18,8 +20,6 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 std::string FormatIpv4(int32_t value)
 {
@@ -74,8 +74,8 @@ bool ParseMac(std::string_view text, uint8_t mac[6])
     uint8_t out[6];
     for (int i = 0; i < 6; ++i) {
         const size_t at = size_t(i) * 3;
-        const int hi = HexDigit(text[at]);
-        const int lo = HexDigit(text[at + 1]);
+        const int hi = HexDigitValue(text[at]);
+        const int lo = HexDigitValue(text[at + 1]);
         if (hi < 0 || lo < 0)
             return false;
         if (i < 5 && text[at + 2] != sep)

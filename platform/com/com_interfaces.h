@@ -1,7 +1,9 @@
 // COM's base interfaces as abstract classes whose virtual slots are exactly
 // COM's, in COM's order: no virtual destructor (it would add slots), no
 // other virtual members. An object built on them can be called by a client
-// that only knows COM's published vtable layout.
+// that only knows COM's published vtable layout. Every method that answers
+// with an HRESULT must have its answer looked at ([[nodiscard]]): a failed
+// QueryInterface, for one, leaves the out-pointer null.
 #pragma once
 
 #include "com_types.h"
@@ -21,7 +23,7 @@ struct ITypeInfo;  // not provided: GetTypeInfoCount answers 0
 // Slots 0-2.
 class IUnknown {
 public:
-    virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0;
+    [[nodiscard]] virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0;
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 };
@@ -29,24 +31,25 @@ public:
 // Slots 3-4.
 class IClassFactory : public IUnknown {
 public:
-    virtual HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) = 0;
-    virtual HRESULT LockServer(BOOL fLock) = 0;
+    [[nodiscard]] virtual HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid,
+                                                 void** ppvObject) = 0;
+    [[nodiscard]] virtual HRESULT LockServer(BOOL fLock) = 0;
 };
 
 // Slots 3-6.
 class IDispatch : public IUnknown {
 public:
-    virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
-    virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                  DISPID* rgDispId) = 0;
-    virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                           DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                           UINT* puArgErr) = 0;
+    [[nodiscard]] virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
+    [[nodiscard]] virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
+    [[nodiscard]] virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
+                                                LCID lcid, DISPID* rgDispId) = 0;
+    [[nodiscard]] virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                         DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                         EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 };
 
 // Slot 3.
 class ISupportErrorInfo : public IUnknown {
 public:
-    virtual HRESULT InterfaceSupportsErrorInfo(REFIID riid) = 0;
+    [[nodiscard]] virtual HRESULT InterfaceSupportsErrorInfo(REFIID riid) = 0;
 };

@@ -14,6 +14,8 @@ enum : VARTYPE {
     VT_NULL = 1,
     VT_I2 = 2,
     VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
     VT_BSTR = 8,
     VT_DISPATCH = 9,
     VT_ERROR = 10,
@@ -41,6 +43,7 @@ struct VARIANT {
         uint64_t ullVal;
         int32_t lVal;
         uint8_t bVal;
+        float fltVal;
         int16_t iVal;
         VARIANT_BOOL boolVal;
         SCODE scode;
@@ -54,10 +57,18 @@ struct VARIANT {
         IUnknown* punkVal;
         IDispatch* pdispVal;
         uint8_t* pbVal;
+        int8_t* pcVal;
         int16_t* piVal;
+        uint16_t* puiVal;
         int32_t* plVal;
+        uint32_t* pulVal;
         int64_t* pllVal;
+        uint64_t* pullVal;
         INT* pintVal;
+        UINT* puintVal;
+        float* pfltVal;
+        double* pdblVal;
+        VARIANT_BOOL* pboolVal;
         BSTR* pbstrVal;
         VARIANT* pvarVal;
         void* byref;
@@ -89,6 +100,9 @@ struct EXCEPINFO {
     SCODE scode;
 };
 
+constexpr VARIANT_BOOL VARIANT_TRUE = -1;
+constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+
 constexpr WORD DISPATCH_METHOD = 0x1;
 constexpr WORD DISPATCH_PROPERTYGET = 0x2;
 
@@ -101,4 +115,4 @@ UINT SysStringLen(BSTR text);
 
 void VariantInit(VARIANT* v);
 // Frees what the variant owns (a BSTR, a reference) and empties it.
-HRESULT VariantClear(VARIANT* v);
+[[nodiscard]] HRESULT VariantClear(VARIANT* v);

@@ -32,9 +32,10 @@ struct RgsVariable {
 
 // On a tree in memory. S_OK; DISP_E_EXCEPTION for a script error, with
 // "line N: what" in *error (when error is given) and the tree untouched.
-HRESULT RegistrarApply(RegKey* root, std::string_view script, std::span<const RgsVariable> vars,
-                       bool doRegister, std::string* error);
+[[nodiscard]] HRESULT RegistrarApply(RegKey* root, std::string_view script,
+                                     std::span<const RgsVariable> vars, bool doRegister,
+                                     std::string* error);
 
 // On the user's registry file, as one locked update (registry.h).
-HRESULT RegistrarRun(std::string_view script, std::span<const RgsVariable> vars, bool doRegister,
-                     std::string* error);
+[[nodiscard]] HRESULT RegistrarRun(std::string_view script, std::span<const RgsVariable> vars,
+                                   bool doRegister, std::string* error);

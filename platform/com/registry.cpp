@@ -1,9 +1,7 @@
 // Registry file: load, locked update, and key paths over the in-memory tree.
 //
-// File format (version 1):
-//   {"format": 1, "HKEY_CLASSES_ROOT": <key>}
-//   <key> = {"default": "text"?, "values": {name: "text"}, "keys": {name: <key>}}
-// nlohmann::json is used with exceptions caught here: nothing escapes.
+// The file format is in registry.h. nlohmann::json is used with exceptions
+// caught here: nothing escapes.
 #include "registry.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -56,56 +55,63 @@ json KeyToJson(const RegKey& key)
     return j;
 }
 
-bool KeyFromJson(const json& j, RegKey* key)
+// One key of the file into *key; false with the reason in *why. `path` names
+// the key in messages; `depth` counts from the root.
+bool KeyFromJson(const json& j, RegKey* key, const std::string& path, int depth, std::string* why)
 {
-    if (!j.is_object())
+    auto fail = [&](const std::string& what) {
+        *why = std::string(kRootName) + (path.empty() ? "" : "\\" + path) + ": " + what;
         return false;
+    };
+    if (!j.is_object())
+        return fail("a key must be an object");
     if (auto it = j.find("default"); it != j.end()) {
         if (!it->is_string())
-            return false;
+            return fail("\"default\" must be a text");
         key->hasDefault = true;
         key->defaultValue = it->get<std::string>();
     }
     if (auto it = j.find("values"); it != j.end()) {
         if (!it->is_object())
-            return false;
+            return fail("\"values\" must be an object");
         for (const auto& [name, value] : it->items()) {
             if (!value.is_string())
-                return false;
+                return fail("value \"" + name + "\" must be a text");
             key->values[name] = value.get<std::string>();
         }
     }
     if (auto it = j.find("keys"); it != j.end()) {
         if (!it->is_object())
-            return false;
-        for (const auto& [name, sub] : it->items())
-            if (!KeyFromJson(sub, &key->subkeys[name]))
+            return fail("\"keys\" must be an object");
+        if (!it->empty() && depth >= kRegMaxDepth)
+            return fail("keys nest deeper than " + std::to_string(kRegMaxDepth));
+        for (const auto& [name, sub] : it->items()) {
+            std::string subPath = path.empty() ? name : path + "\\" + name;
+            if (!KeyFromJson(sub, &key->subkeys[name], subPath, depth + 1, why))
                 return false;
+        }
     }
     return true;
 }
 
-HRESULT LoadFile(const std::string& path, RegKey* root)
+HRESULT LoadFile(const std::string& path, RegKey* root, std::string* error)
 {
     *root = RegKey{};
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return errno == ENOENT ? S_OK : REGDB_E_READREGDB;
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        return REGDB_E_READREGDB;
-    auto it = doc.find(kRootName);
-    if (it == doc.end())
-        return S_OK;
-    try {
-        if (!KeyFromJson(*it, root))
-            return REGDB_E_READREGDB;
-    } catch (...) {
+    if (!in) {
+        if (errno == ENOENT)
+            return S_OK;
+        if (error)
+            *error = path + ": " + std::strerror(errno);
         return REGDB_E_READREGDB;
     }
-    return S_OK;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    HRESULT hr = RegistryParse(text.str(), root, &why);
+    if (FAILED(hr) && error)
+        *error = path + ": " + why;
+    return hr;
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -127,13 +133,9 @@ HRESULT SaveFile(const std::string& path, const RegKey& root)
 {
     std::string text;
     try {
-        json doc = json::object();
-        doc["format"] = 1;
-        doc[kRootName] = KeyToJson(root);
-        // Values are bytes; invalid UTF-8 is kept readable rather than lost.
-        text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        text = RegistryFormat(root);
     } catch (...) {
-        return REGDB_E_WRITEREGDB;
+        return REGDB_E_WRITEREGDB;  // out of memory
     }
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -191,14 +193,57 @@ std::string RegistryPath()
     return {};
 }
 
-HRESULT RegistryLoad(RegKey* root)
+HRESULT RegistryParse(std::string_view text, RegKey* root, std::string* error)
+{
+    if (!root)
+        return E_POINTER;
+    *root = RegKey{};
+    std::string why;
+    try {
+        json doc = json::parse(text);
+        if (!doc.is_object()) {
+            why = "not a registry file (no object at the top)";
+        } else if (auto it = doc.find(kRootName); it != doc.end()) {
+            KeyFromJson(*it, root, "", 0, &why);
+        }
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, ...": the
+        // part after the tag says where and what.
+        std::string_view what = e.what();
+        if (size_t tag = what.find("] "); tag != std::string_view::npos)
+            what.remove_prefix(tag + 2);
+        why = what;
+    } catch (...) {
+        why = "out of memory";
+    }
+    if (why.empty())
+        return S_OK;
+    *root = RegKey{};
+    if (error)
+        *error = std::move(why);
+    return REGDB_E_READREGDB;
+}
+
+std::string RegistryFormat(const RegKey& root)
+{
+    json doc = json::object();
+    doc["format"] = 1;
+    doc[kRootName] = KeyToJson(root);
+    // Values are bytes; invalid UTF-8 is kept readable rather than lost.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+HRESULT RegistryLoad(RegKey* root, std::string* error)
 {
     if (!root)
         return E_POINTER;
     std::string path = RegistryPath();
-    if (path.empty())
+    if (path.empty()) {
+        if (error)
+            *error = "no registry file: neither CVCOM_REGISTRY, XDG_DATA_HOME nor HOME is set";
         return REGDB_E_READREGDB;
-    return LoadFile(path, root);
+    }
+    return LoadFile(path, root, error);
 }
 
 HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change)
@@ -219,7 +264,7 @@ HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change)
         return REGDB_E_WRITEREGDB;
     }
     RegKey root;
-    HRESULT hr = LoadFile(path, &root);
+    HRESULT hr = LoadFile(path, &root, nullptr);
     if (SUCCEEDED(hr)) {
         hr = change(root);
         if (SUCCEEDED(hr)) {

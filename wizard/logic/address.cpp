@@ -1,6 +1,7 @@
 // Address conversions and checks; see address.h.
 #include "logic/address.h"
 
+#include "cvclient/address_text.h"
 #include "logic/text.h"
 
 #include <cstring>
@@ -81,11 +82,7 @@ std::array<std::string, 4> LongToOctets(int32_t value)
             std::to_string(bytes[3])};
 }
 
-std::string LongToIpText(int32_t value)
-{
-    const std::array<std::string, 4> o = LongToOctets(value);
-    return o[0] + "." + o[1] + "." + o[2] + "." + o[3];
-}
+std::string LongToIpText(int32_t value) { return FormatIpv4(value); }
 
 bool IsHostName(std::string_view text)
 {

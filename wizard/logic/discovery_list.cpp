@@ -2,9 +2,12 @@
 // discovery.h.
 #include "logic/discovery.h"
 
+#include "cvclient/address_text.h"
 #include "logic/navigation.h"
 #include "logic/text.h"
+
 #include "product_table.h"
+#include <algorithm>
 
 namespace {
 
@@ -16,16 +19,8 @@ constexpr size_t kProductAt = 19;
 constexpr size_t kProductChars = 20;
 constexpr size_t kFirmwareChars = 20;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
+// A column that is not hex reads as 0, as the list line's reader always did.
+int HexDigit(char c) { return std::max(HexDigitValue(c), 0); }
 
 std::string_view Cut(std::string_view line, size_t at, size_t n)
 {

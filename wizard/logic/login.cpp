@@ -27,6 +27,11 @@ PasswordPageStep Refuse(std::string text, int focusBox, bool clearPassword, bool
     return step;
 }
 
+std::string CannotUse(const char* what, CredentialProblem p)
+{
+    return std::string(what) + " cannot be used: " + CredentialProblemText(p);
+}
+
 // One login call of the silent login; refused credentials are never sent.
 int32_t TryLogin(ICCvComIf* com, const std::string& user, const std::string& password,
                  const std::string& newPassword, const char* what,
@@ -36,7 +41,7 @@ int32_t TryLogin(ICCvComIf* com, const std::string& user, const std::string& pas
     if (p == CredentialProblem::None)
         p = CheckCredentials("", newPassword);
     if (p != CredentialProblem::None) {
-        *problem = Warning(std::string(what) + " cannot be used: " + CredentialProblemText(p));
+        *problem = Warning(CannotUse(what, p));
         return CV_SYNTAX_OR_SEMANTIC_ERROR;
     }
     int32_t rc = CV_COMMUNICATION_BROKEN;
@@ -113,12 +118,12 @@ PasswordPageStep CheckPasswordPage(WizardState& s, const PasswordPageInput& inpu
 
     const CredentialProblem p = CheckCredentials(user, password);
     if (p == CredentialProblem::UserTooLong || p == CredentialProblem::ColonInUser)
-        return Refuse(CredentialProblemText(p), 0, false, false);
+        return Refuse(CannotUse("The User Name", p), 0, false, false);
     if (p != CredentialProblem::None)
-        return Refuse(CredentialProblemText(p), 1, true, false);
+        return Refuse(CannotUse("The Password", p), 1, true, false);
     const CredentialProblem n = CheckCredentials("", newPassword);
     if (n != CredentialProblem::None)
-        return Refuse(CredentialProblemText(n), 2, false, true);
+        return Refuse(CannotUse("The New Password", n), 2, false, true);
 
     *credentials = {user, password, newPassword};
     PasswordPageStep ok;

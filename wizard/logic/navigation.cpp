@@ -227,6 +227,16 @@ std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavB
 
 WizMessage InvalidIpMessage() { return Info("Invalid IP address!"); }
 
+WizMessage DnsChangedQuestion()
+{
+    WizMessage m;
+    m.text = "The settings have changed - Do you want save the changes ?";
+    m.buttons = MsgButtons::YesNo;
+    return m;
+}
+
+WizMessage DnsApplyFailedMessage() { return Info("Failed to set the DNS parametre!!"); }
+
 std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
 {
     for (size_t i = 0; i < deviceNameUtf8.size(); ++i) {

@@ -113,6 +113,12 @@ std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavB
 // "Invalid IP address!" (information icon).
 WizMessage InvalidIpMessage();
 
+// Back on page 8 when the DNS settings changed: save them first? (Yes, No;
+// no icon). On Yes the window stores the page before showing page 3.
+WizMessage DnsChangedQuestion();
+// Apply on page 8 when the DNS write failed (information icon).
+WizMessage DnsApplyFailedMessage();
+
 // Next on page 3, after the address check, when the device-name box is
 // enabled: every character must be "-", ".", 0-9, A-Z or a-z. The message
 // names the first other one (" <space> in Device Name is not allowed!" for

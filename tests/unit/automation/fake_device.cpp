@@ -245,9 +245,10 @@ int32_t DevSetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_
 {
     FakeCall& c = Record("DevSetStringParm");
     c.ints = {subject, item, length};
-    c.texts = {length < 0 ? std::string(reinterpret_cast<const char*>(bytes))
-                          : std::string(reinterpret_cast<const char*>(bytes),
-                                        static_cast<size_t>(length))};
+    const char* text = reinterpret_cast<const char*>(bytes);
+    c.texts = {length < 0
+                   ? std::string(text, strnlen(text, g_fake.callerBytes))
+                   : std::string(text, std::min(static_cast<size_t>(length), g_fake.callerBytes))};
     return g_fake.result;
 }
 

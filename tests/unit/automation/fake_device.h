@@ -5,6 +5,7 @@
 // operations do.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct FakeDevice {
     int32_t channelCloses = 0;
     bool channelOpen = false;
     int32_t channelOpenResult = 0;  // 5 simulates running out of memory
+    // The most bytes DevSetStringParm reads from the caller. The fuzzer's
+    // buffers are bounded, while its calls may name any length.
+    size_t callerBytes = SIZE_MAX;
 };
 
 FakeDevice& Fake();

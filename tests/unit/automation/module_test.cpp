@@ -41,10 +41,10 @@ TEST(Module, CanUnloadOnlyWithoutObjectsAndFactoryReferences)
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "the factory is held";
     ICCvComIf* obj = nullptr;
     ASSERT_EQ(f->CreateInstance(nullptr, IID_ICCvComIf, reinterpret_cast<void**>(&obj)), S_OK);
-    f->LockServer(TRUE);
+    EXPECT_EQ(f->LockServer(TRUE), S_OK);
     f->Release();
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
-    f->LockServer(FALSE);
+    EXPECT_EQ(f->LockServer(FALSE), S_OK);
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "an object lives";
     obj->Release();
     EXPECT_EQ(DllCanUnloadNow(), S_OK);

@@ -43,6 +43,8 @@ struct BadIpv4 {
     std::string_view text;  // "1.2.3.4" with one thing changed
 };
 
+void PrintTo(const BadIpv4& c, std::ostream* os) { *os << c.what; }
+
 class Ipv4Refused : public ::testing::TestWithParam<BadIpv4> { };
 
 TEST_P(Ipv4Refused, AndLeavesTheValueAlone)

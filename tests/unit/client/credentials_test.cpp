@@ -18,6 +18,8 @@ struct CredentialCase {
     CredentialProblem problem;
 };
 
+void PrintTo(const CredentialCase& c, std::ostream* os) { *os << c.what; }
+
 class Credentials : public ::testing::TestWithParam<CredentialCase> { };
 
 TEST_P(Credentials, RefusedBeforeAnyCall)

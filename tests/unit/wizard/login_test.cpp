@@ -237,18 +237,24 @@ TEST(PasswordPage, CredentialsCheckedWithTheirOwnMessage)
     PasswordCredentials cred;
     PasswordPageStep step = CheckPasswordPage(s, Typed("secret12", "", "", false, "ad:min"), &cred);
     EXPECT_FALSE(step.ok);
-    EXPECT_EQ(step.message.text, CredentialProblemText(CredentialProblem::ColonInUser));
+    EXPECT_EQ(step.message.text,
+              std::string("The User Name cannot be used: ") +
+                  CredentialProblemText(CredentialProblem::ColonInUser));
     EXPECT_EQ(step.focusBox, 0);
 
     const std::string longPw(100, 'p');
     step = CheckPasswordPage(s, Typed(longPw.c_str()), &cred);
     EXPECT_FALSE(step.ok);
-    EXPECT_EQ(step.message.text, CredentialProblemText(CredentialProblem::PasswordTooLong));
+    EXPECT_EQ(step.message.text,
+              std::string("The Password cannot be used: ") +
+                  CredentialProblemText(CredentialProblem::PasswordTooLong));
     EXPECT_EQ(step.focusBox, 1);
 
     step = CheckPasswordPage(s, Typed("secret12", longPw.c_str(), longPw.c_str(), true), &cred);
     EXPECT_FALSE(step.ok);
-    EXPECT_EQ(step.message.text, CredentialProblemText(CredentialProblem::PasswordTooLong));
+    EXPECT_EQ(step.message.text,
+              std::string("The New Password cannot be used: ") +
+                  CredentialProblemText(CredentialProblem::PasswordTooLong));
     EXPECT_EQ(step.focusBox, 2);
     EXPECT_TRUE(step.clearNewPasswords);
 

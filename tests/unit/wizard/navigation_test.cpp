@@ -309,6 +309,16 @@ void ExpectInfo(const std::optional<WizMessage>& m, const std::string& text)
 
 TEST(PageChecks, InvalidIpMessage) { ExpectInfo(InvalidIpMessage(), "Invalid IP address!"); }
 
+TEST(PageChecks, AdvancedPageMessages)
+{
+    ExpectInfo(DnsApplyFailedMessage(), "Failed to set the DNS parametre!!");
+    const WizMessage q = DnsChangedQuestion();
+    EXPECT_EQ(q.text, "The settings have changed - Do you want save the changes ?");
+    EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(q.icon, MsgIcon::None);
+    EXPECT_EQ(q.caption, "Appliance Setwright");
+}
+
 TEST(PageChecks, DeviceName)
 {
     EXPECT_FALSE(CheckDeviceName(""));
