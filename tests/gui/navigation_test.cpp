@@ -251,6 +251,16 @@ private slots:
         QCOMPARE(ShownPage(*w), 5);
     }
 
+    // A double click on a line is Next.
+    void doubleClickIsNext()
+    {
+        Seams seams;
+        auto w = WizardWith(seams, "Corvane 5x");
+        const QRect line = w->List1->visualItemRect(w->List1->item(0));
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(ShownPage(*w), 3);
+    }
+
     // Next on page 1 with nothing to choose.
     void nextWithoutSelection()
     {
