@@ -1,0 +1,7 @@
+# The wizard's start and responsiveness against the real library and 254
+# simulated appliances; run it with scripts/bench setwright.
+if(TARGET setwright_ui)
+  add_executable(bench_setwright setwright.cpp)
+  target_link_libraries(bench_setwright PRIVATE setwright_ui)
+  cv_target_warnings(bench_setwright)
+endif()

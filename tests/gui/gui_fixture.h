@@ -1,0 +1,181 @@
+// What the gui tests share: the window on Qt's offscreen platform against
+// cvcom's scripted ICCvComIf, with every message box, URL opening and
+// object creation recorded through the window's seams.
+//
+// GuiFake adds what only a window test needs: the thread each call ran on,
+// the order of calls and releases, and a hook that runs inside a call (on
+// the device thread), e.g. to close the window while a call is running.
+#pragma once
+
+#include "fake_cvcom.h"
+#include "frmOBWizard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class GuiFake : public FakeCvCom {
+public:
+    // Runs inside every call, on the caller's thread, with the method name.
+    std::function<void(const char*)> during;
+    // Method names in call order; "Release" for every release.
+    std::vector<std::string> log;
+    std::vector<std::thread::id> threads;
+
+    ULONG Release() override
+    {
+        Note("Release");
+        return 1;
+    }
+    HRESULT CvComSelectDevice(uint8_t* mac, int32_t* pRc) override
+    {
+        Note("CvComSelectDevice");
+        return FakeCvCom::CvComSelectDevice(mac, pRc);
+    }
+    HRESULT CvComLoginToDevice(const char* user, const char* pw, const char* newPw,
+                               int32_t* pRc) override
+    {
+        Note("CvComLoginToDevice");
+        return FakeCvCom::CvComLoginToDevice(user, pw, newPw, pRc);
+    }
+    HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* macs, uint8_t* products,
+                                  uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
+    {
+        Note("CvComGetDeviceListExt");
+        return FakeCvCom::CvComGetDeviceListExt(pCount, macs, products, firmwares, names, pRc);
+    }
+    HRESULT CvComGetIntParm(int16_t s, int16_t i, uint8_t t, int32_t* d, int32_t* pRc) override
+    {
+        Note("CvComGetIntParm");
+        return FakeCvCom::CvComGetIntParm(s, i, t, d, pRc);
+    }
+    HRESULT CvComGetStringParm(int16_t s, int16_t i, int32_t* n, uint8_t* d, int32_t* pRc) override
+    {
+        Note("CvComGetStringParm");
+        return FakeCvCom::CvComGetStringParm(s, i, n, d, pRc);
+    }
+
+    size_t Count(const std::string& method) const
+    {
+        size_t n = 0;
+        for (const std::string& m : log)
+            n += m == method;
+        return n;
+    }
+
+private:
+    void Note(const char* method)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            log.push_back(method);
+            threads.push_back(std::this_thread::get_id());
+        }
+        if (during)
+            during(method);
+    }
+    std::mutex mutex_;
+};
+
+// An appliance of the fake's list.
+inline FakeDevice Device(uint8_t last, const std::string& product,
+                         const std::string& firmware = "4.2.1",
+                         const std::string& device = "Office")
+{
+    return FakeDevice{{0x02, 0x43, 0x56, 0x00, 0x00, last}, product, firmware, device};
+}
+
+// The seams, recording.
+struct Seams {
+    GuiFake fake;
+    HRESULT createResult = S_OK;
+    int creates = 0;
+    std::vector<WizMessage> boxes;
+    // Whether a busy cursor was up while each box was shown.
+    std::vector<bool> busyDuringBox;
+    std::deque<MsgAnswer> answers;  // next answers; OK/Cancel defaults after
+    std::vector<QString> urls;
+    // Runs while a box is shown (after it was recorded).
+    std::function<void(const WizMessage&)> onBox;
+
+    WizardSeams Make()
+    {
+        WizardSeams s;
+        s.msgBox = [this](QWidget*, const WizMessage& m) {
+            boxes.push_back(m);
+            busyDuringBox.push_back(QApplication::overrideCursor() != nullptr);
+            if (onBox)
+                onBox(m);
+            if (!answers.empty()) {
+                const MsgAnswer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        };
+        s.openUrl = [this](const QUrl& url) {
+            urls.push_back(url.toString());
+            return true;
+        };
+        s.createObject = [this](ICCvComIf** object) {
+            ++creates;
+            *object = SUCCEEDED(createResult) ? &fake : nullptr;
+            return createResult;
+        };
+        return s;
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> t;
+        for (const WizMessage& m : boxes)
+            t.push_back(m.text);
+        return t;
+    }
+};
+
+// The loaded window, shown and active (focus moves need an active window).
+inline std::unique_ptr<frmOBWizard> OpenWizard(Seams& seams, const StartOptions& options = {})
+{
+    auto w = std::make_unique<frmOBWizard>(options, seams.Make());
+    w->Form_Load();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not active");
+    return w;
+}
+
+// Valid LAN address and mask in boxes 4..11, as typed.
+inline void FillLanBoxes(frmOBWizard& w)
+{
+    const char* octets[] = {"10", "0", "0", "1", "255", "255", "255", "0"};
+    for (int i = 0; i < 8; ++i)
+        w.txt_ip(4 + i)->setText(QString::fromLatin1(octets[i]));
+}
+
+// The page shown, checked against the widgets: exactly one page visible.
+inline int ShownPage(frmOBWizard& w)
+{
+    int shown = -1;
+    for (const auto& [page, p] : w.picStep)
+        if (p->isVisible())
+            shown = shown < 0 ? page : -2;
+    return shown;
+}
+
+// Next on page 1 with the first line selected.
+inline void Next(frmOBWizard& w) { w.cmdNav_Click(3); }
+inline void Back(frmOBWizard& w) { w.cmdNav_Click(2); }

@@ -1,0 +1,470 @@
+// The window itself: loading, the device thread, the seams, closing, the
+// clipboard, runtime text shown as text, keys, the dialogs.
+#include "frmAbout.h"
+#include "gui_fixture.h"
+#include "logic/parameters.h"
+#include "modOBWizard.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qunsetenv("CVCOM_FACTORY_PASSWORD");
+        qunsetenv("CVCOM_MASTER_PASSWORD");
+    }
+
+    void loadingSetsUpTheForm()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Appliance Setwright v9.6 (Build 21403)"));
+        // 7245 x 5535 twips, outer; the offscreen platform has no frame.
+        QCOMPARE(w->frameGeometry().size(), QSize(483, 369));
+        QCOMPARE(w->cmdNav(1)->text(), QStringLiteral("&Exit"));
+        QCOMPARE(w->cmdNav(2)->text(), QStringLiteral("< &Back"));
+        QCOMPARE(w->cmdNav(3)->text(), QStringLiteral("&Next >"));
+        QCOMPARE(w->cmdNav(4)->text(), QStringLiteral("Save/Reboot"));
+        QVERIFY(!w->cmdNav(0)->isVisible());
+        QCOMPARE(ShownPage(*w), 1);
+        QCOMPARE(w->picStep(1)->pos(), QPoint(0, 0));
+        QCOMPARE(w->picStep(3)->pos(), QPoint(-10000, 0));
+        QCOMPARE(w->lblStep(1)->text(), QStringLiteral("Select an Appliance to Configure"));
+        QVERIFY(!w->cmdNav(2)->isEnabled());
+        QVERIFY(w->cmdNav(3)->isEnabled());
+        QVERIFY(!w->cmdNav(4)->isEnabled());
+        // Logo and About link of every page.
+        for (int page : {0, 1, 5, 10, 11}) {
+            QCOMPARE(w->imgStep(page)->geometry(), QRect(383, 5, 84, 30));
+            QVERIFY(!w->imgStep(page)->pixmap().isNull());
+            QVERIFY(w->lblAbout(page)->font().underline());
+        }
+        const auto items = [](QComboBox* c) {
+            QStringList l;
+            for (int i = 0; i < c->count(); ++i)
+                l << c->itemText(i);
+            return l + QStringList{QStringLiteral("@") + c->currentText()};
+        };
+        const QStringList modes = {"Static", "DHCP", "PPPoE", "@DHCP"};
+        QCOMPARE(items(w->cmbMode(0)), modes);
+        QCOMPARE(items(w->cmbMode(2)), modes);
+        QCOMPARE(items(w->cmbLANDHCP),
+                 (QStringList{"Off", "Manual or Auto", "FL- Controlled", "@Manual or Auto"}));
+        QCOMPARE(items(w->cmbDNSAccess),
+                 (QStringList{"Auto", "Always Use VPN Tunnel", "Never Use VPN Tunnel",
+                              "VPN for Master DNS only", "@Auto"}));
+        QCOMPARE(items(w->cmbDNSUseISP), (QStringList{"No", "Yes", "@No"}));
+        QCOMPARE(items(w->cmbDNSProxy), (QStringList{"Disable", "Enable", "@Disable"}));
+        // Address boxes reset, except the web proxy's.
+        for (int i : {0, 4, 11, 27, 32, 43, 65, 76}) {
+            QCOMPARE(w->txt_ip(i)->text(), QString());
+            QCOMPARE(Tag(w->txt_ip(i)), QStringLiteral("False"));
+            QCOMPARE(w->txt_ip(i)->font().pointSize(), 8);
+        }
+        for (int i = 28; i <= 31; ++i)
+            QCOMPARE(w->txt_ip(i)->text(), QStringLiteral("255"));
+        for (const auto& [i, dot] : w->txt_ipdot)
+            QVERIFY(!dot->isEnabled());
+        QVERIFY(w->txt_ip(44) == nullptr && w->txt_ip(64) == nullptr);
+        QCOMPARE(w->Frame6->y(), 10 + 33);  // moved down by 500 twips
+        QCOMPARE(w->cmdNav(3), QApplication::focusWidget());
+    }
+
+    void everyNamedControlExists()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        const char* names[] = {"List1",
+                               "cmdSearch",
+                               "txtSelectedAppliance",
+                               "Label7",
+                               "Label15",
+                               "txtStep2_3",
+                               "lblStep2_0",
+                               "Label2",
+                               "Label9",
+                               "txtDeviceName_0",
+                               "Picture1_8",
+                               "lblAdvanced",
+                               "lblLAN",
+                               "Frame2_0",
+                               "cmbMode_0",
+                               "cmbMode_2",
+                               "Text2_5",
+                               "lbl_UserName_PIN",
+                               "lbl_Password_APN",
+                               "frmFL",
+                               "txtFLServerDNS",
+                               "cmdIP_DNS_FL",
+                               "lblFLAddress",
+                               "lblFL",
+                               "Frame6",
+                               "txtHLServerDNS",
+                               "txtHLDomainID",
+                               "txtHLClientID",
+                               "txtWebProxyDNS",
+                               "txtWebProxyAccount",
+                               "txtWebproxyPassword",
+                               "cmdIP_DNS_HL",
+                               "cmdIP_DNS_WebProxy",
+                               "lblHLAddress",
+                               "Label12",
+                               "Label13",
+                               "lblWebProxyAddress",
+                               "lblHL",
+                               "lblHL2",
+                               "chkNoPasswordChange",
+                               "lblCopyToClipBoard",
+                               "Frame4",
+                               "Frame5",
+                               "Frame1_0",
+                               "Frame1_1",
+                               "txtDNSDomain",
+                               "txtDNSSubnet",
+                               "cmbDNSUseISP",
+                               "cmbDNSAccess",
+                               "cmbDNSProxy",
+                               "cmbLANDHCP",
+                               "Label1",
+                               "Label11",
+                               "lblMasterPWorMAC",
+                               "frmPassword",
+                               "Label14",
+                               "Label16",
+                               "Label5_0",
+                               "Label5_1",
+                               "chkSaveSettings",
+                               "Label10",
+                               "Label8",
+                               "lblMarkThis",
+                               "picNav",
+                               "cmdNav_4",
+                               "picStep_0",
+                               "picStep_10",
+                               "lblStep_16",
+                               "lblStep_13",
+                               "txt_ip_76",
+                               "txt_ipdot_47",
+                               "Picture1_15",
+                               "imgStep_9",
+                               "lblAbout_11"};
+        for (const char* name : names)
+            QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        // Each address group sits in its frame with its dots.
+        QCOMPARE(w->txt_ip(65)->parentWidget(), w->Picture1(11));
+        QCOMPARE(w->txt_ipdot(27)->parentWidget(), w->Picture1(11));
+        QCOMPARE(w->txt_ip(28)->parentWidget(), w->Picture1(12));
+        QCOMPARE(w->txt_ipdot(30)->parentWidget(), w->Picture1(12));
+    }
+
+    // A device name with markup, shown anywhere, stays text.
+    void runtimeTextIsNeverRichText()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x", "4.2.1", "<b>Bold</b>&amp;")};
+        auto w = OpenWizard(seams);
+        for (QLabel* l : w->findChildren<QLabel*>())
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+        QCOMPARE(w->List1->count(), 1);
+        QVERIFY(w->List1->item(0)->text().contains(QStringLiteral("<b>Bold</b>&amp;")));
+
+        // The default box: plain text, CR and CR LF as line breaks,
+        // control characters as placeholders.
+        QString shownText;
+        Qt::TextFormat format = Qt::RichText;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shownText = box->text();
+            format = box->textFormat();
+            caption = box->windowTitle();
+            box->accept();
+        });
+        WizMessage m;
+        m.text = "Failed: <b>x</b>\r\rnext\r\nline\x07";
+        QCOMPARE(DefaultMsgBox(w.get(), m), MsgAnswer::Ok);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shownText, QStringLiteral("Failed: <b>x</b>\n\nnext\nline?"));
+        QCOMPARE(caption, QStringLiteral("Appliance Setwright"));
+    }
+
+    // Every device call runs on the one device thread, never on the
+    // window's, and the window keeps running its event loop meanwhile.
+    void deviceCallsRunOnTheDeviceThread()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        seams.fake.during = [](const char* method) {
+            if (std::string(method) == "CvComGetDeviceListExt")
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        };
+        int ticks = 0;
+        bool progressShown = false;
+        QTimer timer;
+        frmOBWizard* window = nullptr;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (window && window->prgSearch->isVisible())
+                progressShown = true;
+        });
+        timer.start(20);
+        auto w = std::make_unique<frmOBWizard>(StartOptions{}, seams.Make());
+        window = w.get();
+        w->Form_Load();
+        QVERIFY(!seams.fake.threads.empty());
+        for (const std::thread::id& id : seams.fake.threads)
+            QVERIFY(id != std::this_thread::get_id());
+        QVERIFY(seams.fake.threads.front() == seams.fake.threads.back());
+        QVERIFY2(ticks >= 5, "the event loop stood still during the search");
+        QVERIFY(progressShown);
+        QVERIFY(!w->prgSearch->isVisible());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The busy cursor never covers a message box.
+    void noBusyCursorOverMessageBoxes()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        seams.fake.selectResult = 3;
+        auto w = OpenWizard(seams);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Next(*w);
+        QApplication::restoreOverrideCursor();
+        QCOMPARE(seams.boxes.size(), size_t(1));
+        QCOMPARE(seams.busyDuringBox, std::vector<bool>{false});
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void missingLibraryStillOpensTheWindow()
+    {
+        Seams seams;
+        seams.createResult = CO_E_CLASSSTRING;
+        auto w = OpenWizard(seams);
+        QVERIFY(w->isVisible());
+        QCOMPARE(ShownPage(*w), 1);
+        QCOMPARE(w->List1->count(), 0);
+        QVERIFY(seams.fake.log.empty());
+        QCOMPARE(seams.boxes.size(), size_t(1));
+        QCOMPARE(seams.boxes[0].icon, MsgIcon::Error);
+        const QString text = QString::fromLatin1(seams.boxes[0].text);
+        QVERIFY(text.contains(QStringLiteral("not registered")));
+        QVERIFY(text.contains(QStringLiteral("cvregsvr ")));
+        QVERIFY(text.contains(QStringLiteral("libCvComIf.so")));
+        QVERIFY(w->lblSearchStatus->isVisible());
+        QVERIFY(w->lblSearchStatus->text().contains(QStringLiteral("cvregsvr ")));
+        // Next with the empty list: the usual message, no traffic.
+        Next(*w);
+        QCOMPARE(seams.boxes.back().text, std::string("Select a Device to configure"));
+        QVERIFY(seams.fake.log.empty());
+    }
+
+    // Search releases the object and creates a new one, then searches.
+    void searchRecreatesTheObject()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        auto w = OpenWizard(seams);
+        QCOMPARE(seams.creates, 1);
+        seams.fake.log.clear();
+        seams.fake.devices.push_back(Device(2, "VEL7K-4G Router"));
+        QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+        QCOMPARE(seams.creates, 2);
+        QCOMPARE(seams.fake.log, (std::vector<std::string>{"Release", "CvComGetDeviceListExt"}));
+        QCOMPARE(w->List1->count(), 2);
+        QCOMPARE(w->List1->currentRow(), 0);
+        QCOMPARE(w->txtSelectedAppliance->text(), QStringLiteral("02:43:56:00:00:01"));
+        w->List1->setCurrentRow(1);  // from code: no click, the row change counts
+        QCOMPARE(w->txtSelectedAppliance->text(), QStringLiteral("02:43:56:00:00:02"));
+    }
+
+    // A close during a device call waits until the action has ended: the
+    // object is released after the last call of the sequence, never under
+    // it.
+    void closeDuringACallWaitsForTheAction()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        seams.fake.password = "tulip";
+        auto w = OpenWizard(seams);
+        frmOBWizard* window = w.get();
+        bool asked = false;
+        seams.fake.during = [&](const char* method) {
+            if (!asked && std::string(method) == "CvComLoginToDevice") {
+                asked = true;
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        };
+        seams.fake.log.clear();
+        Next(*w);
+        QVERIFY(asked);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(seams.fake.log.back(), std::string("Release"));
+        QCOMPARE(seams.fake.Count("Release"), size_t(1));
+        QVERIFY(seams.fake.Count("CvComLoginToDevice") >= 1);
+    }
+
+    // The same when the close arrives while a message box of the sequence
+    // is open.
+    void closeDuringAMessageBoxWaitsForTheAction()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        seams.fake.selectResult = 3;
+        auto w = OpenWizard(seams);
+        frmOBWizard* window = w.get();
+        bool stillOpen = false;
+        seams.onBox = [&](const WizMessage&) {
+            window->close();
+            stillOpen = window->isVisible();
+        };
+        Next(*w);
+        QVERIFY(stillOpen);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Only the wizard's own summary is ever cleared from the clipboard.
+    void clipboardOfAnotherProgramIsKept()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("another program's text"));
+        w->ShowStep(1, false);
+        QCOMPARE(clipboard->text(), QStringLiteral("another program's text"));
+        w->close();
+        QCOMPARE(clipboard->text(), QStringLiteral("another program's text"));
+
+        auto w2 = OpenWizard(seams);
+        w2->PutOnClipboard(QStringLiteral("Device Name:\tx\n\r"));
+        w2->ShowStep(1, false);
+        QCOMPARE(clipboard->text(), QString());
+        // Overwritten by someone else after our copy: kept.
+        w2->PutOnClipboard(QStringLiteral("Device Name:\ty\n\r"));
+        clipboard->setText(QStringLiteral("later text"));
+        w2->close();
+        QCOMPARE(clipboard->text(), QStringLiteral("later text"));
+    }
+
+    // Enter presses Next, even from an address box; Esc presses Exit.
+    void enterIsNextAndEscIsExit()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        w->List1->setFocus();
+        QTest::keyClick(w->List1, Qt::Key_Return);
+        QCOMPARE(seams.Texts(), std::vector<std::string>{"Select a Device to configure"});
+
+        // On page 3 from an address box: Next runs its address check.
+        w->ShowStep(3, false);
+        seams.boxes.clear();
+        w->txt_ip(5)->setFocus();
+        QTest::keyClick(w->txt_ip(5), Qt::Key_Enter);
+        QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
+        // The box's own Enter handling (on to the next box) never runs.
+        QCOMPARE(QApplication::focusWidget(), w->txt_ip(4));
+
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void aboutDialogOpensAndClosesOnAnyClick()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        w->ShowStep(5, false);
+        QString title, version, caption;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            caption = about->windowTitle();
+            title = about->lblTitle->text();
+            version = about->lblVersion->text();
+            QTest::mouseClick(about->lblDescription, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->lblAbout(5), Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("About Appliance Setwright"));
+        QCOMPARE(title, QStringLiteral("Appliance Setwright"));
+        QCOMPARE(version, QStringLiteral("Version 9.6.21403"));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(ShownPage(*w), 5);
+    }
+
+    // Hover: About links and the Advanced link turn bold, web links
+    // underlined; moving over the page undoes it.
+    void hoverEffects()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        w->ShowStep(8, false);
+        const auto moveOver = [](QWidget* target) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        };
+        moveOver(w->lblAbout(8));
+        moveOver(w->Label5(1));
+        moveOver(w->lblAdvanced);
+        QVERIFY(w->lblAbout(8)->font().bold());
+        QVERIFY(w->Label5(1)->font().underline());
+        QVERIFY(w->lblAdvanced->font().bold());
+        moveOver(w->picStep(8));
+        QVERIFY(!w->lblAbout(8)->font().bold());
+        QVERIFY(!w->Label5(1)->font().underline());
+        QVERIFY(!w->lblAdvanced->font().bold());
+    }
+
+    // Web links open through the one URL function.
+    void webLinkOpensItsCaption()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        w->state.LanIpAddr = 0x0100000A;  // 10.0.0.1 in wire order
+        w->ShowStep(8, false);
+        QCOMPARE(w->Label5(1)->text(), QStringLiteral("https://10.0.0.1"));
+        QTest::mouseClick(w->Label5(1), Qt::LeftButton);
+        QCOMPARE(seams.urls, std::vector<QString>{QStringLiteral("https://10.0.0.1")});
+    }
+
+    // Named parameters through the window's object: signed ids, and the
+    // repeat after result 1 only, all on the device thread.
+    void namedParametersGoThroughTheDeviceThread()
+    {
+        Seams seams;
+        auto w = OpenWizard(seams);
+        seams.fake.parmCalls.clear();
+        seams.fake.log.clear();
+        seams.fake.threads.clear();
+        seams.fake.parmResults = {1, 0};
+        seams.fake.stringValue = "internet.example";
+        ParmValue v;
+        QCOMPARE(GetParmByName(w->objCvCom(), "WAN2APN", &v), 0);
+        QCOMPARE(std::get<std::string>(v), std::string("internet.example"));
+        QCOMPARE(seams.fake.parmCalls.size(), size_t(2));
+        QCOMPARE(seams.fake.parmCalls[0].subject, int16_t(-26112));  // 0x9A00
+        QCOMPARE(seams.fake.parmCalls[0].item, int16_t(-28136));     // 0x9218
+        seams.fake.parmResults = {3};
+        QCOMPARE(GetParmByName(w->objCvCom(), "DNSProxy", &v), 3);
+        QCOMPARE(seams.fake.parmCalls.size(), size_t(3));
+        QCOMPARE(seams.fake.parmCalls[2].subject, int16_t(-32000));  // 0x8300
+        QCOMPARE(seams.fake.parmCalls[2].item, int16_t(-31984));     // 0x8310
+        QCOMPARE(seams.fake.parmCalls[2].type, uint8_t(1));
+        for (const std::thread::id& id : seams.fake.threads)
+            QVERIFY(id != std::this_thread::get_id());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

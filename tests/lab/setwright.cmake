@@ -1,0 +1,15 @@
+# Lab test of setwright: the window on the offscreen platform in the PC
+# namespace, the real library through the runtime, cvappliance in LAN1.
+if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvlabsupport)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(lab_setwright setwright/setwright_lab_test.cpp)
+  set_target_properties(lab_setwright PROPERTIES AUTOMOC ON)
+  target_link_libraries(lab_setwright PRIVATE setwright_ui cvlabsupport Qt6::Test)
+  target_compile_definitions(lab_setwright PRIVATE
+    CVAPPLIANCE_PATH="$<TARGET_FILE:cvappliance>"
+    CVCOMIF_PATH="$<TARGET_FILE:CvComIf>"
+    CVREGSVR_PATH="$<TARGET_FILE:cvregsvr>")
+  add_dependencies(lab_setwright CvComIf cvregsvr cvappliance)
+  cv_target_warnings(lab_setwright)
+  cv_lab_test(NAME lab_setwright SHAPE one-lan TIMEOUT 300 COMMAND $<TARGET_FILE:lab_setwright>)
+endif()

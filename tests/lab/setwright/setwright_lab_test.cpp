@@ -1,0 +1,187 @@
+// setwright end to end, as a technician meets it: the window on the
+// offscreen platform in the lab's PC namespace, the real libCvComIf.so
+// registered in a private registry and created by ProgID through the
+// runtime, cvappliance in LAN1. Start, discover, choose, log in with the
+// factory password, change it, log in again with the changed one, and
+// reach the first configuration page; a Harborline appliance with its own
+// password goes through the password page to its first page.
+#include "frmOBWizard.h"
+#include "lab_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr const char* kMacVel = "02:43:56:00:00:01";  // factory password
+constexpr const char* kMacHl = "02:43:56:00:00:02";   // password Secret-1
+
+struct Recorder {
+    std::vector<WizMessage> boxes;
+    std::deque<MsgAnswer> answers;
+
+    WizardSeams Make()
+    {
+        WizardSeams s = WizardSeams::Defaults();  // the real object, by ProgID
+        s.msgBox = [this](QWidget*, const WizMessage& m) {
+            std::fprintf(stderr, "setwright box: %s\n", m.text.c_str());
+            boxes.push_back(m);
+            if (!answers.empty()) {
+                const MsgAnswer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return MsgAnswer::Ok;
+        };
+        s.openUrl = [](const QUrl&) { return true; };
+        return s;
+    }
+};
+
+int Shown(frmOBWizard& w)
+{
+    for (const auto& [page, p] : w.picStep)
+        if (p->isVisible())
+            return page;
+    return -1;
+}
+
+bool Choose(frmOBWizard& w, const char* mac)
+{
+    for (int i = 0; i < w.List1->count(); ++i) {
+        if (w.List1->item(i)->text().startsWith(QString::fromLatin1(mac))) {
+            w.List1->setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Fill(frmOBWizard& w, int first, const char* const (&octets)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        w.txt_ip(first + i)->setText(QString::fromLatin1(octets[i]));
+}
+
+}  // namespace
+
+class SetwrightLab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void factoryPasswordThenAChangedOne()
+    {
+        Recorder seams;
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(100);
+        auto w = std::make_unique<frmOBWizard>(StartOptions{}, seams.Make());
+        w->Form_Load();  // creates the object and searches (5 s and more)
+        QVERIFY2(w->HasCvCom(), "the library is registered: the object exists");
+        QVERIFY2(ticks >= 40, "the window's event loop ran during the search");
+        QCOMPARE(Shown(*w), 1);
+        QCOMPARE(w->List1->count(), 2);
+        QVERIFY(seams.boxes.empty());
+
+        // Factory password: straight to the LAN page.
+        QVERIFY(Choose(*w, kMacVel));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 3);
+        QCOMPARE(w->lblStep(6)->text(), QStringLiteral("Enter LAN/DEV1 Parameters"));
+        QVERIFY(w->state.login.bDefaultPassword);
+
+        // Change it from the Advanced page.
+        Fill(*w, 4, {"10", "0", "0", "1"});
+        Fill(*w, 8, {"255", "255", "255", "0"});
+        w->lblAdvanced_Click();
+        QCOMPARE(Shown(*w), 8);
+        QCOMPARE(w->lblMasterPWorMAC->text(),
+                 QStringLiteral("Password is factory Default - please change it!"));
+        QTest::mouseClick(w->Label16, Qt::LeftButton);
+        QCOMPARE(Shown(*w), 2);
+        w->txtStep2(1)->setText(QStringLiteral("tulip"));
+        w->txtStep2(2)->setText(QStringLiteral("Changed-pw1"));
+        w->txtStep2(3)->setText(QStringLiteral("Changed-pw1"));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 8);
+        QCOMPARE(w->lblMasterPWorMAC->text(), QStringLiteral("Password is customized - OK!"));
+        QVERIFY(seams.boxes.empty());
+
+        // Start over: the factory password no longer works, the changed one
+        // does, through the password page.
+        for (int first : {32, 36, 40})
+            Fill(*w, first, {"10", "0", "0", "2"});
+        w->cmdNav_Click(2);
+        QCOMPARE(Shown(*w), 3);
+        w->cmdNav_Click(2);
+        QCOMPARE(Shown(*w), 1);
+        QVERIFY(Choose(*w, kMacVel));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 2);
+        w->txtStep2(1)->setText(QStringLiteral("tulip"));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 2);
+        QCOMPARE(seams.boxes.size(), size_t(1));
+        QCOMPARE(seams.boxes[0].text, std::string("The login failed."));
+        w->txtStep2(1)->setText(QStringLiteral("Changed-pw1"));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 3);
+
+        // A Harborline appliance with a password of its own: its first
+        // page is the WAN page.
+        w->cmdNav_Click(2);
+        QVERIFY(Choose(*w, kMacHl));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 2);
+        w->txtStep2(1)->setText(QStringLiteral("Secret-1"));
+        w->cmdNav_Click(3);
+        QCOMPARE(Shown(*w), 4);
+        QCOMPARE(w->lblStep(4)->text(), QStringLiteral("Enter WAN/UPLINK Parameters"));
+
+        w->cmdNav_Click(1);  // Exit: notices, then the object is released
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->HasCvCom());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    RequireLabNamespace();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("CVCOM_FACTORY_PASSWORD");
+    qunsetenv("CVCOM_MASTER_PASSWORD");
+    const std::string dir = LabEnv("LAB_DIR");
+    const std::string registry = dir + "/registry.json";
+    ::setenv("CVCOM_REGISTRY", registry.c_str(), 1);
+    if (RunIn("", {CVREGSVR_PATH, CVCOMIF_PATH}) != 0) {
+        std::fprintf(stderr, "lab_setwright: cvregsvr could not register %s\n", CVCOMIF_PATH);
+        return 1;
+    }
+    const std::string config = dir + "/setwright-appliances.json";
+    std::ofstream(config) << R"({"appliances": [)"
+                          << R"({"preset": "vel7k", "mac": ")" << kMacVel << R"("},)"
+                          << R"({"preset": "harborline", "mac": ")" << kMacHl
+                          << R"(", "password": "Secret-1"}]})";
+    LabProcess simulator(LabEnv("LAB_LAN1_NS"), {CVAPPLIANCE_PATH, "--config", config},
+                         "cvappliance");
+    if (!WaitUdpPort(LabEnv("LAB_LAN1_NS"), 8888, 10000)) {
+        std::fprintf(stderr, "lab_setwright: cvappliance did not start:\n%s\n",
+                     simulator.Log().c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    SetwrightLab test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "setwright_lab_test.moc"

@@ -1,0 +1,146 @@
+// The device thread: the automation object's apartment.
+//
+// A discovery blocks for at least 5 s, and a desktop marks a window that
+// does not answer for 5 s as hung. So the page logic stays sequential, but
+// no device call runs on the window's thread: one thread owns the automation
+// object (created, called and released there, after CoInitialize), and
+// every call is a job handed to it. The window waits for each job in a
+// local event loop that excludes user input: it keeps painting and
+// answering the desktop, shows the busy cursor, and during a discovery the
+// progress of page 1. Still one object and one call at a time.
+//
+// DeviceProxy is the ICCvComIf the page logic holds: each method runs the
+// same method of the real object on the device thread and returns when it
+// has returned. Without an object (creation failed) every method answers
+// S_OK with result 3, CV_COMMUNICATION_BROKEN, and sends nothing.
+#pragma once
+
+#include "cvcomif.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Told when the window starts and stops waiting for a job.
+class DeviceWaitObserver {
+public:
+    virtual void DeviceWaitStarted(bool discovery) = 0;
+    virtual void DeviceWaitEnded(bool discovery) = 0;
+
+protected:
+    ~DeviceWaitObserver() = default;
+};
+
+class DeviceThread {
+public:
+    DeviceThread();
+    // Releases the object if one is left, then ends the thread.
+    ~DeviceThread();
+    DeviceThread(const DeviceThread&) = delete;
+    DeviceThread& operator=(const DeviceThread&) = delete;
+
+    // Runs job on the device thread; the calling (window) thread waits in a
+    // local event loop without user input until it has run. Called on the
+    // device thread itself, it runs the job at once.
+    void Run(const std::function<void()>& job, bool discovery = false);
+
+    // Creates the object with factory (on the device thread), releasing any
+    // previous one first. Returns the factory's HRESULT.
+    HRESULT Create(const std::function<HRESULT(ICCvComIf**)>& factory);
+    // Releases the object (on the device thread); no object is fine.
+    void Release();
+    bool HasObject() const { return object_ != nullptr; }
+    // The object, for jobs only (they run on the device thread).
+    ICCvComIf* object() const { return object_; }
+
+    // Jobs being waited for right now (0 or 1, more only when a timer
+    // started one while another was waited for).
+    int waiting() const { return waiting_; }
+    void SetObserver(DeviceWaitObserver* observer) { observer_ = observer; }
+
+private:
+    void Loop();
+    void Post(std::function<void()> job);
+
+    std::thread thread_;
+    std::thread::id threadId_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stop_ = false;
+    ICCvComIf* object_ = nullptr;  // touched on the device thread only
+    int waiting_ = 0;
+    DeviceWaitObserver* observer_ = nullptr;
+};
+
+class DeviceProxy final : public ICCvComIf {
+public:
+    explicit DeviceProxy(DeviceThread* thread) : thread_(thread) { }
+    DeviceProxy(const DeviceProxy&) = delete;
+    DeviceProxy& operator=(const DeviceProxy&) = delete;
+
+    // Owned by the window: reference counting does nothing.
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
+
+    HRESULT CvComSelectDevice(uint8_t* pMacAddr, int32_t* pRc) override;
+    HRESULT CvComGetDeviceList(int32_t* pCount, uint8_t* pMacList, int32_t* pRc) override;
+    HRESULT CvComLoginToDevice(const char* pUserName, const char* pPassword,
+                               const char* pNewPassword, int32_t* pRc) override;
+    HRESULT CvComGetWanConfig(uint8_t* pWanMode, int32_t* pPppUserNameSize, uint8_t* pPppUserName,
+                              int32_t* pPppPasswordSize, uint8_t* pPppPassword, int32_t* pWanIpAddr,
+                              int32_t* pWanIpMask, int32_t* pGatewayIpAddr, int32_t* pRc) override;
+    HRESULT CvComSetWanConfig(uint8_t WanMode, const char* pPppUserName, const char* pPppPassword,
+                              int32_t WanIpAddr, int32_t WanIpMask, int32_t GatewayIpAddr,
+                              int32_t* pRc) override;
+    HRESULT CvComGetLanIpAddr(int32_t* pLanIpAddr, int32_t* pLanIpMask, int32_t* pRc) override;
+    HRESULT CvComSetLanIpAddr(int32_t LanIpAddr, int32_t LanIpMask, int32_t* pRc) override;
+    HRESULT CvComReboot(int32_t* pRc) override;
+    HRESULT CvComGetFlConfig(uint8_t* pCurrentFlMode, uint8_t* pCapableFlMode, uint8_t* pFlState,
+                             int32_t* pFlServerSize, uint8_t* pFlServer, int32_t* pRc) override;
+    HRESULT CvComSetFlConfig(uint8_t tFlMode, uint8_t FlState, const char* pFlServer,
+                             int32_t* pRc) override;
+    HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* pMacList, uint8_t* pProductNameList,
+                                  uint8_t* pFirmwareRevisonList, uint8_t* pDeviceNameList,
+                                  int32_t* pRc) override;
+    HRESULT CvComGetHlConfig(int32_t* pHlServerSize, uint8_t* pHlServer, int16_t* pHlPort,
+                             uint8_t* pHlAccess, int32_t* pHlDomainIdSize, uint8_t* pHlDomainId,
+                             int32_t* pHlClientIdSize, uint8_t* pHlClientId, int32_t* pHlHbInterval,
+                             int32_t* pRc) override;
+    HRESULT CvComSetHlConfig(const char* pHlServer, int16_t HlPort, uint8_t HlAccess,
+                             const char* pHlDomainId, const char* pHlClientId, int32_t HlHbInterval,
+                             int32_t* pRc) override;
+    HRESULT CvComGetDnsConfig(int32_t* pMasterDnsIpAddr, int32_t* pMasterDnsDomainSize,
+                              uint8_t* pMasterDnsDomain, int32_t* pMasterDnsSubnetSize,
+                              uint8_t* pMasterDnsSubnet, uint8_t* pUseIspDns,
+                              int32_t* pPrimaryDnsIpAddr, int32_t* pSecondaryDnsIpAddr,
+                              uint8_t* pDnsAccess, int32_t* pRc) override;
+    HRESULT CvComSetDnsConfig(int32_t MasterDnsIpAddr, const char* pMasterDnsDomain,
+                              const char* pMasterDnsSubnet, uint8_t UseIspDns,
+                              int32_t PrimaryDnsIpAddr, int32_t SecondaryDnsIpAddr,
+                              uint8_t DnsAccess, int32_t* pRc) override;
+    HRESULT CvComResetConfig(int32_t* pRc) override;
+    HRESULT CvComGetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType, int32_t* pData,
+                            int32_t* pRc) override;
+    HRESULT CvComSetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType, int32_t Data,
+                            int32_t* pRc) override;
+    HRESULT CvComGetStringParm(int16_t SubjectId, int16_t ItemId, int32_t* pSize, uint8_t* pData,
+                               int32_t* pRc) override;
+    HRESULT CvComSetStringParm(int16_t SubjectId, int16_t ItemId, int32_t Length, uint8_t* pData,
+                               int32_t* pRc) override;
+
+private:
+    // Runs call(object) on the device thread; without an object answers
+    // result 3 in *pRc.
+    HRESULT Forward(int32_t* pRc, const std::function<HRESULT(ICCvComIf*)>& call,
+                    bool discovery = false);
+
+    DeviceThread* thread_;
+};

@@ -1,0 +1,27 @@
+// frmAbout: the About dialog, opened from the "About" link of every page.
+// A click anywhere on it closes it.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget* owner);
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* lblaboutwarning = nullptr;
+    QLabel* lblWarning = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The copyright line of the program's version information.
+QString CopyrightText();

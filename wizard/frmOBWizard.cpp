@@ -1,0 +1,473 @@
+// frmOBWizard: construction, loading, closing, the seams and the events
+// every page shares (keys, clicks on links, hover effects).
+#include "frmOBWizard.h"
+
+#include "frmAbout.h"
+#include "listdelegate.h"
+#include "modOBWizard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+// Outer window size in twips.
+constexpr int kWindowWidth = 7245;
+constexpr int kWindowHeight = 5535;
+constexpr int kPageHeight = 4455;
+// Discovery ends after one full reply wait without an answer.
+constexpr int kDiscoveryMs = 5000;
+
+void SetComboItems(QComboBox* combo, const QStringList& items, int selected)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(selected);
+}
+
+// Lifts every override cursor while a box is open: the busy cursor must
+// never cover a question the user has to answer.
+class CursorLift {
+public:
+    CursorLift()
+    {
+        while (QApplication::overrideCursor()) {
+            cursors_.push_back(*QApplication::overrideCursor());
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~CursorLift()
+    {
+        for (auto it = cursors_.rbegin(); it != cursors_.rend(); ++it)
+            QApplication::setOverrideCursor(*it);
+    }
+    CursorLift(const CursorLift&) = delete;
+    CursorLift& operator=(const CursorLift&) = delete;
+
+private:
+    std::vector<QCursor> cursors_;
+};
+
+}  // namespace
+
+struct frmOBWizard::ControlSnapshot {
+    QPointer<QWidget> widget;
+    bool enabled = true;
+    bool hidden = false;
+    QPalette palette;
+    QFont font;
+    QString text;
+    QString toolTip;
+    QVariant tag;
+    bool checked = false;
+    QStringList items;
+    int index = -1;
+};
+
+frmOBWizard::Action::~Action()
+{
+    if (--w_->actionDepth_ == 0 && w_->closePending_) {
+        w_->closePending_ = false;
+        w_->close();
+    }
+}
+
+// The bitmaps live in this static library: register them once.
+static void InitResources() { Q_INIT_RESOURCE(setwright); }
+
+frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget* parent)
+    : QWidget(parent), options_(options), seams_(std::move(seams))
+{
+    InitResources();
+    BuildForm();
+    device_.SetObserver(this);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmOBWizard::cmdSearch_Click);
+    // A selection made from code emits no click: follow the current row.
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        if (searchClock_)
+            prgSearch->setValue(
+                int(std::min<qint64>(99, searchClock_->elapsed() * 100 / kDiscoveryMs)));
+    });
+    // Enter presses Next (or the button that has the focus), Esc presses
+    // Exit: a window has no default button of its own, and the address
+    // boxes must not see the Enter first.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] {
+            if (key == Qt::Key_Escape) {
+                cmdNav_Click(1);
+                return;
+            }
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (focused && focused->window() == this && focused->isEnabled() &&
+                focused != cmdNav(3))
+                focused->click();
+            else if (cmdNav(3)->isEnabled() && cmdNav(3)->isVisible())
+                cmdNav_Click(3);
+        });
+    }
+}
+
+frmOBWizard::~frmOBWizard() { device_.SetObserver(nullptr); }
+
+MsgAnswer frmOBWizard::MsgBox(const WizMessage& message)
+{
+    CursorLift lift;
+    return seams_.msgBox(this, message);
+}
+
+bool frmOBWizard::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
+
+// ------------------------------------------------------------------ load
+
+void frmOBWizard::Form_Load()
+{
+    Action action(this);
+    // 1. Size (outer; showEvent takes the frame off once it is known).
+    resize(Tw(kWindowWidth), Tw(kWindowHeight));
+    picNav->setGeometry(0, Tw(kPageHeight), Tw(kWindowWidth), Tw(kWindowHeight) - Tw(kPageHeight));
+    // 2. The automation object.
+    CreateCvCom();
+    // 3.
+    state.bSetFocus = true;
+    state.sUserName = "admin";
+    state.bSaveAfterPwChange = false;
+    // 4. Pages off screen, hidden, borderless; logo and About link placed.
+    for (const auto& [page, p] : picStep) {
+        p->move(-10000, 0);
+        p->hide();
+        imgStep(page)->setGeometry(Tw(5750), Tw(75), Tw(1260), Tw(450));
+        lblAbout(page)->move(Tw(25), Tw(15));
+        QFont f = lblAbout(page)->font();
+        f.setUnderline(true);
+        lblAbout(page)->setFont(f);
+    }
+    // 5. Frame6 loses its border.
+    Frame6->setFlat(true);
+    Frame6->setStyleSheet(QStringLiteral("QGroupBox#Frame6 { border: 0px; }"));
+    // 6.
+    ResetAddressBoxes();
+    // 7.
+    FillLists();
+    // 8.
+    SetListTabStops(List1, {0, 74, 0});
+    PlaceListHeadings();
+    // 9.
+    Frame6->move(Frame6->x(), Frame6->y() + Tw(500));
+    // 10.
+    LoadControlTexts(this);
+    TakeLoadSnapshot();
+    // The window is shown before the first search so that it paints while
+    // the search runs.
+    show();
+    if (!HasCvCom())
+        ReportCreateFailure();
+    // 11.
+    picStep(1)->move(0, 0);
+    picStep(1)->show();
+    ShowStep(1, false);
+    // 12.
+    show();
+    repaint();
+    if (cmdNav(3)->isEnabled())
+        cmdNav(3)->setFocus();
+}
+
+void frmOBWizard::PlaceListHeadings()
+{
+    // Over the columns the tab stops give a line of the usual layout.
+    const auto* delegate = dynamic_cast<const TabStopDelegate*>(List1->itemDelegate());
+    if (!delegate)
+        return;
+    const QString sample = QStringLiteral("00:00:00:00:00:00 \t%1\t%2\t%3")
+                               .arg(QStringLiteral("VEL7K-4G Router       "),
+                                    QString(42, QLatin1Char(' ')), QString(20, QLatin1Char(' ')));
+    const std::vector<int> starts =
+        delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
+    const int x0 = List1->x() + List1->frameWidth() + 3;
+    for (int i = 0; i < 3 && i < int(starts.size()); ++i)
+        lblStep(8 + i)->move(x0 + starts[size_t(i)], lblStep(8 + i)->y());
+}
+
+void frmOBWizard::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
+
+void frmOBWizard::ReportCreateFailure()
+{
+    const QString text = CreateFailureText(createResult_);
+    lblSearchStatus->setText(DisplayLine(
+        QStringLiteral("The automation library is not registered: run ") + RegisterCommand()));
+    lblSearchStatus->show();
+    WizMessage m;
+    m.text = text.toLatin1().toStdString();
+    m.icon = MsgIcon::Error;
+    MsgBox(m);
+}
+
+void frmOBWizard::ResetAddressBoxes()
+{
+    for (const auto& [index, box] : txt_ip) {
+        if (index >= 28 && index <= 31)
+            continue;  // the web-proxy boxes keep their designer text
+        box->setText(QString());
+        SetTag(box, QStringLiteral("False"));
+        box->setAlignment(Qt::AlignCenter);
+        QFont f = box->font();
+        f.setPointSize(8);
+        box->setFont(f);
+    }
+    for (const auto& [index, dot] : txt_ipdot)
+        dot->setEnabled(false);
+}
+
+void frmOBWizard::FillLists()
+{
+    const QStringList modes = {QStringLiteral("Static"), QStringLiteral("DHCP"),
+                               QStringLiteral("PPPoE")};
+    SetComboItems(cmbMode(0), modes, 1);
+    SetComboItems(cmbMode(2), modes, 1);
+    SetComboItems(
+        cmbLANDHCP,
+        {QStringLiteral("Off"), QStringLiteral("Manual or Auto"), QStringLiteral("FL- Controlled")},
+        1);
+    SetComboItems(cmbDNSAccess,
+                  {QStringLiteral("Auto"), QStringLiteral("Always Use VPN Tunnel"),
+                   QStringLiteral("Never Use VPN Tunnel"),
+                   QStringLiteral("VPN for Master DNS only")},
+                  0);
+    SetComboItems(cmbDNSUseISP, {QStringLiteral("No"), QStringLiteral("Yes")}, 0);
+    SetComboItems(cmbDNSProxy, {QStringLiteral("Disable"), QStringLiteral("Enable")}, 0);
+}
+
+void frmOBWizard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The form's size is the outer size: take the frame off once the
+    // desktop has told us how big it is.
+    if (!sizedToFrame_) {
+        const QSize deco = frameGeometry().size() - geometry().size();
+        if (deco.width() > 0 || deco.height() > 0) {
+            sizedToFrame_ = true;
+            resize(Tw(kWindowWidth) - deco.width(), Tw(kWindowHeight) - deco.height());
+            picNav->setGeometry(0, height() - picNav->height(), width(), picNav->height());
+        }
+    }
+}
+
+// ------------------------------------------------------------------ reset
+
+void frmOBWizard::TakeLoadSnapshot()
+{
+    loadSnapshot_.clear();
+    for (int page = 2; page <= 11; ++page) {
+        for (QWidget* w : picStep(page)->findChildren<QWidget*>()) {
+            ControlSnapshot c;
+            c.widget = w;
+            c.enabled = OwnEnabled(w);
+            c.hidden = w->isHidden();
+            c.palette = w->palette();
+            c.font = w->font();
+            c.toolTip = w->toolTip();
+            c.tag = w->property("Tag");
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                c.text = e->text();
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                c.text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                c.text = b->text();
+                c.checked = b->isChecked();
+            } else if (auto* g = qobject_cast<QGroupBox*>(w))
+                c.text = g->title();
+            else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                for (int i = 0; i < combo->count(); ++i)
+                    c.items << combo->itemText(i);
+                c.index = combo->currentIndex();
+            }
+            loadSnapshot_.push_back(c);
+        }
+    }
+}
+
+void frmOBWizard::ResetPageControls()
+{
+    // Signals stay blocked: putting texts back is no typing.
+    for (const ControlSnapshot& c : loadSnapshot_) {
+        QWidget* w = c.widget;
+        if (!w)
+            continue;
+        const QSignalBlocker block(w);
+        w->setEnabled(c.enabled);
+        w->setHidden(c.hidden);
+        w->setPalette(c.palette);
+        w->setFont(c.font);
+        w->setToolTip(c.toolTip);
+        w->setProperty("Tag", c.tag);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(c.text);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(c.text);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setText(c.text);
+            b->setChecked(c.checked);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(c.text);
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->clear();
+            combo->addItems(c.items);
+            combo->setCurrentIndex(c.index);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ close
+
+void frmOBWizard::closeEvent(QCloseEvent* event)
+{
+    // A close during an action waits until it ends: the sequence still uses
+    // the object (Action's destructor closes then).
+    if (actionDepth_ > 0 || device_.waiting() > 0) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    device_.Release();
+    if (about)
+        about->close();
+    ClearOwnClipboard();
+    event->accept();
+}
+
+// ------------------------------------------------------------------ events
+
+bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
+{
+    const int box = txt_ip.indexOf(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (box >= 0) {
+            txt_ip_GotFocus(box);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(watched);
+                   edit && txtStep2.indexOf(edit) >= 0) {
+            // The whole text is selected whenever a password-page box is
+            // entered (after the click that may have placed the cursor).
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (box >= 0)
+            txt_ip_LostFocus(box);
+        break;
+    case QEvent::KeyRelease:
+        if (box >= 0) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int code = key == Qt::Key_Return || key == Qt::Key_Enter ? 13
+                : key == Qt::Key_Left                                      ? 37
+                : key == Qt::Key_Right                                     ? 39
+                                                                           : 0;
+            if (code)
+                txt_ip_KeyUp(box, code);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (auto* label = qobject_cast<QLabel*>(watched); label &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            LabelClicked(label);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == List1->viewport() &&
+            List1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            cmdNav_Click(3);
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        Hover(watched);
+        // A label does not take the move, so Qt would hand it on to the
+        // page, whose hover undoes the label's: the label's move ends here.
+        if (picStep.indexOf(watched) < 0)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmOBWizard::Hover(QObject* over)
+{
+    auto setBold = [](QLabel* l, bool bold) {
+        QFont f = l->font();
+        if (f.bold() != bold) {
+            f.setBold(bold);
+            l->setFont(f);
+        }
+    };
+    auto setUnderline = [](QLabel* l, bool underline) {
+        QFont f = l->font();
+        if (f.underline() != underline) {
+            f.setUnderline(underline);
+            l->setFont(f);
+        }
+    };
+    if (lblAbout.indexOf(over) >= 0) {
+        setBold(static_cast<QLabel*>(over), true);
+    } else if (over == lblAdvanced) {
+        setBold(lblAdvanced, true);
+    } else if (Label5.indexOf(over) >= 0) {
+        setUnderline(static_cast<QLabel*>(over), true);
+    } else if (int page = picStep.indexOf(over); page >= 0) {
+        picStep(page)->unsetCursor();
+        for (const auto& [i, link] : Label5)
+            setUnderline(link, false);
+        setBold(lblAdvanced, false);
+        setBold(lblAbout(page), false);
+    }
+}
+
+// ------------------------------------------------------------------ device waits
+
+void frmOBWizard::DeviceWaitStarted(bool discovery)
+{
+    if (!discovery)
+        return;
+    searchClock_ = std::make_unique<QElapsedTimer>();
+    searchClock_->start();
+    prgSearch->setValue(0);
+    prgSearch->show();
+    progressTimer_->start();
+}
+
+void frmOBWizard::DeviceWaitEnded(bool discovery)
+{
+    if (!discovery)
+        return;
+    progressTimer_->stop();
+    searchClock_.reset();
+    prgSearch->hide();
+}

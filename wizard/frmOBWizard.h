@@ -1,0 +1,314 @@
+// frmOBWizard: the wizard's main window. One page at a time over a bar of
+// navigation buttons.
+//
+// Which page leads where (Next; Back in brackets), by product kind:
+//   kind 0: 1 -> (2) -> 3 -> 4 -> 5 -> 6 -> 7 -> 9
+//   kind 2: 1 -> (2) -> 3 -> 4 -> 11 -> 5 -> 6 -> 7 -> 9
+//   kind 4: 1 -> (2) -> 3 -> 4 -> 11 -> 6 -> 7 -> 9
+//   kind 5: 1 -> (2) -> 4 -> 6 -> 7 -> 9
+// Page 2 only when the silent login fails (or a password change is asked
+// for); page 8 (Advanced) from page 3's link; 9 is the reboot page; pages 0
+// and 10 exist and are never shown. The page order, checks and messages are
+// decided by the page logic (wizard/logic); this class shows and collects,
+// and its handlers are split by topic: nav.cpp (ShowStep, SetNavButtons,
+// the buttons), discovery.cpp (page 1), login.cpp (page 2, password status
+// and notices), ipbox.cpp (the address boxes), pages.cpp (building the
+// controls).
+//
+// Threads: every device call runs on the device thread (devicethread.h)
+// through objCvCom, a DeviceProxy; the window waits in a local event loop
+// without user input. A close asked for while an action runs (a message box
+// shown in the middle of a sequence would otherwise deliver it) waits until
+// the action has ended, so the object is never released under it.
+//
+// Controls keep their form names as object names; members of control arrays
+// are "<name>_<index>" (controls.h).
+#pragma once
+
+#include "controls.h"
+#include "devicethread.h"
+#include "logic/navigation.h"
+#include "logic/start_options.h"
+#include "logic/wizard_state.h"
+#include "seams.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QElapsedTimer;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class frmAbout;
+
+class frmOBWizard : public QWidget, private DeviceWaitObserver {
+    Q_OBJECT
+
+public:
+    frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget* parent = nullptr);
+    ~frmOBWizard() override;
+
+    // The Load of the form: sizes, the automation object, every page's
+    // controls reset, the lists filled, page 1 shown (which searches).
+    void Form_Load();
+
+    // ---- pages and navigation (nav.cpp)
+    void ShowStep(int page, bool askNewPassword);
+    void SetNavButtons(const PageSetup& setup);
+    void cmdNav_Click(int index);
+    // Runs an address check of the page logic over the boxes; false (with
+    // the message shown and the box focused) when a box fails.
+    bool CheckAddresses(const AddressCheck& check);
+    // Every page control back to its load-time state (a new appliance was
+    // chosen: nothing of the previous one may be shown or written).
+    void ResetPageControls();
+
+    // ---- page 1 (discovery.cpp)
+    void FillDeviceList();
+    void cmdSearch_Click();
+    void List1_Click();
+    // The appliance part of Next on page 1; false when it stopped.
+    bool ChooseSelectedAppliance();
+
+    // ---- login and password (login.cpp)
+    void PreparePasswordPage(bool askNewPassword);
+    // Next on page 2: true when the login or change succeeded.
+    bool PasswordPageNext();
+    int32_t DefaultLogin(bool replaceFactoryPassword);
+    MsgAnswer AskDefaultPassword();
+    void ShowPasswordStatus();
+    void ShowExitNotices();
+
+    // ---- the settings pages' reading and writing (settings.cpp)
+    int32_t PrepareConfigPages();
+    int32_t SaveSequence();
+    void SaveLanAndReboot();
+    void lblAdvanced_Click();
+    // Back and Apply on page 8; false when the page stays.
+    bool AdvancedBack();
+    void AdvancedApply();
+    void ShowRebootPage(int fromPage);
+    void CopySettingsToClipboard();
+    void FactoryReset();
+
+    // ---- clipboard: only the wizard's own summary is ever cleared
+    void PutOnClipboard(const QString& text);
+    void ClearOwnClipboard();
+
+    // ---- the seams
+    MsgAnswer MsgBox(const WizMessage& message);
+    bool OpenUrl(const QString& url);
+    const WizardSeams& seams() const { return seams_; }
+    ICCvComIf* objCvCom() { return &proxy_; }
+    DeviceThread& device() { return device_; }
+    // Whether the automation object exists and why not.
+    bool HasCvCom() const { return device_.HasObject(); }
+    HRESULT createResult() const { return createResult_; }
+
+    // ---- address boxes (ipbox.cpp)
+    void txt_ip_GotFocus(int index);
+    void txt_ip_LostFocus(int index);
+    void txt_ip_Change(int index);
+    void txt_ip_KeyUp(int index, int keyCode);
+    // The box's own enabled flag (its page may be disabled while hidden).
+    static bool OwnEnabled(const QWidget* w);
+
+    // The form variables (iStep, the login flags, ProductKind, ...).
+    WizardState state;
+    const StartOptions& options() const { return options_; }
+    // Set by a box losing focus: the next Change of any box is ignored.
+    bool SkipNextChange = false;
+
+    // ---- controls
+    ControlArray<QWidget> picStep;  // pages 0..11
+    ControlArray<QLabel> imgStep;   // logo of each page
+    ControlArray<QLabel> lblAbout;  // "About" link of each page, index = page
+    ControlArray<QLabel> lblStep;   // page titles and page 1 headings
+    QWidget* picNav = nullptr;
+    ControlArray<QPushButton> cmdNav;  // 0 Help (never visible), 1 Exit, 2 Back, 3 Next, 4 Save
+
+    // page 1
+    QListWidget* List1 = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* txtSelectedAppliance = nullptr;
+    QLabel* lblSearchStatus = nullptr;  // why the list is empty or incomplete
+    QProgressBar* prgSearch = nullptr;  // discovery progress
+
+    // page 2
+    ControlArray<QLineEdit> txtStep2;
+    ControlArray<QLabel> lblStep2;
+    QLabel* Label2 = nullptr;
+    QLabel* Label9 = nullptr;
+
+    // page 3
+    ControlArray<QLineEdit> txtDeviceName;
+    QLabel* lblDeviceName = nullptr;
+    QLabel* lblLanAddress = nullptr;
+    QLabel* lblLanMask = nullptr;
+    QLabel* lblAdvanced = nullptr;
+    QLabel* lblLAN = nullptr;
+
+    // page 4 and 11
+    ControlArray<QGroupBox> Frame2;
+    ControlArray<QComboBox> cmbMode;    // 0 WAN, 2 WAN2
+    ControlArray<QLineEdit> Text2;      // 0, 1 PPP user/password; 2..5 WAN2
+    ControlArray<QLabel> lblWanField;   // captions of page 4's fields
+    ControlArray<QLabel> lblWan2Field;  // captions of page 11's fields
+    QLabel* lbl_UserName_PIN = nullptr;
+    QLabel* lbl_Password_APN = nullptr;
+
+    // page 5
+    QGroupBox* frmFL = nullptr;
+    QLineEdit* txtFLServerDNS = nullptr;
+    QPushButton* cmdIP_DNS_FL = nullptr;
+    QLabel* lblFLAddress = nullptr;
+    QLabel* lblFL = nullptr;
+
+    // page 6
+    QGroupBox* Frame6 = nullptr;
+    QLineEdit* txtHLServerDNS = nullptr;
+    QLineEdit* txtHLDomainID = nullptr;
+    QLineEdit* txtHLClientID = nullptr;
+    QLineEdit* txtWebProxyDNS = nullptr;
+    QLineEdit* txtWebProxyAccount = nullptr;
+    QLineEdit* txtWebproxyPassword = nullptr;
+    QPushButton* cmdIP_DNS_HL = nullptr;
+    QPushButton* cmdIP_DNS_WebProxy = nullptr;
+    QLabel* lblHLAddress = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* lblWebProxyAddress = nullptr;
+    QLabel* lblWebProxyAccount = nullptr;
+    QLabel* lblWebProxyPassword = nullptr;
+    QLabel* lblHL = nullptr;
+    QLabel* lblHL2 = nullptr;
+
+    // page 7
+    QCheckBox* chkNoPasswordChange = nullptr;
+    QLabel* lblCopyToClipBoard = nullptr;
+
+    // page 8
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    ControlArray<QGroupBox> Frame1;  // 0 factory reset, 1 DHCP on LAN
+    QLineEdit* txtDNSDomain = nullptr;
+    QLineEdit* txtDNSSubnet = nullptr;
+    QComboBox* cmbDNSUseISP = nullptr;
+    QComboBox* cmbDNSAccess = nullptr;
+    QComboBox* cmbDNSProxy = nullptr;
+    QComboBox* cmbLANDHCP = nullptr;
+    ControlArray<QLabel> lblDnsField;  // captions of page 8's fields
+    QLabel* Label1 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* lblMasterPWorMAC = nullptr;
+    QGroupBox* frmPassword = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label16 = nullptr;
+    ControlArray<QLabel> Label5;  // web links: 0 on page 9, 1 on page 8
+
+    // page 9
+    QLabel* chkSaveSettings = nullptr;  // a label despite its name
+    QLabel* Label10 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* lblMarkThis = nullptr;
+
+    // address groups
+    ControlArray<QLineEdit> txt_ip;
+    ControlArray<QLineEdit> txt_ipdot;
+    ControlArray<QFrame> Picture1;
+
+    // The About dialog while it is open.
+    QPointer<frmAbout> about;
+
+signals:
+    // After every ShowStep that reached its end (tests and screenshots).
+    void stepShown(int page);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // pages.cpp
+    void BuildForm();
+    void BuildPage1(QWidget* page);
+    void BuildPage2(QWidget* page);
+    void BuildPage3(QWidget* page);
+    void BuildPage4(QWidget* page);
+    void BuildPage5(QWidget* page);
+    void BuildPage6(QWidget* page);
+    void BuildPage7(QWidget* page);
+    void BuildPage8(QWidget* page);
+    void BuildPage9(QWidget* page);
+    void BuildPage11(QWidget* page);
+    void BuildNavBar();
+    // One address group: four boxes first..first+3 with their dot boxes in
+    // a frame Picture1(frame) at x, y of parent.
+    void BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3], int frame);
+    QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
+                     int h);
+    QLineEdit* NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h);
+    QComboBox* NewCombo(QWidget* parent, const QString& name, int x, int y, int w);
+    // A label that acts on a click (links); watched by eventFilter.
+    void MakeLink(QLabel* label);
+
+    // Load steps (frmOBWizard.cpp)
+    void FillLists();
+    void PlaceListHeadings();
+    // What every control of pages 2 to 11 looks like once the form has
+    // loaded; ResetPageControls puts it back.
+    void TakeLoadSnapshot();
+    void ResetAddressBoxes();
+    void CreateCvCom();
+    void ReportCreateFailure();
+
+    // Clicks of labels and hover effects (nav.cpp)
+    void LabelClicked(QLabel* label);
+    void Hover(QObject* over);
+
+    // DeviceWaitObserver
+    void DeviceWaitStarted(bool discovery) override;
+    void DeviceWaitEnded(bool discovery) override;
+
+    // Every user action that may call the device runs inside one; a close
+    // asked for meanwhile runs when the outermost one ends.
+    class Action {
+    public:
+        explicit Action(frmOBWizard* w) : w_(w) { ++w_->actionDepth_; }
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        frmOBWizard* w_;
+    };
+    friend class Action;
+
+    StartOptions options_;
+    WizardSeams seams_;
+    DeviceThread device_;
+    DeviceProxy proxy_{&device_};
+    HRESULT createResult_ = S_OK;
+    int actionDepth_ = 0;
+    bool closePending_ = false;
+    bool closing_ = false;
+    bool sizedToFrame_ = false;
+    struct ControlSnapshot;
+    std::vector<ControlSnapshot> loadSnapshot_;
+    QString clipboardSummary_;  // what the wizard put on the clipboard last
+    QTimer* progressTimer_ = nullptr;
+    std::unique_ptr<QElapsedTimer> searchClock_;
+};

@@ -1,0 +1,103 @@
+// Logging in: the silent login after the choice of an appliance, the
+// password page, the default-password question, page 8's password status
+// and the notices of Exit. The decisions and texts are the page logic's
+// (logic/login.h); the calls run on the device thread.
+#include "frmOBWizard.h"
+
+#include "logic/login.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+}  // namespace
+
+int32_t frmOBWizard::DefaultLogin(bool replaceFactoryPassword)
+{
+    Action action(this);
+    const DefaultLoginResult r =
+        ::DefaultLogin(objCvCom(), MakeLoginSetup(state, options_.sMasterPw),
+                       replaceFactoryPassword, &state.login);
+    if (r.problem)
+        MsgBox(*r.problem);
+    return r.rc;
+}
+
+void frmOBWizard::PreparePasswordPage(bool askNewPassword)
+{
+    const PasswordPageTexts t = PasswordPageSetup(askNewPassword, state.bAdvanced);
+    Label9->hide();
+    for (int i = 1; i <= 3; ++i)
+        txtStep2(i)->clear();
+    lblStep(2)->setText(L1(t.title));
+    for (int i = 2; i <= 3; ++i) {
+        txtStep2(i)->setVisible(t.newPasswordVisible);
+        lblStep2(i)->setVisible(t.newPasswordVisible);
+    }
+    Label9->setVisible(t.newPasswordVisible);
+    Label2->setText(L1(t.Label2));
+    txtStep2(1)->setFocus();
+}
+
+bool frmOBWizard::PasswordPageNext()
+{
+    PasswordPageInput input;
+    input.userUtf8 = txtStep2(0)->text().toStdString();
+    input.passwordUtf8 = txtStep2(1)->text().toStdString();
+    input.newPasswordVisible = !txtStep2(2)->isHidden();
+    if (input.newPasswordVisible) {
+        input.newPasswordUtf8 = txtStep2(2)->text().toStdString();
+        input.confirmUtf8 = txtStep2(3)->text().toStdString();
+    }
+    PasswordCredentials credentials;
+    PasswordPageStep step = CheckPasswordPage(state, input, &credentials);
+    if (step.ok) {
+        step = PasswordPageLogin(objCvCom(), credentials, MakeLoginSetup(state, options_.sMasterPw),
+                                 &state.login);
+    }
+    if (step.ok)
+        return true;
+    MsgBox(step.message);
+    if (step.clearPassword)
+        txtStep2(1)->clear();
+    if (step.clearNewPasswords) {
+        txtStep2(2)->clear();
+        txtStep2(3)->clear();
+    }
+    if (QLineEdit* box = txtStep2(step.focusBox))
+        box->setFocus();
+    return false;
+}
+
+MsgAnswer frmOBWizard::AskDefaultPassword()
+{
+    const auto question = ::AskDefaultPassword(state.login, picStep(1)->isVisible());
+    return question ? MsgBox(*question) : MsgAnswer::None;
+}
+
+void frmOBWizard::ShowPasswordStatus()
+{
+    const PasswordStatus status = PasswordStatusFor(state.login, options_.sMasterPw);
+    lblMasterPWorMAC->show();
+    lblMasterPWorMAC->setText(L1(status.caption));
+    lblMasterPWorMAC->setToolTip(L1(status.toolTip));
+    QFont f = frmPassword->font();
+    f.setBold(status.frameBold);
+    frmPassword->setFont(f);
+    // The frame's title alone is bold, not the texts inside it.
+    for (QLabel* l : {Label14, Label16}) {
+        QFont lf = l->font();
+        lf.setBold(false);
+        l->setFont(lf);
+    }
+}
+
+void frmOBWizard::ShowExitNotices()
+{
+    for (const WizMessage& m : ExitNotices(state, options_.sMasterPw, picStep(1)->isVisible()))
+        MsgBox(m);
+}

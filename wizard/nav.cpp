@@ -1,0 +1,299 @@
+// Pages and navigation: ShowStep, the button bar, Next, Back, Save/Reboot
+// and Exit, the address checks, the clicks on links. The page order and the
+// checks are the page logic's (logic/navigation.h); this file applies them
+// to the widgets and runs the device work they name.
+#include "frmOBWizard.h"
+
+#include "frmAbout.h"
+#include "modOBWizard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ ShowStep
+
+void frmOBWizard::ShowStep(int page, bool askNewPassword)
+{
+    Action action(this);
+    const int from = state.iStep;
+    const PageSetup setup = ShowStepState(state, page, askNewPassword);
+    QWidget* newPage = picStep(page);
+    if (QWidget* old = picStep(from))
+        old->setEnabled(false);
+    newPage->show();
+    newPage->setEnabled(true);
+    newPage->raise();
+    newPage->repaint();
+
+    QPushButton* next = cmdNav(3);
+    next->setText(L1(setup.nextCaption));
+    next->move(Tw(setup.nextLeft), next->y());
+    cmdNav(4)->setVisible(setup.saveVisible);
+    if (!setup.saveCaption.empty())
+        cmdNav(4)->setText(L1(setup.saveCaption));
+
+    ClearOwnClipboard();
+    SetForeColor(lblCopyToClipBoard, kLinkBlue);
+
+    if (setup.titleLabel >= 0 && lblStep(setup.titleLabel) && !setup.title.empty())
+        lblStep(setup.titleLabel)->setText(DisplayLine(L1(setup.title)));
+
+    switch (page) {
+    case kPageSelect:
+        lblMasterPWorMAC->hide();
+        for (int i = 1; i <= 3; ++i)
+            txtStep2(i)->clear();
+        List1->clear();
+        txtSelectedAppliance->setText(QStringLiteral("-"));
+        if (setup.fillDeviceList)
+            FillDeviceList();
+        if (List1->count() > 0)
+            List1->setCurrentRow(0);
+        List1->setFocus();
+        break;
+    case kPagePassword:
+        PreparePasswordPage(setup.askNewPassword);
+        break;
+    case kPageLan:
+        lblLAN->setText(DisplayText(L1(LanHintText(state))));
+        lblAdvanced->show();
+        if (setup.prepareConfigPages && PrepareConfigPages() != 0)
+            return;  // it showed page 1 itself
+        if (txt_ip(4)->isEnabled())
+            txt_ip(4)->setFocus();
+        break;
+    case kPageWan:
+        if (setup.prepareConfigPages && PrepareConfigPages() != 0)
+            return;
+        Frame2(0)->setTitle(DisplayLine(L1(state.WanIfName)) + QStringLiteral(" Settings"));
+        break;
+    case kPageHarborline: {
+        const HarborlineTexts t = HarborlinePageTexts(state.ProductKind);
+        lblStep(14)->setText(L1(t.title));
+        lblHLAddress->setText(L1(t.lblHLAddress));
+        Label12->setText(L1(t.Label12));
+        Label13->setText(L1(t.Label13));
+        lblHL->setText(L1(t.lblHL));
+        lblHL2->setText(L1(t.lblHL2));
+        lblHL->setVisible(t.hintsVisible);
+        lblHL2->setVisible(t.hintsVisible);
+        break;
+    }
+    case kPageFinish:
+        chkNoPasswordChange->setVisible(ShowPreservePassword(state));
+        break;
+    case kPageAdvanced:
+        ShowPasswordStatus();
+        Label5(1)->setText(DisplayLine(L1(ApplianceWebAddress(state.LanIpAddr))));
+        lblStep(13)->setText(DisplayLine(L1(FirmwareText(state))));
+        break;
+    case kPageReboot:
+        ShowRebootPage(setup.fromPage);
+        break;
+    default:
+        break;
+    }
+
+    newPage->move(0, 0);
+    if (from != page) {
+        if (QWidget* old = picStep(from)) {
+            old->move(-10000, 0);
+            old->hide();
+        }
+    }
+    SetWindowTitle(this);
+    SetNavButtons(setup);
+    emit stepShown(page);
+}
+
+void frmOBWizard::SetNavButtons(const PageSetup& setup)
+{
+    cmdNav(2)->setEnabled(setup.backEnabled);
+    cmdNav(3)->setEnabled(setup.nextEnabled);
+    cmdNav(4)->setEnabled(setup.saveEnabled);
+    switch (setup.focus) {
+    case PageFocus::Next:
+        if (cmdNav(3)->isEnabled() && cmdNav(3)->isVisible())
+            cmdNav(3)->setFocus();
+        break;
+    case PageFocus::Back:
+        cmdNav(2)->setFocus();
+        break;
+    case PageFocus::PasswordBox:
+        txtStep2(1)->setFocus();
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ checks
+
+bool frmOBWizard::CheckAddresses(const AddressCheck& check)
+{
+    std::vector<IpBox> boxes;
+    for (int i = check.first; i <= check.last; ++i) {
+        QLineEdit* box = txt_ip(i);
+        IpBox b;
+        if (box) {
+            b.enabled = OwnEnabled(box);
+            b.text = box->text().toLatin1().toStdString();
+        } else {
+            b.enabled = false;
+        }
+        boxes.push_back(b);
+    }
+    const AddressCheckResult r = RunAddressCheck(check, boxes);
+    for (size_t k = 0; k < r.marks.size(); ++k) {
+        if (QLineEdit* box = txt_ip(check.first + int(k))) {
+            SetTag(box, r.marks[k] ? QStringLiteral("True") : QStringLiteral("False"));
+            if (r.marks[k])
+                SetBackColor(box, kWhite);
+        }
+    }
+    if (r.failedBox < 0)
+        return true;
+    MsgBox(InvalidIpMessage());
+    if (QLineEdit* box = txt_ip(r.failedBox)) {
+        box->setFocus();
+        box->setSelection(0, 3);
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ buttons
+
+void frmOBWizard::cmdNav_Click(int index)
+{
+    Action action(this);
+    const int page = state.iStep;
+    const auto runCheck = [&](NavButton button) {
+        const auto check = AddressCheckFor(state, page, button, cmbMode(0)->currentIndex());
+        return !check || CheckAddresses(*check);
+    };
+    NavStep step;
+    switch (index) {
+    case 1:  // Exit
+        ShowExitNotices();
+        close();
+        return;
+    case 2:  // Back
+        if (page == kPageAdvanced) {
+            if (!runCheck(NavButton::Back) || !AdvancedBack())
+                return;
+        }
+        step = BackPage(state, page);
+        break;
+    case 3: {  // Next
+        if (!cmdNav(3)->isEnabled())
+            return;
+        if (!runCheck(NavButton::Next))
+            return;
+        int32_t work = 0;
+        switch (page) {
+        case kPageSelect:
+            if (!ChooseSelectedAppliance())
+                return;
+            work = DefaultLogin(false);
+            txtStep2(0)->setText(L1(state.sUserName));
+            break;
+        case kPagePassword:
+            if (!PasswordPageNext())
+                return;
+            break;
+        case kPageLan:
+            if (OwnEnabled(txtDeviceName(0))) {
+                if (auto m = CheckDeviceName(txtDeviceName(0)->text().toStdString())) {
+                    MsgBox(*m);
+                    txtDeviceName(0)->setFocus();
+                    return;
+                }
+            }
+            break;
+        case kPageWan2:
+            if (auto m = CheckSimPin(Text2(2)->text().toStdString())) {
+                MsgBox(*m);
+                Text2(2)->setFocus();
+                return;
+            }
+            break;
+        case kPageFinish:
+            work = SaveSequence();
+            break;
+        default:
+            break;
+        }
+        step = NextPage(state, page, work);
+        break;
+    }
+    case 4:  // Save/Reboot, Apply
+        if (!cmdNav(4)->isEnabled() || !runCheck(NavButton::Save))
+            return;
+        if (page == kPageLan) {
+            step = SaveOnLanPage(state, AskDefaultPassword());
+        } else if (page == kPageAdvanced) {
+            AdvancedApply();
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    if (step.saveLanAndReboot)
+        SaveLanAndReboot();
+    if (step.page != 0)
+        ShowStep(step.page, step.askNewPassword);
+}
+
+// ------------------------------------------------------------------ links
+
+void frmOBWizard::LabelClicked(QLabel* label)
+{
+    Action action(this);
+    if (lblAbout.indexOf(label) >= 0) {
+        frmAbout dialog(this);
+        about = &dialog;  // closing the main window closes it too
+        dialog.exec();
+        activateWindow();
+    } else if (label == lblAdvanced) {
+        lblAdvanced_Click();
+    } else if (label == Label16) {
+        ShowStep(kPagePassword, true);
+    } else if (Label5.indexOf(label) >= 0) {
+        OpenUrl(label->text());
+    } else if (label == Label11) {
+        FactoryReset();
+    } else if (label == lblCopyToClipBoard) {
+        CopySettingsToClipboard();
+    }
+}
+
+// ------------------------------------------------------------------ clipboard
+
+void frmOBWizard::PutOnClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    clipboardSummary_ = text;
+}
+
+void frmOBWizard::ClearOwnClipboard()
+{
+    // Another program's text is never wiped: only our own summary goes.
+    if (clipboardSummary_.isEmpty())
+        return;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->text() == clipboardSummary_)
+        clipboard->clear();
+    clipboardSummary_.clear();
+}
