@@ -296,8 +296,9 @@ TEST_F(Faults, ExtraDatagramsArePassedOverDropsAndDelaysTimeOut)
         EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
         const int before = pc.Count(appliance);
         EXPECT_EQ(login(), c.expected) << c.fault;
-        // Let late datagrams (a delayed reply, a copy) arrive before counting.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // Late datagrams (a delayed reply, a copy) arrive before the next case.
+        EXPECT_TRUE(pc.WaitForCount(before + c.arrived, 3000, appliance)) << c.fault;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(pc.Count(appliance) - before, c.arrived) << c.fault;
         ASSERT_EQ(reads.size(), c.read.size()) << c.fault;
         for (size_t i = 0; i < reads.size(); ++i) {
