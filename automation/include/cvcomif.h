@@ -19,11 +19,12 @@
 // ever appended.
 enum CvResult : int32_t {
     CV_SUCCESS = 0,
-    CV_SYNTAX_OR_SEMANTIC_ERROR = 1,  // refused: bad argument, unknown parameter, value not accepted
-    CV_AUTHENTICATION_FAILED = 2,     // the appliance refused the credentials
-    CV_COMMUNICATION_BROKEN = 3,      // no valid answer within the wait, or a socket failed
-    CV_DATA_INCOMPLETE = 4,           // more appliances answered than the list holds
-    CV_RESOURCE_LACK = 5,             // the library ran out of memory
+    CV_SYNTAX_OR_SEMANTIC_ERROR =
+        1,                         // refused: bad argument, unknown parameter, value not accepted
+    CV_AUTHENTICATION_FAILED = 2,  // the appliance refused the credentials
+    CV_COMMUNICATION_BROKEN = 3,   // no valid answer within the wait, or a socket failed
+    CV_DATA_INCOMPLETE = 4,        // more appliances answered than the list holds
+    CV_RESOURCE_LACK = 5,          // the library ran out of memory
 };
 
 class ICCvComIf : public IDispatch {

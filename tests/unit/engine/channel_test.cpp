@@ -228,7 +228,8 @@ TEST(Channel, DatagramWithoutAFrameNeitherCutsADiscoveryShortNorHalvesAWrite)
             };
             uint32_t count = 4;
             uint8_t macs[24];
-            EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SUCCESS) << c.what;
+            EXPECT_EQ(DevDiscover(&count, macs, nullptr, nullptr, nullptr), PUBLIC_SUCCESS)
+                << c.what;
             EXPECT_EQ(count, 2u) << c.what;
         }
         {
