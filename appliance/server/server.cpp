@@ -135,20 +135,22 @@ void OnDatagram(Server& s, const uint8_t* bytes, int32_t length, const sockaddr_
     }
 }
 
+// One datagram per wake-up, its reply sent at once: the loop's next call is
+// then the poll that sleeps, where draining would first ask for a datagram
+// that is not there. A burst costs one poll that returns at once per
+// datagram instead.
 void ReadSocket(Server& s, int fd)
 {
-    // Drain: a discovery burst can queue hundreds of datagrams.
-    for (int i = 0; i < 4096; ++i) {
-        uint8_t buf[4096];
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        const ssize_t n =
-            recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLen);
-        if (n < 0)
-            return;
-        // A datagram larger than a frame can be is still logged as unreadable.
-        OnDatagram(s, buf, int32_t(n > ssize_t(sizeof buf) ? ssize_t(sizeof buf) : n), from);
-    }
+    uint8_t buf[4096];
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    const ssize_t n =
+        recvfrom(fd, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n < 0)
+        return;
+    // A datagram larger than a frame can be is still logged as unreadable.
+    OnDatagram(s, buf, int32_t(n > ssize_t(sizeof buf) ? ssize_t(sizeof buf) : n), from);
+    Flush(s);
 }
 
 void OnControl(Server& s)
@@ -227,6 +229,9 @@ int ServerRun(Simulator* sim, const ServerOptions& options)
         std::fprintf(stderr, "cvappliance: %s\n", error.c_str());
         return 1;
     }
+    if (!DropRepliesInKernel(s.rx) && !s.opt.quiet)
+        std::fprintf(stderr, "cvappliance: no reply filter (%s); own replies are read back\n",
+                     std::strerror(errno));
     if (!s.opt.logPath.empty()) {
         s.logFd = s.opt.logPath == "-"
             ? dup(1)
@@ -258,6 +263,11 @@ int ServerRun(Simulator* sim, const ServerOptions& options)
                      sim->appliances.size(), s.opt.bindAddr.c_str(),
                      s.opt.unicast ? " (unicast)" : " to 255.255.255.255:8888");
 
+    std::vector<pollfd> fds = {{gSignalPipe[0], POLLIN, 0}, {s.rx, POLLIN, 0}, {s.tx, POLLIN, 0}};
+    if (s.alt >= 0)
+        fds.push_back({s.alt, POLLIN, 0});
+    if (s.control >= 0)
+        fds.push_back({s.control, POLLIN, 0});
     for (;;) {
         const int64_t now = NowMs();
         while (!s.timers.empty() && s.timers.top().due <= now) {
@@ -268,13 +278,10 @@ int ServerRun(Simulator* sim, const ServerOptions& options)
         int timeout = -1;
         if (!s.timers.empty())
             timeout = int(std::max<int64_t>(0, s.timers.top().due - now));
-        std::vector<pollfd> fds = {{gSignalPipe[0], POLLIN, 0}, {s.rx, POLLIN, 0}};
-        const short txEvents = short(POLLIN | (s.ready.empty() ? 0 : POLLOUT));
-        fds.push_back({s.tx, txEvents, 0});
+        const short outEvents = s.ready.empty() ? 0 : POLLOUT;
+        fds[2].events = short(POLLIN | outEvents);
         if (s.alt >= 0)
-            fds.push_back({s.alt, short(POLLIN | (s.ready.empty() ? 0 : POLLOUT)), 0});
-        if (s.control >= 0)
-            fds.push_back({s.control, POLLIN, 0});
+            fds[3].events = short(POLLIN | outEvents);
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
