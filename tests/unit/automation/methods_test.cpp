@@ -3,6 +3,7 @@
 #include "object_fixture.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -361,6 +362,32 @@ TEST_F(Methods, DeviceListCounts)
     }
 }
 
+// The discovery tables come from calloc; this test executable wraps it, so
+// they can be refused.
+std::atomic<bool> g_refuseCalloc{false};
+
+TEST_F(Methods, DeviceListWithoutItsTablesListsNothing)
+{
+    for (bool ext : {false, true}) {
+        Fake().calls.clear();
+        Fake().devicesPresent = 2;
+        Buffers b;
+        b.count = 5;
+        int32_t rc = -1;
+        g_refuseCalloc = true;
+        if (ext)
+            obj_->CvComGetDeviceListExt(&b.count, b.macList.data(), b.products.data(),
+                                        b.firmware.data(), b.names.data(), &rc);
+        else
+            obj_->CvComGetDeviceList(&b.count, b.macList.data(), &rc);
+        g_refuseCalloc = false;
+        EXPECT_EQ(rc, 5) << "CV_RESOURCE_LACK";
+        EXPECT_EQ(b.count, 0) << "no entry may be taken from the caller's tables";
+        EXPECT_TRUE(Fake().calls.empty()) << "nothing is sent without the tables";
+        EXPECT_EQ(b.macList[0], kSentinel);
+    }
+}
+
 TEST_F(Methods, GetStringParmHonoursItsSize)
 {
     struct Case {
@@ -427,3 +454,9 @@ TEST_F(Methods, PassesTextsAndValuesThrough)
 }
 
 }  // namespace
+
+extern "C" void* __real_calloc(size_t n, size_t size);
+extern "C" void* __wrap_calloc(size_t n, size_t size)
+{
+    return g_refuseCalloc ? nullptr : __real_calloc(n, size);
+}
