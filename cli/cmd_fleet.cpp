@@ -41,7 +41,8 @@ struct Outcome {
 
 Json ShownValue(const GlobalOptions& g, const DocSetting& s, const DocValue& v)
 {
-    if (s.secret && !g.showSecrets)
+    // As the group commands show a secret: masked unless asked for or empty.
+    if (s.secret && !g.showSecrets && !(v.text.empty() && v.number == 0))
         return "********";
     return DocValueJson(s, v);
 }
