@@ -16,6 +16,7 @@
 #include "settings_doc.h"
 #include "values.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
