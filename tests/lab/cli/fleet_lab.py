@@ -128,7 +128,8 @@ def group_copy(lab):
     st, out, err = lab.cvcom("--mac", ",".join(TARGETS), "apply", "--dry-run", path, password="tulip")
     check(st == 0 and "dns.primary: 0.0.0.0 -> 9.9.9.9" in out,
           "apply --dry-run: shows what would change (%s)" % err.strip())
-    check("wan.pppPassword: ******** -> ********" in out, "apply --dry-run: secrets masked")
+    check("wan.pppPassword:  -> ********" in out and "isp-secret" not in out,
+          "apply --dry-run: secrets masked")
     check(not [r for r in lab.requests()[n:] if r.get("pdu") == "0xA3"], "apply --dry-run: no write")
 
     st, res, err = lab.json("--mac", ",".join(TARGETS), "apply", path, password="tulip")
