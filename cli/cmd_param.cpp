@@ -8,7 +8,7 @@
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
-#include "param_catalog.h"
+#include "device_settings.h"
 #include "results.h"
 #include "values.h"
 
@@ -16,9 +16,6 @@
 #include <iostream>
 
 namespace {
-
-// Strings come back in this window; a frame never carries more.
-constexpr int32_t kStringWindow = 2048;
 
 struct Target {
     std::string label;  // the name, or the SUBJECT:ITEM text
@@ -158,27 +155,6 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
     std::fflush(stdout);
 }
 
-[[nodiscard]] int32_t GetString(ICCvComIf* com, const Target& t, std::string* text)
-{
-    std::vector<uint8_t> buf(size_t(kStringWindow) + 1, 0);
-    int32_t size = kStringWindow;
-    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetStringParm, ParamIdArg(t.subject),
-                                 ParamIdArg(t.item), &size, buf.data());
-    if (rc == CV_SUCCESS) {
-        if (size < 0 || size > kStringWindow)
-            size = 0;
-        *text = size > 0 ? std::string(reinterpret_cast<const char*>(buf.data()), size_t(size))
-                         : TextFromBytes(buf.data(), buf.size());
-    }
-    return rc;
-}
-
-[[nodiscard]] int32_t GetInt(ICCvComIf* com, const Target& t, uint8_t type, int32_t* v)
-{
-    return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(t.subject), ParamIdArg(t.item),
-                     type, v);
-}
-
 // The wizard's rule for named parameters: a refusal is tried once more.
 template <typename Call> [[nodiscard]] int32_t WithRetry(const Target& t, Call call)
 {
@@ -214,7 +190,7 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
     int32_t rc = CV_SUCCESS;
     if (asString || !t.haveType) {
         std::string text;
-        rc = WithRetry(t, [&] { return GetString(s.com(), t, &text); });
+        rc = WithRetry(t, [&] { return ReadParamText(s.com(), t.subject, t.item, &text); });
         if (rc == CV_SUCCESS) {
             PrintValue(out, t, Latin1ToUtf8(text));
             return 0;
@@ -225,8 +201,10 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
             return ReportResult(out, rc, "read " + t.label);
     }
     int32_t v = 0;
-    rc = WithRetry(t,
-                   [&] { return GetInt(s.com(), t, t.haveType ? t.type : uint8_t(TYPE_ANY), &v); });
+    rc = WithRetry(t, [&] {
+        return ReadParamNumber(s.com(), t.subject, t.item, t.haveType ? t.type : uint8_t(TYPE_ANY),
+                               &v);
+    });
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "read " + t.label);
     PrintValue(out, t, ValueJson(t.form, v));
@@ -311,17 +289,10 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
         return st;
     int32_t rc = CV_SUCCESS;
     if (t.form == FORM_TEXT && t.type != TYPE_NULL) {
-        std::vector<uint8_t> bytes(text.begin(), text.end());
-        bytes.push_back(0);
-        rc = WithRetry(t, [&] {
-            return CallCvCom(s.com(), &ICCvComIf::CvComSetStringParm, ParamIdArg(t.subject),
-                             ParamIdArg(t.item), int32_t(text.size()), bytes.data());
-        });
+        rc = WithRetry(t, [&] { return WriteParamText(s.com(), t.subject, t.item, text); });
     } else {
-        rc = WithRetry(t, [&] {
-            return CallCvCom(s.com(), &ICCvComIf::CvComSetIntParm, ParamIdArg(t.subject),
-                             ParamIdArg(t.item), t.type, number);
-        });
+        rc = WithRetry(
+            t, [&] { return WriteParamNumber(s.com(), t.subject, t.item, t.type, number); });
     }
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "write " + t.label);

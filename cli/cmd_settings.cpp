@@ -6,7 +6,7 @@
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
-#include "param_catalog.h"
+#include "device_settings.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
@@ -16,12 +16,6 @@
 namespace {
 
 constexpr int32_t kText = kCvComTextBufferSize;
-
-struct TextBuf {
-    uint8_t bytes[kText] = {};
-    int32_t size = kText;
-    std::string text() const { return TextFromBytes(bytes, kText); }
-};
 
 std::string Secret(const GlobalOptions& g, const std::string& s)
 {
@@ -137,23 +131,14 @@ int Done(const Output& out, Json r)
     return 0;
 }
 
-// ---------------------------------------------------------------- LAN
-
-struct Lan {
-    int32_t ip = 0, mask = 0;
-};
-
-[[nodiscard]] int32_t ReadLan(ICCvComIf* com, Lan* lan)
-{
-    return CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &lan->ip, &lan->mask);
-}
-
 }  // namespace
+
+// ---------------------------------------------------------------- LAN
 
 int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& maskF)
 {
     const Output out{g.json};
-    Lan lan;
+    LanGroup lan;
     int st = 0;
     if (set) {
         if (!AnyGiven({&ipF, &maskF}))
@@ -165,12 +150,12 @@ int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& mask
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
     if (const int32_t rc = WithCurrent(
-            set, &lan, [&](Lan* cur) { return ReadLan(s.com(), cur); }, Given{ipF, &Lan::ip},
-            Given{maskF, &Lan::mask});
+            set, &lan, [&](LanGroup* cur) { return ReadLan(s.com(), cur); },
+            Given{ipF, &LanGroup::ip}, Given{maskF, &LanGroup::mask});
         rc != CV_SUCCESS)
         return ReportResult(out, rc, "read LAN settings");
     if (set) {
-        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetLanIpAddr, lan.ip, lan.mask);
+        const int32_t rc = WriteLan(s.com(), lan);
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write LAN settings");
     }
@@ -183,32 +168,10 @@ int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& mask
 
 // ---------------------------------------------------------------- WAN
 
-namespace {
-
-struct Wan {
-    int32_t mode = 0;
-    std::string pppUser, pppPassword;
-    int32_t ip = 0, mask = 0, gateway = 0;
-};
-
-[[nodiscard]] int32_t ReadWan(ICCvComIf* com, Wan* w)
-{
-    uint8_t mode = 0;
-    TextBuf user, password;
-    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetWanConfig, &mode, &user.size, user.bytes,
-                                 &password.size, password.bytes, &w->ip, &w->mask, &w->gateway);
-    w->mode = mode;
-    w->pppUser = user.text();
-    w->pppPassword = password.text();
-    return rc;
-}
-
-}  // namespace
-
 int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
 {
     const Output out{g.json};
-    Wan w;
+    WanGroup w;
     int st = 0;
     if (set) {
         if (!AnyGiven({&f.mode, &f.ip, &f.mask, &f.gateway, &f.pppUser, &f.pppPasswordFile}))
@@ -232,15 +195,14 @@ int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
     if (const int32_t rc = WithCurrent(
-            set, &w, [&](Wan* cur) { return ReadWan(s.com(), cur); }, Given{f.mode, &Wan::mode},
-            Given{f.ip, &Wan::ip}, Given{f.mask, &Wan::mask}, Given{f.gateway, &Wan::gateway},
-            Given{f.pppUser, &Wan::pppUser}, Given{f.pppPasswordFile, &Wan::pppPassword});
+            set, &w, [&](WanGroup* cur) { return ReadWan(s.com(), cur); },
+            Given{f.mode, &WanGroup::mode}, Given{f.ip, &WanGroup::ip},
+            Given{f.mask, &WanGroup::mask}, Given{f.gateway, &WanGroup::gateway},
+            Given{f.pppUser, &WanGroup::pppUser}, Given{f.pppPasswordFile, &WanGroup::pppPassword});
         rc != CV_SUCCESS)
         return ReportResult(out, rc, "read WAN settings");
     if (set) {
-        const int32_t rc =
-            CallCvCom(s.com(), &ICCvComIf::CvComSetWanConfig, uint8_t(w.mode), w.pppUser.c_str(),
-                      w.pppPassword.c_str(), w.ip, w.mask, w.gateway);
+        const int32_t rc = WriteWan(s.com(), w);
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write WAN settings");
     }
@@ -257,32 +219,10 @@ int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
 
 // ---------------------------------------------------------------- Ferrylink
 
-namespace {
-
-struct Ferrylink {
-    int32_t mode = 0, capable = 0, state = 0;
-    std::string server;
-};
-
-[[nodiscard]] int32_t ReadFerrylink(ICCvComIf* com, Ferrylink* fl)
-{
-    uint8_t mode = 0, capable = 0, state = 0;
-    TextBuf server;
-    const int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetFlConfig, &mode, &capable, &state,
-                                 &server.size, server.bytes);
-    fl->mode = mode;
-    fl->capable = capable;
-    fl->state = state;
-    fl->server = server.text();
-    return rc;
-}
-
-}  // namespace
-
 int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
 {
     const Output out{g.json};
-    Ferrylink fl;
+    FerrylinkGroup fl;
     int st = 0;
     if (set) {
         if (!AnyGiven({&f.mode, &f.state, &f.server}))
@@ -300,19 +240,18 @@ int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
     bool haveCapable = false;
     if (const int32_t rc = WithCurrent(
             set, &fl,
-            [&](Ferrylink* cur) {
+            [&](FerrylinkGroup* cur) {
                 const int32_t r = ReadFerrylink(s.com(), cur);
                 fl.capable = cur->capable;
                 haveCapable = r == CV_SUCCESS;
                 return r;
             },
-            Given{f.mode, &Ferrylink::mode}, Given{f.state, &Ferrylink::state},
-            Given{f.server, &Ferrylink::server});
+            Given{f.mode, &FerrylinkGroup::mode}, Given{f.state, &FerrylinkGroup::state},
+            Given{f.server, &FerrylinkGroup::server});
         rc != CV_SUCCESS)
         return ReportResult(out, rc, "read Ferrylink settings");
     if (set) {
-        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetFlConfig, uint8_t(fl.mode),
-                                     uint8_t(fl.state), fl.server.c_str());
+        const int32_t rc = WriteFerrylink(s.com(), fl);
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Ferrylink settings");
     }
@@ -328,47 +267,11 @@ int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
 
 // ---------------------------------------------------------------- Harborline
 
-namespace {
-
-// The access mode: an ENUMERATED item beside the group, with no catalogue
-// name of its own.
-constexpr uint16_t kHlSubject = 0x0200;
-constexpr uint16_t kHlAccessItem = 0x02E6;
-
-struct Harborline {
-    std::string server, domainToken, clientId;
-    int32_t access = 0;
-    bool haveAccess = false;
-};
-
-[[nodiscard]] int32_t ReadHarborline(ICCvComIf* com, Harborline* hl)
-{
-    TextBuf server, token, client;
-    int16_t port = 0;
-    uint8_t access = 0;
-    int32_t hb = 0;
-    const int32_t rc =
-        CallCvCom(com, &ICCvComIf::CvComGetHlConfig, &server.size, server.bytes, &port, &access,
-                  &token.size, token.bytes, &client.size, client.bytes, &hb);
-    hl->server = server.text();
-    hl->domainToken = token.text();
-    hl->clientId = client.text();
-    return rc;
-}
-
-// The access mode is not part of the group read; it is a parameter of its own.
-[[nodiscard]] int32_t ReadHarborlineAccess(ICCvComIf* com, int32_t* access)
-{
-    return CallCvCom(com, &ICCvComIf::CvComGetIntParm, ParamIdArg(kHlSubject),
-                     ParamIdArg(kHlAccessItem), uint8_t(TYPE_ENUMERATED), access);
-}
-
-}  // namespace
-
 int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
 {
     const Output out{g.json};
-    Harborline hl;
+    HarborlineGroup hl;
+    bool haveAccess = false;
     int st = 0;
     if (set) {
         if (!AnyGiven({&f.server, &f.access, &f.domainToken, &f.clientId}))
@@ -378,34 +281,33 @@ int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
             !Latin1Text(out, "--domain-token", f.domainToken, &hl.domainToken, &st) ||
             !Latin1Text(out, "--client-id", f.clientId, &hl.clientId, &st))
             return st;
-        hl.haveAccess = f.access.given;
+        haveAccess = f.access.given;
     }
     Session s(g);
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
     if (const int32_t rc = WithCurrent(
-            set, &hl, [&](Harborline* cur) { return ReadHarborline(s.com(), cur); },
-            Given{f.server, &Harborline::server}, Given{f.domainToken, &Harborline::domainToken},
-            Given{f.clientId, &Harborline::clientId});
+            set, &hl, [&](HarborlineGroup* cur) { return ReadHarborline(s.com(), cur); },
+            Given{f.server, &HarborlineGroup::server},
+            Given{f.domainToken, &HarborlineGroup::domainToken},
+            Given{f.clientId, &HarborlineGroup::clientId});
         rc != CV_SUCCESS)
         return ReportResult(out, rc, "read Harborline settings");
     if (!set || !f.access.given) {
         const int32_t rc = ReadHarborlineAccess(s.com(), &hl.access);
         if (set && rc != CV_SUCCESS)
             return ReportResult(out, rc, "read Harborline access");
-        hl.haveAccess = rc == CV_SUCCESS;
+        haveAccess = rc == CV_SUCCESS;
     }
     if (set) {
-        const int32_t rc =
-            CallCvCom(s.com(), &ICCvComIf::CvComSetHlConfig, hl.server.c_str(), int16_t(0),
-                      uint8_t(hl.access), hl.domainToken.c_str(), hl.clientId.c_str(), int32_t(0));
+        const int32_t rc = WriteHarborline(s.com(), hl);
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Harborline settings");
     }
     Json r;
     r["mac"] = s.macText();
     r["server"] = Latin1ToUtf8(hl.server);
-    r["access"] = hl.haveAccess ? Json(hl.access) : Json(nullptr);
+    r["access"] = haveAccess ? Json(hl.access) : Json(nullptr);
     r["domainToken"] = Latin1ToUtf8(hl.domainToken);
     r["clientId"] = Latin1ToUtf8(hl.clientId);
     return Done(out, r);
@@ -413,36 +315,10 @@ int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
 
 // ---------------------------------------------------------------- DNS
 
-namespace {
-
-struct Dns {
-    int32_t masterIp = 0;
-    std::string masterDomain, masterSubnet;
-    int32_t useIsp = 0;
-    int32_t primary = 0, secondary = 0;
-    int32_t access = 0;
-};
-
-[[nodiscard]] int32_t ReadDns(ICCvComIf* com, Dns* d)
-{
-    TextBuf domain, subnet;
-    uint8_t useIsp = 0, access = 0;
-    const int32_t rc =
-        CallCvCom(com, &ICCvComIf::CvComGetDnsConfig, &d->masterIp, &domain.size, domain.bytes,
-                  &subnet.size, subnet.bytes, &useIsp, &d->primary, &d->secondary, &access);
-    d->masterDomain = domain.text();
-    d->masterSubnet = subnet.text();
-    d->useIsp = useIsp;
-    d->access = access;
-    return rc;
-}
-
-}  // namespace
-
 int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
 {
     const Output out{g.json};
-    Dns d;
+    DnsGroup d;
     int st = 0;
     const std::initializer_list<const Field*> all = {&f.masterIp, &f.masterDomain, &f.masterSubnet,
                                                      &f.useIsp,   &f.primary,      &f.secondary,
@@ -463,17 +339,15 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
     if ((st = s.Prepare(true)) || (st = s.Connect(true)))
         return st;
     if (const int32_t rc = WithCurrent(
-            set, &d, [&](Dns* cur) { return ReadDns(s.com(), cur); },
-            Given{f.masterIp, &Dns::masterIp}, Given{f.masterDomain, &Dns::masterDomain},
-            Given{f.masterSubnet, &Dns::masterSubnet}, Given{f.useIsp, &Dns::useIsp},
-            Given{f.primary, &Dns::primary}, Given{f.secondary, &Dns::secondary},
-            Given{f.access, &Dns::access});
+            set, &d, [&](DnsGroup* cur) { return ReadDns(s.com(), cur); },
+            Given{f.masterIp, &DnsGroup::masterIp}, Given{f.masterDomain, &DnsGroup::masterDomain},
+            Given{f.masterSubnet, &DnsGroup::masterSubnet}, Given{f.useIsp, &DnsGroup::useIsp},
+            Given{f.primary, &DnsGroup::primary}, Given{f.secondary, &DnsGroup::secondary},
+            Given{f.access, &DnsGroup::access});
         rc != CV_SUCCESS)
         return ReportResult(out, rc, "read DNS settings");
     if (set) {
-        const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComSetDnsConfig, d.masterIp,
-                                     d.masterDomain.c_str(), d.masterSubnet.c_str(),
-                                     uint8_t(d.useIsp), d.primary, d.secondary, uint8_t(d.access));
+        const int32_t rc = WriteDns(s.com(), d);
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write DNS settings");
     }

@@ -43,3 +43,12 @@ struct DnsFields {
 [[nodiscard]] int CmdPasswd(const GlobalOptions& g, const std::string& newPasswordFile);
 [[nodiscard]] int CmdReboot(const GlobalOptions& g);
 [[nodiscard]] int CmdReset(const GlobalOptions& g);
+
+// export: every readable setting of one appliance as a settings document
+// (settings_doc.h) on stdout.
+[[nodiscard]] int CmdExport(const GlobalOptions& g);
+// apply FILE: the document to the --mac appliances, or to every appliance
+// of its kind that answers a discovery. `include` names per-appliance
+// settings to write as well.
+[[nodiscard]] int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
+                           const std::vector<std::string>& include);

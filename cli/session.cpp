@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -112,6 +113,7 @@ int Session::Prepare(bool needsLogin)
             return s;
         if (password_.empty())
             return ReportError(out_, kExitUsage, "empty password");
+        given_ = password_;
     }
     return 0;
 }
@@ -179,8 +181,18 @@ int Session::Target()
         std::fprintf(stderr, "cvcom: using the only appliance found, %s\n",
                      found[0].macText.c_str());
     }
+    return Select(mac_);
+}
+
+int Session::Select(const uint8_t mac[6])
+{
+    if (mac != mac_)
+        std::memcpy(mac_, mac, 6);
+    haveMac_ = true;
     macText_ = FormatMac(mac_);
-    const int32_t rc = CallCvCom(com_, &ICCvComIf::CvComSelectDevice, mac_);
+    uint8_t arg[6];
+    std::copy(mac_, mac_ + 6, arg);
+    const int32_t rc = CallCvCom(com_, &ICCvComIf::CvComSelectDevice, arg);
     if (rc != CV_SUCCESS)
         return ReportResult(out_, rc, "select " + macText_);
     return 0;
@@ -195,7 +207,7 @@ int Session::LogIn()
     request.macText = macText_;
     if (havePassword_) {
         request.password = [this](std::string* pw) {
-            *pw = password_;
+            *pw = given_;
             return 0;
         };
     } else if (canPrompt_) {
@@ -212,6 +224,10 @@ int Session::LogIn()
                 return ReportError(out_, kExitUsage, "the password must have 1 to 99 characters");
             *pw = l;
             password_ = l;
+            // Asked once: the same for every further appliance.
+            given_ = l;
+            havePassword_ = true;
+            canPrompt_ = false;
             return 0;
         };
     }

@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GlobalOptions {
-    std::string mac;  // empty: the only appliance found
+    std::string mac;                // empty: the only appliance found
+    std::vector<std::string> macs;  // every --mac given (apply takes several)
     std::string user = "admin";
     std::string passwordFile;
     std::string masterPasswordFile;
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] int Open();
     // Selects --mac, or discovers and selects the only appliance found.
     [[nodiscard]] int Target();
+    // Selects the given appliance (one of several a command works on).
+    [[nodiscard]] int Select(const uint8_t mac[6]);
     // Logs in as the options say. 0 or exit status.
     [[nodiscard]] int LogIn();
     // Open, Target and, when asked, LogIn.
@@ -57,6 +61,9 @@ public:
 
     ICCvComIf* com() const { return com_; }
     const Output& out() const { return out_; }
+    // Failures of later steps as lines on stderr only (a command that
+    // prints one JSON object for many appliances).
+    void SetJson(bool json) { out_.json = json; }
     const GlobalOptions& options() const { return options_; }
     const std::string& macText() const { return macText_; }
     const std::string& password() const { return password_; }
@@ -75,6 +82,7 @@ private:
     std::string macText_;
     std::string user_;
     std::string password_;  // the password that worked, or the given one
+    std::string given_;     // the password given or typed, for every login
     bool havePassword_ = false;
     bool canPrompt_ = false;
     std::string master_;

@@ -9,3 +9,14 @@ if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
               --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>)
   endforeach()
 endif()
+
+# export and apply: copy one appliance's settings to others, an appliance
+# that stops answering halfway, documents refused before anything is sent.
+if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
+  foreach(group copy fault refuse)
+    cv_lab_test(NAME lab_cli_fleet_${group} SHAPE one-lan TIMEOUT 300
+      COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/fleet_lab.py ${group}
+              --cvcom $<TARGET_FILE:cvcom> --cvappliance $<TARGET_FILE:cvappliance>
+              --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>)
+  endforeach()
+endif()

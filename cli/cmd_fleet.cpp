@@ -1,0 +1,344 @@
+// export and apply: one appliance's settings as a document, and a document
+// written to many appliances.
+//
+// apply checks the whole document, the targets and the password before it
+// sends anything. Then, per appliance in turn: select, log in, read what
+// the document names, compare, and (unless --dry-run) write only what
+// differs, in the order the appliance needs. A failing appliance is
+// reported and the others are still done; the exit status is that of the
+// first failure, 0 when every appliance succeeded.
+#include "commands.h"
+
+#include "cvclient/address_text.h"
+#include "cvclient/results.h"
+#include "fleet.h"
+#include "results.h"
+#include "settings_doc.h"
+#include "values.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace {
+
+struct Target {
+    uint8_t mac[6];
+    std::string macText;
+    std::string skip;  // why it is left alone; empty: apply
+};
+
+struct Outcome {
+    std::string mac;
+    std::string result;  // "changed", "unchanged", "dry-run", "failed", "skipped"
+    int written = 0;
+    std::vector<FleetChange> changes;
+    std::string step;  // failed step, or why skipped
+    int32_t rc = CV_SUCCESS;
+    int status = 0;  // exit status of a failure
+};
+
+Json ShownValue(const GlobalOptions& g, const DocSetting& s, const DocValue& v)
+{
+    // As the group commands show a secret: masked unless asked for or empty.
+    if (s.secret && !g.showSecrets && !(v.text.empty() && v.number == 0))
+        return "********";
+    return DocValueJson(s, v);
+}
+
+std::string Scalar(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+[[nodiscard]] int ReadDocument(const Output& out, const std::string& file, SettingsDoc* doc)
+{
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return ReportError(out, kExitIo, file + ": cannot be read");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return ReportError(out, kExitUsage, file + ": not JSON: " + e.what());
+    }
+    std::string error;
+    if (!DocParse(j, doc, &error))
+        return ReportError(out, kExitUsage, file + ": " + error + "; nothing was sent");
+    return 0;
+}
+
+// Applies the document to the selected, logged-in appliance.
+void ApplyOne(ICCvComIf* com, const DocValues& target, bool dryRun, Outcome* o)
+{
+    std::vector<bool> wanted(target.size());
+    for (size_t i = 0; i < target.size(); ++i)
+        wanted[i] = target[i].has_value();
+    DocValues current(target.size());
+    o->rc = FleetRead(com, wanted, false, &current, &o->step);
+    if (o->rc != CV_SUCCESS)
+        return;
+    o->changes = FleetDiff(current, target);
+    if (dryRun) {
+        o->result = "dry-run";
+        return;
+    }
+    o->rc = FleetWrite(com, current, o->changes, &o->written, &o->step);
+    if (o->rc == CV_SUCCESS)
+        o->result = o->changes.empty() ? "unchanged" : "changed";
+}
+
+void PrintChanges(const GlobalOptions& g, const Outcome& o)
+{
+    if (g.json)
+        return;
+    std::printf("%s: %zu change%s\n", o.mac.c_str(), o.changes.size(),
+                o.changes.size() == 1 ? "" : "s");
+    for (const FleetChange& c : o.changes) {
+        const DocSetting& s = DocSettings()[c.index];
+        std::printf("  %s: %s -> %s\n", s.name.c_str(), Scalar(ShownValue(g, s, c.from)).c_str(),
+                    Scalar(ShownValue(g, s, c.to)).c_str());
+    }
+    std::fflush(stdout);
+}
+
+Json OutcomeJson(const GlobalOptions& g, const Outcome& o, bool dryRun)
+{
+    Json j;
+    j["mac"] = o.mac;
+    j["result"] = o.result;
+    if (o.result != "skipped")
+        j["written"] = o.written;
+    if (o.result == "failed") {
+        j["step"] = o.step;
+        if (o.rc != CV_SUCCESS) {
+            j["code"] = o.rc;
+            j["name"] = ResultName(o.rc);
+        }
+    } else if (o.result == "skipped") {
+        j["why"] = o.step;
+    }
+    if (dryRun || !o.changes.empty()) {
+        Json changes = Json::array();
+        for (const FleetChange& c : o.changes) {
+            const DocSetting& s = DocSettings()[c.index];
+            changes.push_back({{"name", s.name},
+                               {"from", ShownValue(g, s, c.from)},
+                               {"to", ShownValue(g, s, c.to)}});
+        }
+        j["changes"] = changes;
+    }
+    return j;
+}
+
+void PrintTable(const std::vector<Outcome>& outcomes)
+{
+    std::printf("%-18s %-10s %-8s %s\n", "MAC", "RESULT", "WRITTEN", "DETAIL");
+    for (const Outcome& o : outcomes) {
+        std::string detail;
+        if (o.result == "failed")
+            detail = o.step + (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "");
+        else if (o.result == "skipped")
+            detail = o.step;
+        else if (o.result == "dry-run")
+            detail = std::to_string(o.changes.size()) + " to change";
+        const std::string written = o.result == "skipped" ? "-" : std::to_string(o.written);
+        std::printf("%-18s %-10s %-8s %s\n", o.mac.c_str(), o.result.c_str(), written.c_str(),
+                    detail.c_str());
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int CmdExport(const GlobalOptions& g)
+{
+    const Output out{g.json};
+    Session s(g);
+    if (int st = s.Prepare(true); st || (st = s.Open()))
+        return st;
+    // The product and its kind come only with discovery; apply keeps a
+    // document to appliances of the same kind by them.
+    std::vector<FoundAppliance> found;
+    const int32_t drc = Discover(s.com(), &found);
+    if (drc != CV_SUCCESS && drc != CV_DATA_INCOMPLETE)
+        return ReportResult(out, drc, "discovery");
+    const FoundAppliance* source = nullptr;
+    if (!g.mac.empty()) {
+        uint8_t mac[6];
+        if (!ParseMac(g.mac, mac))
+            return ReportError(out, kExitUsage, "--mac " + g.mac + ": not six hex pairs");
+        for (const FoundAppliance& f : found)
+            if (std::equal(mac, mac + 6, f.mac))
+                source = &f;
+        if (int st = s.Select(mac))
+            return st;
+        if (!source)
+            std::fprintf(stderr,
+                         "cvcom: warning: %s did not answer the discovery: the document names "
+                         "no product\n",
+                         s.macText().c_str());
+    } else {
+        if (found.empty())
+            return ReportError(out, kExitUnavailable, "no appliance answered the discovery");
+        if (found.size() > 1)
+            return ReportError(out, kExitUsage,
+                               std::to_string(found.size()) +
+                                   " appliances answered: choose one with --mac (see cvcom "
+                                   "discover)");
+        source = &found[0];
+        if (int st = s.Select(source->mac))
+            return st;
+    }
+    if (int st = s.LogIn())
+        return st;
+
+    SettingsDoc doc;
+    doc.mac = s.macText();
+    if (source) {
+        doc.product = source->product;
+        if (source->listed)
+            doc.kind = source->kind;
+    }
+    std::string step;
+    const std::vector<bool> all(DocSettings().size(), true);
+    if (const int32_t rc = FleetRead(s.com(), all, true, &doc.values, &step); rc != CV_SUCCESS)
+        return ReportResult(out, rc, step);
+    std::printf(
+        "%s\n",
+        DocToJson(doc, g.showSecrets).dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
+             const std::vector<std::string>& include)
+{
+    const Output out{g.json};
+    SettingsDoc doc;
+    if (int st = ReadDocument(out, file, &doc))
+        return st;
+
+    // Settings of one appliance only (its address, its names) stay as they
+    // are unless named.
+    DocValues target = doc.values;
+    std::vector<bool> included(target.size());
+    for (const std::string& name : include) {
+        const int i = DocFind(name);
+        if (i < 0)
+            return ReportError(out, kExitUsage,
+                               "--include " + name + ": unknown setting (lan.ip, DeviceName, ...)");
+        included[size_t(i)] = true;
+    }
+    for (size_t i = 0; i < target.size(); ++i)
+        if (DocSettings()[i].perAppliance && !included[i])
+            target[i].reset();
+
+    std::vector<Target> targets;
+    for (const std::string& m : g.macs) {
+        Target t{};
+        if (!ParseMac(m, t.mac))
+            return ReportError(out, kExitUsage,
+                               "--mac " + m + ": not six hex pairs like 02:43:56:00:00:01");
+        t.macText = FormatMac(t.mac);
+        targets.push_back(t);
+    }
+    if (targets.empty() && doc.kind < 0)
+        return ReportError(out, kExitUsage,
+                           file + " names no product kind: choose the appliances with --mac");
+
+    GlobalOptions quiet = g;
+    quiet.mac.clear();
+    Session s(quiet);
+    if (int st = s.Prepare(true); st || (st = s.Open()))
+        return st;
+    if (targets.empty()) {
+        std::vector<FoundAppliance> found;
+        const int32_t rc = Discover(s.com(), &found);
+        if (rc != CV_SUCCESS && rc != CV_DATA_INCOMPLETE)
+            return ReportResult(out, rc, "discovery");
+        if (found.empty())
+            return ReportError(out, kExitUnavailable, "no appliance answered the discovery");
+        for (const FoundAppliance& f : found) {
+            Target t{};
+            std::copy(f.mac, f.mac + 6, t.mac);
+            t.macText = f.macText;
+            if (!f.listed || !f.skip.empty())
+                t.skip = f.skip.empty() ? "not listed" : f.skip;
+            else if (f.kind != doc.kind)
+                t.skip = "kind " + std::to_string(f.kind) + ", the document is for kind " +
+                    std::to_string(doc.kind);
+            targets.push_back(t);
+        }
+    }
+    // From here on, one JSON object at the end: failures of single
+    // appliances go to stderr as they happen.
+    s.SetJson(false);
+
+    std::vector<Outcome> outcomes;
+    const size_t n = targets.size();
+    int firstFailure = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Target& t = targets[i];
+        Outcome o;
+        o.mac = t.macText;
+        if (!t.skip.empty()) {
+            o.result = "skipped";
+            o.step = t.skip;
+        } else if (int st = s.Select(t.mac)) {
+            o.result = "failed";
+            o.step = "select";
+            o.status = st;
+        } else if (int lst = s.LogIn()) {
+            o.result = "failed";
+            o.step = "login";
+            o.status = lst;
+            if (lst >= CV_SYNTAX_OR_SEMANTIC_ERROR && lst <= CV_RESOURCE_LACK)
+                o.rc = lst;
+        } else {
+            ApplyOne(s.com(), target, dryRun, &o);
+            if (o.rc != CV_SUCCESS) {
+                o.result = "failed";
+                o.status = ExitStatusFor(o.rc);
+            }
+        }
+        if (o.result == "failed" && !firstFailure)
+            firstFailure = o.status;
+
+        std::string line;
+        if (o.result == "failed")
+            line = "failed at " + o.step +
+                (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "") + " after " +
+                std::to_string(o.written) + " written";
+        else if (o.result == "skipped")
+            line = "skipped: " + o.step;
+        else if (o.result == "dry-run")
+            line = std::to_string(o.changes.size()) + " to change";
+        else
+            line = o.result == "unchanged" ? "already as the document says"
+                                           : std::to_string(o.written) + " written";
+        std::fprintf(stderr, "cvcom: [%zu/%zu] %s: %s\n", i + 1, n, o.mac.c_str(), line.c_str());
+        if (dryRun && o.result == "dry-run")
+            PrintChanges(g, o);
+        outcomes.push_back(std::move(o));
+    }
+
+    if (g.json) {
+        Json j;
+        j["ok"] = firstFailure == 0;
+        j["dryRun"] = dryRun;
+        Json list = Json::array();
+        for (const Outcome& o : outcomes)
+            list.push_back(OutcomeJson(g, o, dryRun));
+        j["appliances"] = list;
+        PrintResult(out, j);
+    } else {
+        PrintTable(outcomes);
+    }
+    return firstFailure;
+}
