@@ -132,6 +132,14 @@ class WellFormed(unittest.TestCase):
                          ["10.0.0.1", "1", "-129", '"Quay"', "4294967295"])
         self.assertEqual(row[MALFORMED], "Appliance answered an error")
 
+    def test_password_masked_unless_asked_for(self):
+        command = frame(b"OBCC", payload=message(ITEMS, pdu=0xA3, community=b"admin:tulip"))
+        self.assertEqual(fields([command], ["cvcom.community"])[0]["cvcom.community"],
+                         "admin:********")
+        out, _ = tshark([command], "-o", "cvcom.show_passwords:TRUE", "-T", "fields",
+                        "-e", "cvcom.community")
+        self.assertEqual(out.strip(), "admin:tulip")
+
     def test_optional_fields_by_writer(self):
         discovery = frame(b"OBCC", 0x380, b"\xff" * 6)        # announces, carries nothing
         answer = frame(b"OBCR", 0x380, fields=b"Quay\0VEL7K-4G Router\0" b"4.4.4150\0")

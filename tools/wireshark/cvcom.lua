@@ -16,6 +16,12 @@ local PORT = 8888
 
 local cvcom = Proto("cvcom", "Appliance configuration protocol")
 
+-- The community text is "user:password" in every command; shown masked
+-- unless asked for, so that a screenshot or a shared text export holds no
+-- password.
+cvcom.prefs.show_passwords = Pref.bool("Show passwords", false,
+    "Show the password part of the community text instead of ********")
+
 -- Flags word (bit values) and the fields they announce, in wire order.
 local FRAME_WRITE, FRAME_PEER = 0x1, 0x2
 local FRAME_WORD1, FRAME_WORD2, FRAME_WORD3, FRAME_NUMBER = 0x4, 0x8, 0x10, 0x20
@@ -352,7 +358,12 @@ local function dissect_payload(tree, tvb, offset, info)
 
     local cid, cpos, clen = ber_header(root, tvb, pos, stop, "community")
     if cid ~= 0x04 then fail(root, tvb, pos, "community: OCTET STRING (0x04) expected") end
-    root:add(pf.community, tvb(pos, cpos + clen - pos), clen > 0 and tvb:raw(cpos, clen) or "")
+    local community = clen > 0 and tvb:raw(cpos, clen) or ""
+    if not cvcom.prefs.show_passwords then
+        local colon = community:find(":", 1, true)
+        if colon and colon < #community then community = community:sub(1, colon) .. "********" end
+    end
+    root:add(pf.community, tvb(pos, cpos + clen - pos), community)
     pos = cpos + clen
 
     local ptype, ppos, plen = ber_header(root, tvb, pos, stop, "PDU")
@@ -394,14 +405,16 @@ end
 
 -- ------------------------------------------------------------ frame
 
-local function string_field(tree, tvb, offset, field, what)
+local function string_field(tree, tvb, offset, field, what, info)
     local len = tvb:len()
     local nul
     for i = offset, len - 1 do
         if tvb(i, 1):uint() == 0 then nul = i break end
     end
     if not nul then fail(tree, tvb, offset, what .. ": no NUL before the end of the datagram") end
-    tree:add(field, tvb(offset, nul - offset + 1), nul > offset and tvb:raw(offset, nul - offset) or "")
+    local text = nul > offset and tvb:raw(offset, nul - offset) or ""
+    tree:add(field, tvb(offset, nul - offset + 1), text)
+    if info then info.strings[#info.strings + 1] = '"' .. text .. '"' end
     return nul + 1
 end
 
@@ -456,13 +469,13 @@ local function dissect_frame(tvb, pinfo, tree, info)
     if present(FRAME_NUMBER, true) then o = fixed_field(tree, tvb, o, 4, pf.number, "number") end
     if present(FRAME_INFO1, false, true) then o = string_field(tree, tvb, o, pf.info1, "info 1") end
     if present(FRAME_DEVICE_NAME, true) then
-        o = string_field(tree, tvb, o, pf.device_name, "device name")
+        o = string_field(tree, tvb, o, pf.device_name, "device name", info)
     end
     if present(FRAME_PRODUCT_NAME, false, true) then
-        o = string_field(tree, tvb, o, pf.product_name, "product name")
+        o = string_field(tree, tvb, o, pf.product_name, "product name", info)
     end
     if present(FRAME_FIRMWARE, false, true) then
-        o = string_field(tree, tvb, o, pf.firmware, "firmware revision")
+        o = string_field(tree, tvb, o, pf.firmware, "firmware revision", info)
     end
     if present(FRAME_INFO2, false, true) then o = string_field(tree, tvb, o, pf.info2, "info 2") end
     if has(FRAME_TEXT) then o = string_field(tree, tvb, o, pf.text, "text") end
@@ -486,6 +499,7 @@ end
 local function info_text(info)
     local parts = { info.kind or "?" }
     if info.mac then parts[#parts + 1] = info.mac end
+    for _, s in ipairs(info.strings) do parts[#parts + 1] = s end
     if info.pdu then parts[#parts + 1] = info.pdu end
     if info.request_id then parts[#parts + 1] = "id=" .. info.request_id end
     if info.status and info.status ~= 0 then
@@ -502,7 +516,7 @@ end
 function cvcom.dissector(tvb, pinfo, tree)
     pinfo.cols.protocol = "CVCOM"
     local root = tree:add(cvcom, tvb())
-    local info = { items = {} }
+    local info = { items = {}, strings = {} }
     local ok, err = pcall(dissect_frame, tvb, pinfo, root, info)
     local text = info_text(info)
     if not ok then
