@@ -151,6 +151,33 @@ class EveryMethod(unittest.TestCase):
         self.assertEqual(cvcomif.live_objects(), 0)
 
 
+class Example(unittest.TestCase):
+    """python/examples/lan_address.py, as docs/python.md shows it, does what it says."""
+
+    def test_the_documented_example_runs(self):
+        example = os.path.join(ARGS.module, "examples", "lan_address.py")
+        with open(example) as f:
+            code = f.read()
+        with open(os.path.join(ARGS.module, "..", "docs", "python.md")) as f:
+            doc = f.read()
+        self.assertIn("```python\n" + code + "```", doc, "docs/python.md shows the example as it is")
+
+        # the other appliance: the factory password, never reset here
+        env = dict(os.environ, PYTHONPATH=ARGS.module, CVCOM_PASSWORD="tulip")
+        r = subprocess.run([sys.executable, example, MAC_OTHER, "10.0.0.20"], env=env,
+                           capture_output=True, text=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("02:43:56:00:02:01  Harborline Edge 300", r.stdout)
+        self.assertIn("now 10.0.0.20, mask ", r.stdout)
+        self.assertEqual(LAB.store(MAC_OTHER)["0x0A60.0x0A30"], "10.0.0.20")
+
+        env["CVCOM_PASSWORD"] = "not-it"
+        r = subprocess.run([sys.executable, example, MAC_OTHER], env=env, capture_output=True,
+                           text=True, timeout=120)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("CV_AUTHENTICATION_FAILED", r.stderr)
+
+
 class BadArguments(unittest.TestCase):
     """Refused with an exception that says which argument, and nothing sent."""
 
