@@ -167,6 +167,11 @@ local function need(tree, tvb, offset, n, what)
     end
 end
 
+-- Arithmetic, not bit32 or bitwise operators: Lua 5.2 (Wireshark 4.0) and 5.4 (4.4) both run it.
+local function has_bit(flags, bit)
+    return math.floor(flags / bit) % 2 == 1
+end
+
 local function u32(tvb, offset)
     return tvb(offset, 4):uint()
 end
@@ -443,7 +448,7 @@ local function dissect_frame(tvb, pinfo, tree, info)
     info.mac = tostring(tvb(8, 6):ether())
     local command = magic == "OBCC"
     local mac = tvb(8, 6):bytes():tohex()
-    if not command and bit32.band(flags, FRAME_WRITE) ~= 0 then
+    if not command and has_bit(flags, FRAME_WRITE) then
         fail(tree, tvb, 4, kind .. " with FRAME_WRITE")
     end
     if not command and mac == "FFFFFFFFFFFF" then
@@ -451,7 +456,7 @@ local function dissect_frame(tvb, pinfo, tree, info)
     end
     if mac == "000000000000" then fail(tree, tvb, 8, "address 00:00:00:00:00:00") end
 
-    local function has(bit) return bit32.band(flags, bit) ~= 0 end
+    local function has(bit) return has_bit(flags, bit) end
     -- Which fields a frame holds depends on its writer: a command carries the
     -- writable ones only under FRAME_WRITE and never the strings an
     -- appliance reports; a reply carries every announced field.
