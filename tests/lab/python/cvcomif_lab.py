@@ -24,6 +24,9 @@ PASSWORD = "Tulip-2"
 
 ARGS = None
 cvcomif = None
+# In the sanitize build this Python runs with the sanitizer's runtime
+# preloaded; our programs carry their own, so only Python children get it.
+PRELOAD = os.environ.pop("LD_PRELOAD", None)
 
 
 class Appliances:
@@ -164,6 +167,8 @@ class Example(unittest.TestCase):
 
         # the other appliance: the factory password, never reset here
         env = dict(os.environ, PYTHONPATH=ARGS.module, CVCOM_PASSWORD="tulip")
+        if PRELOAD:
+            env["LD_PRELOAD"] = PRELOAD
         r = subprocess.run([sys.executable, example, MAC_OTHER, "10.0.0.20"], env=env,
                            capture_output=True, text=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)
