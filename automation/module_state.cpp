@@ -2,6 +2,7 @@
 #include "module_state.h"
 
 #include "channel.h"
+#include "loader.h"
 #include "result.h"
 
 #include <atomic>
@@ -45,6 +46,7 @@ void ModuleObjectCreated()
             s.channelOpen = rc == RC_OK || rc == RC_BAD_ARGUMENT;
         }
     }
+    CoObjectCreated();
     ModuleLock();
 }
 
@@ -59,5 +61,6 @@ void ModuleObjectDestroyed()
             s.channelOpen = false;
         }
     }
+    CoObjectDestroyed();
     ModuleUnlock();
 }

@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <cassert>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -211,3 +213,19 @@ int CoLoadedLibraryCount()
     std::lock_guard guard(rt.lock);
     return static_cast<int>(rt.libraries.size());
 }
+
+namespace {
+
+std::atomic<int> gLiveObjects{0};
+
+}  // namespace
+
+void CoObjectCreated() { ++gLiveObjects; }
+
+void CoObjectDestroyed()
+{
+    [[maybe_unused]] const int left = --gLiveObjects;
+    assert(left >= 0);  // every destroyed object was counted when made
+}
+
+int CoLiveObjectCount() { return gLiveObjects.load(); }

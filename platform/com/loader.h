@@ -49,3 +49,10 @@ void CoFreeUnusedLibraries();
 
 // Number of server libraries currently loaded (for tests and diagnostics).
 int CoLoadedLibraryCount();
+
+// Live objects of in-process servers, process-wide. Not COM's: a server
+// counts each object it makes and destroys here, so that a client, or a
+// test, can see that every object it created is gone again.
+void CoObjectCreated();
+void CoObjectDestroyed();
+int CoLiveObjectCount();

@@ -95,6 +95,27 @@ public:
     ULONG refs = 1;
 };
 
+TEST(Module, LiveObjectsAreCountedInTheRuntimeUntilTheirLastRelease)
+{
+    FakeReset();
+    ASSERT_EQ(CoLiveObjectCount(), 0);
+    IClassFactory* f = Factory();
+    EXPECT_EQ(CoLiveObjectCount(), 0) << "a class object is no object";
+    ICCvComIf* a = nullptr;
+    ICCvComIf* b = nullptr;
+    ASSERT_EQ(f->CreateInstance(nullptr, IID_ICCvComIf, reinterpret_cast<void**>(&a)), S_OK);
+    ASSERT_EQ(f->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&b)), S_OK);
+    f->Release();
+    EXPECT_EQ(CoLiveObjectCount(), 2);
+    a->AddRef();
+    a->Release();
+    EXPECT_EQ(CoLiveObjectCount(), 2) << "only the last release ends an object";
+    a->Release();
+    EXPECT_EQ(CoLiveObjectCount(), 1);
+    b->Release();
+    EXPECT_EQ(CoLiveObjectCount(), 0);
+}
+
 TEST(Module, AggregationDelegatesToTheOuterObject)
 {
     FakeReset();
