@@ -153,11 +153,15 @@ bool PasswordAcceptable(std::string_view password)
     return false;
 }
 
+// Every handled command logs its appliance's MAC: no printf on that path.
 std::string FormatMac(const uint8_t mac[6])
 {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
-                  mac[3], mac[4], mac[5]);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text(17, ':');
+    for (int i = 0; i < 6; ++i) {
+        text[size_t(i * 3)] = kHex[mac[i] >> 4];
+        text[size_t(i * 3 + 1)] = kHex[mac[i] & 15];
+    }
     return text;
 }
 

@@ -12,6 +12,7 @@
 // Receive: wait up to 100 ms on all sockets, prefer the fallback socket.
 #include "transport.h"
 
+#include "frame_priv.h"
 #include "message.h"
 #include "netplatform.h"
 #include "result.h"
@@ -192,6 +193,10 @@ Transport* TransportOpen()
     OpenInterfaceSockets(t);
     t->fallbackSocket = OpenSocket(INADDR_ANY);
     Trace("Opening fallback socket [%d]\n", t->fallbackSocket);
+    // No command is ever for us: our own broadcast would come back here on
+    // every send, and other PCs' commands at any time.
+    t->commandsDropped =
+        t->fallbackSocket >= 0 && NetDropFramesInKernel(t->fallbackSocket, &FRAME_MAGIC_COMMAND, 1);
     return t;
 }
 
@@ -218,8 +223,9 @@ int32_t TransportSend(Transport* t, const ByteBuffer* frame)
         sent = SendOn(t->interfaceSockets[i], frame) || sent;
     if (!sent && t->fallbackSocket >= 0)
         sent = SendOn(t->fallbackSocket, frame);
-    // Our broadcast comes back on the fallback socket at once.
-    t->fallbackPending = sent && t->fallbackSocket >= 0;
+    // Unless the kernel drops it, our broadcast comes back on the fallback
+    // socket at once.
+    t->fallbackPending = sent && t->fallbackSocket >= 0 && !t->commandsDropped;
     return sent ? RC_OK : RC_SOCKET;
 }
 

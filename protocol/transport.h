@@ -8,9 +8,11 @@
 // reopen the per-interface sockets.
 //
 // Cost of one exchange: the drain before a send is one poll (the netlink
-// listener is in the same set); the first receive after a send reads the
-// fallback socket without waiting, since our own broadcast is back there by
-// the time the send returns; every other receive polls, then reads.
+// listener is in the same set); a receive polls, then reads. The fallback
+// socket's kernel filter drops commands, our own broadcast among them; where
+// it cannot be attached, the first receive after a send reads the fallback
+// socket without waiting, since our own broadcast is back there by the time
+// the send returns.
 #pragma once
 
 #include "bytebuffer.h"
@@ -27,6 +29,7 @@ struct Transport {
     // waiting. Taking it while it is readable is what the receive rule says
     // anyway.
     bool fallbackPending;
+    bool commandsDropped;  // the fallback socket's filter is in place
 };
 
 // Returns a ready transport, or null when memory runs out.

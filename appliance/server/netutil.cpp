@@ -3,10 +3,11 @@
 // broadcast replies out of the receive socket.
 #include "netutil.h"
 
+#include "netplatform.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
-#include <linux/filter.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 
 int64_t NowMs()
 {
@@ -89,22 +89,8 @@ int OpenUdpSocket(const std::string& addr, uint16_t port, int bufferBytes, std::
 
 bool DropRepliesInKernel(int fd)
 {
-    // A UDP socket's filter sees the UDP header first: the payload starts at
-    // byte 8, and the length counts the header.
-    constexpr uint32_t kUdpHeader = 8;
-    constexpr uint32_t kResponse = 0x4F424352;      // "OBCR"
-    constexpr uint32_t kNotification = 0x4F42434E;  // "OBCN"
-    sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0),
-        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kUdpHeader + 4, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kUdpHeader),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kResponse, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kNotification, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),
-        BPF_STMT(BPF_RET | BPF_K, 0),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
-    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+    const char magics[][4] = {{'O', 'B', 'C', 'R'}, {'O', 'B', 'C', 'N'}};
+    return NetDropFramesInKernel(fd, magics, 2);
 }
 
 bool InMainNetworkNamespace()

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/filter.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
@@ -140,4 +141,30 @@ const char* NetFormatIpv4(uint32_t address, char text[16])
     if (!inet_ntop(AF_INET, &a, text, 16))
         std::strcpy(text, "?");
     return text;
+}
+
+bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count)
+{
+    constexpr int kMostMagics = 8;
+    if (count < 0 || count > kMostMagics)
+        return false;
+    // A UDP socket's filter sees the UDP header first: the payload starts at
+    // byte 8, and the length counts the header.
+    constexpr uint32_t kUdpHeader = 8;
+    sock_filter code[kMostMagics + 5];
+    int n = 0;
+    const auto jumps = uint8_t(count);
+    code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0);
+    code[n++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kUdpHeader + 4, 0, uint8_t(jumps + 1));
+    code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kUdpHeader);
+    for (int i = 0; i < count; ++i) {
+        const auto* m = reinterpret_cast<const uint8_t*>(magics[i]);
+        const uint32_t word =
+            uint32_t(m[0]) << 24 | uint32_t(m[1]) << 16 | uint32_t(m[2]) << 8 | m[3];
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, word, uint8_t(count - i), 0);
+    }
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF);  // keep
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0);           // drop
+    const sock_fprog program{static_cast<unsigned short>(n), code};
+    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }

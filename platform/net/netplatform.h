@@ -36,5 +36,11 @@ uint32_t NetTickMs();
 int NetResolveIpv4(const char* host, uint32_t* address);
 void NetSetResolver(int (*resolve)(const char* host, uint32_t* address));  // null: getaddrinfo
 
+// Keeps every datagram whose first four bytes are one of `magics` (as on the
+// wire) out of a UDP socket: the kernel drops it before it wakes anyone.
+// Datagrams shorter than a magic still arrive. At most eight magics. Returns
+// false when the filter could not be attached (the socket then reads them).
+bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count);
+
 // Dotted-decimal text of a network-order address into a 16-byte buffer.
 const char* NetFormatIpv4(uint32_t address, char text[16]);

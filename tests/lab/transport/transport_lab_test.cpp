@@ -40,14 +40,15 @@ int32_t SendFrame(Transport* t)
     return rc;
 }
 
-// Sends one raw UDP datagram of `size` bytes ('x' each) from a LAN namespace
-// to the broadcast address, port 8888.
-void SendFromLan(const std::string& ns, size_t size, char fill = 'x')
+// Sends one raw UDP datagram from a LAN namespace to the broadcast address,
+// port 8888: `start`, then `size` bytes `fill`.
+void SendFromLan(const std::string& ns, size_t size, char fill = 'x', const std::string& start = "")
 {
     std::ostringstream code;
     code << "import socket;s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);"
          << "s.setsockopt(socket.SOL_SOCKET,socket.SO_BROADCAST,1);"
-         << "s.sendto(b'" << fill << "'*" << size << ",('255.255.255.255',8888))";
+         << "s.sendto(b'" << start << "'+b'" << fill << "'*" << size
+         << ",('255.255.255.255',8888))";
     ASSERT_EQ(RunIn(ns, {"/usr/bin/python3", "-c", code.str()}), 0);
 }
 
@@ -180,6 +181,20 @@ TEST_F(OneLan, WaitingDatagramIsDrainedBeforeASend)
         EXPECT_NE(buf->data[0], 's') << "the stale datagram came back";
         BufFree(&buf);
     }
+}
+
+TEST_F(OneLan, CommandsNeverReachTheEngine)
+{
+    TransportPtr t;
+    ASSERT_EQ(SendFrame(t), RC_OK);                       // our own broadcast, back at once
+    SendFromLan(LabEnv("LAB_LAN1_NS"), 16, 'c', "OBCC");  // another PC's command
+    SendFromLan(LabEnv("LAB_LAN1_NS"), 16, 'r', "OBCR");  // an answer
+    ByteBuffer* buf = nullptr;
+    ASSERT_EQ(TransportReceive(t, &buf, nullptr), RC_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf->data), 5), "OBCRr")
+        << "the first datagram read is the answer";
+    BufFree(&buf);
+    EXPECT_EQ(TransportReceive(t, &buf, nullptr), RC_TIMEOUT);
 }
 
 TEST_F(OneLan, EmptyAndOversizedDatagramsHoldNoFrame)
