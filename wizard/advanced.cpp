@@ -22,9 +22,8 @@ void frmOBWizard::lblAdvanced_Click()
         if (!CheckAddresses(*check))
             return;
     AdvancedPage page = state.pages.advanced;
-    EnterAdvancedPage(objCvCom(), Context(), &page);
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    RunSettingsWork([&](ICCvComIf* com) { EnterAdvancedPage(com, ctx, &page); });
     state.pages.advanced = std::move(page);
     ShowAdvancedControls();
     (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
@@ -41,9 +40,10 @@ void frmOBWizard::AdvancedApply()
     if (!CollectSettingsPages())
         return;
     state.bAdvanced = true;
-    const AdvancedWrite w = WriteAdvancedPage(objCvCom(), state, Context());
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    AdvancedWrite w;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
     ShowMessages(w.messages);
     if (w.ok)
         (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
@@ -60,9 +60,10 @@ bool frmOBWizard::AdvancedBack()
     if (MsgBox(DnsChangedQuestion()) != MsgAnswer::Yes)
         return true;
     state.bAdvanced = true;
-    const AdvancedWrite w = WriteAdvancedPage(objCvCom(), state, Context());
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    AdvancedWrite w;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
     ShowMessages(w.messages);
     if (w.ok)
         return true;
@@ -76,9 +77,9 @@ void frmOBWizard::FactoryReset()
     Action action(this);
     if (MsgBox(FactoryResetQuestion()) != MsgAnswer::Ok)
         return;
-    const FactoryResetResult r = ::FactoryReset(objCvCom(), Context());
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    FactoryResetResult r;
+    RunSettingsWork([&](ICCvComIf* com) { r = ::FactoryReset(com, ctx); });
     MsgBox(r.message);
     if (r.reset)
         ShowStep(kPageSelect, false);

@@ -38,6 +38,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -103,6 +105,11 @@ public:
     void cmdIP_DNS_Click(AddressEntry which);
     // The start options and the progress line for the settings work.
     SettingsContext Context();
+    // Runs a whole piece of settings work with the automation object on the
+    // device thread: one hand-over for a sequence of calls, not one per
+    // call. The window waits meanwhile (no user input) and shows the
+    // progress the work reports; the progress line is hidden afterwards.
+    void RunSettingsWork(const std::function<void(ICCvComIf*)>& work);
 
     // ---- saving (saving.cpp)
     // Finish: 0 when every store succeeded (page 9 follows).
@@ -257,6 +264,8 @@ public:
 signals:
     // After every ShowStep that reached its end (tests and screenshots).
     void stepShown(int page);
+    // Each progress text of the settings work, as the window shows it.
+    void progressShown(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -344,6 +353,7 @@ private:
     // The settings controls show an appliance's values (until another is
     // chosen).
     bool pagesRead_ = false;
+    bool settingsWorkRunning_ = false;
     // What the last reboot command did, for page 9.
     RebootResult lastReboot_;
     QString clipboardSummary_;  // what the wizard put on the clipboard last

@@ -29,11 +29,12 @@ int32_t frmOBWizard::SaveSequence()
     Action action(this);
     if (!CollectSettingsPages())
         return CV_SYNTAX_OR_SEMANTIC_ERROR;
-    const SaveResult r =
-        RunFinish(objCvCom(), state, Context(), MakeLoginSetup(state, options_.sMasterPw),
-                  chkNoPasswordChange->isChecked());
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+    const bool preserve = chkNoPasswordChange->isChecked();
+    SaveResult r;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { r = RunFinish(com, s, ctx, setup, preserve); });
     ApplySaveResult(state, r);
     lastReboot_ = r.reboot;
     ShowMessages(r.messages);
@@ -45,9 +46,10 @@ int frmOBWizard::SaveLanAndReboot()
     Action action(this);
     if (!CollectSettingsPages())
         return 0;
-    const SaveResult r = RunSaveLanAndReboot(objCvCom(), state, Context());
-    lblProgress->clear();
-    lblProgress->hide();
+    const SettingsContext ctx = Context();
+    SaveResult r;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { r = RunSaveLanAndReboot(com, s, ctx); });
     ApplySaveResult(state, r);
     lastReboot_ = r.reboot;
     ShowMessages(r.messages);

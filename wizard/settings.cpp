@@ -3,11 +3,11 @@
 // user typed or picked back into it, the mode lists, the host-name/address
 // toggles and the masked secret boxes.
 //
-// The page logic takes the automation object as ICCvComIf*; the window
-// hands it objCvCom(), whose every call runs on the device thread while the
-// window waits without user input. So the logic's work runs in order, the
-// window keeps painting, and the progress line says which call is under
-// way.
+// The page logic's device work (a whole read, store sequence, Apply or
+// reset) runs as one job on the device thread with the automation object
+// itself, while the window waits without user input: the window keeps
+// painting, the progress line says which call is under way, and a sequence
+// of calls costs one hand-over between the threads, not one per call.
 //
 // Every field shows whether its read succeeded: usable fields are enabled
 // and white, fields that were not read are disabled and silver (and never
@@ -131,11 +131,33 @@ SettingsContext frmOBWizard::Context()
 {
     SettingsContext ctx;
     ctx.options = options_;
+    // Called on the device thread: the text goes to the window's thread,
+    // which shows it while it waits for the work.
     ctx.progress = [this](const std::string& text) {
-        lblProgress->setText(DisplayLine(L1(text)));
-        lblProgress->show();
+        const QString shown = DisplayLine(L1(text));
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                if (!settingsWorkRunning_)
+                    return;
+                lblProgress->setText(shown);
+                lblProgress->show();
+                emit progressShown(shown);
+            },
+            Qt::QueuedConnection);
     };
     return ctx;
+}
+
+void frmOBWizard::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
+{
+    settingsWorkRunning_ = true;
+    // Without an object the proxy answers every call with
+    // CV_COMMUNICATION_BROKEN and sends nothing.
+    device_.Run([&] { work(device_.HasObject() ? device_.object() : objCvCom()); });
+    settingsWorkRunning_ = false;
+    lblProgress->clear();
+    lblProgress->hide();
 }
 
 void frmOBWizard::ShowMessages(const std::vector<WizMessage>& messages)
@@ -154,9 +176,10 @@ bool frmOBWizard::IsSecretBox(const QObject* o) const
 int32_t frmOBWizard::PrepareConfigPages()
 {
     Action action(this);
-    PreparedPages prepared = ::PrepareConfigPages(objCvCom(), state, Context());
-    lblProgress->clear();
-    lblProgress->hide();
+    PreparedPages prepared;
+    const SettingsContext ctx = Context();
+    const WizardState s = state;  // the work reads its own copy
+    RunSettingsWork([&](ICCvComIf* com) { prepared = ::PrepareConfigPages(com, s, ctx); });
     ShowMessages(prepared.messages);
     const bool back = prepared.backToPage1;
     ApplyPreparedPages(state, std::move(prepared));

@@ -35,9 +35,6 @@ class GuiAppliance : public ScriptedAppliance {
 public:
     std::string product = "Corvane 5x";
     std::string firmware = "4.2.1";
-    // Runs inside the parameter reads and the WAN read (device thread).
-    std::function<void()> during;
-
     HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* macs, uint8_t* products,
                                   uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
     {
@@ -49,19 +46,6 @@ public:
         *pCount = 1;
         *pRc = 0;
         return S_OK;
-    }
-    HRESULT CvComGetStringParm(int16_t s, int16_t i, int32_t* n, uint8_t* d, int32_t* pRc) override
-    {
-        if (during)
-            during();
-        return ScriptedAppliance::CvComGetStringParm(s, i, n, d, pRc);
-    }
-    HRESULT CvComGetWanConfig(uint8_t* mode, int32_t* un, uint8_t* u, int32_t* pn, uint8_t* p,
-                              int32_t* a, int32_t* m, int32_t* g, int32_t* pRc) override
-    {
-        if (during)
-            during();
-        return ScriptedAppliance::CvComGetWanConfig(mode, un, u, pn, p, a, m, g, pRc);
     }
 };
 
@@ -761,7 +745,8 @@ private slots:
     {
         Rig r(0);
         std::vector<QString> seen;
-        r.app.during = [&] { seen.push_back(r.w->lblProgress->text()); };
+        QObject::connect(r.w.get(), &frmOBWizard::progressShown,
+                         [&](const QString& text) { seen.push_back(text); });
         r.app.dead = true;
         // The login got through; then the appliance stops answering.
         r.app.Fail("Select", {0});
