@@ -5,3 +5,10 @@ if(TARGET setwright_ui)
   target_link_libraries(bench_setwright PRIVATE setwright_ui)
   cv_target_warnings(bench_setwright)
 endif()
+
+# Finish to page 9 per kind, next to the sum of its round trips.
+if(TARGET setwright_ui)
+  add_executable(bench_setwright_finish setwright_finish.cpp)
+  target_link_libraries(bench_setwright_finish PRIVATE setwright_ui)
+  cv_target_warnings(bench_setwright_finish)
+endif()

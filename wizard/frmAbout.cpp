@@ -2,6 +2,7 @@
 #include "frmAbout.h"
 
 #include "controls.h"
+#include "logic/dialogs.h"
 #include "modOBWizard.h"
 
 #include <QEvent>
@@ -46,18 +47,14 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     lblWarning->setFont(bold);
     lblaboutwarning = label("lblaboutwarning", 90, 78);
 
-    lblTitle->setText(ProgramTitle());
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                            .arg(kVersionMajor)
-                            .arg(kVersionMinor)
-                            .arg(kVersionBuild));
-    lblDescription->setText(CopyrightText());
-    lblWarning->setText(QStringLiteral("WARNING:"));
-    lblaboutwarning->setText(
-        QStringLiteral("WARNING: This program uses an unencrypted "
-                       "broadcast protocol to discover and configure the Appliances "
-                       "in the local network. Only use it on a trusted private network, "
-                       "and preferably using a direct cable between your PC and the Appliance."));
+    const AboutTexts t = AboutDialogTexts(kVersionMajor, kVersionMinor, kVersionBuild,
+                                          CopyrightText().toStdString());
+    setWindowTitle(QString::fromLatin1(t.caption));
+    lblTitle->setText(QString::fromLatin1(t.lblTitle));
+    lblVersion->setText(QString::fromLatin1(t.lblVersion));
+    lblDescription->setText(QString::fromLatin1(t.lblDescription));
+    lblWarning->setText(QString::fromLatin1(t.lblWarning));
+    lblaboutwarning->setText(QString::fromLatin1(t.lblaboutwarning));
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)

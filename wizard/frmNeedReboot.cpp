@@ -2,6 +2,7 @@
 #include "frmNeedReboot.h"
 
 #include "controls.h"
+#include "logic/dialogs.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -58,17 +59,13 @@ frmNeedReboot::frmNeedReboot(QWidget* owner, std::function<bool(const QString&)>
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    lblUrl->setText(QString::fromLatin1(kVulnerabilityIdSite));
-    lblTitle->setText(QStringLiteral("Instructions for appliance marked \"reboot to access\""));
-    lblDescription->setText(
-        QStringLiteral("This appliance uses a firmware version that has been security optimized "
-                       "\naccording to the Common Vulnerabilities and Exposures Identifiers"));
-    lblDescription2->setText(QStringLiteral(
-        "To prevent unauthorized access while in operation, the appliance will "
-        "allow access by Appliance Setwright only within the first 10 minuttes after "
-        "power on or reboot.\n\nTo access the appliance with Appliance Setwright, you should "
-        "repower the appliance, and select Search in the Appliance Setwright main window, until"
-        " your appliance appear without the \"reboot to access\" message. "));
+    const NeedRebootTexts t = NeedRebootDialogTexts();
+    setWindowTitle(QString::fromLatin1(t.caption));
+    lblUrl->setText(QString::fromLatin1(t.lblUrl));
+    lblTitle->setText(QString::fromLatin1(t.lblTitle));
+    lblDescription->setText(QString::fromLatin1(t.lblDescription));
+    lblDescription2->setText(QString::fromLatin1(t.lblDescription2));
+    cmdOK->setText(QString::fromLatin1(t.cmdOK));
 }
 
 bool frmNeedReboot::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,3 @@ protected:
 private:
     std::function<bool(const QString&)> openUrl_;
 };
-
-// The public vulnerability-identifier site that lblUrl shows.
-inline constexpr const char* kVulnerabilityIdSite = "https://www.cve.org";

@@ -308,6 +308,7 @@ void frmOBWizard::TakeLoadSnapshot()
 
 void frmOBWizard::ResetPageControls()
 {
+    pagesRead_ = false;
     // Signals stay blocked: putting texts back is no typing.
     for (const ControlSnapshot& c : loadSnapshot_) {
         QWidget* w = c.widget;
@@ -367,7 +368,9 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
     const int box = txt_ip.indexOf(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (box >= 0) {
+        if (IsSecretBox(watched)) {
+            static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Normal);
+        } else if (box >= 0) {
             txt_ip_GotFocus(box);
         } else if (auto* edit = qobject_cast<QLineEdit*>(watched);
                    edit && txtStep2.indexOf(edit) >= 0) {
@@ -377,7 +380,9 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        if (box >= 0)
+        if (IsSecretBox(watched))
+            static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Password);
+        else if (box >= 0)
             txt_ip_LostFocus(box);
         break;
     case QEvent::KeyRelease:

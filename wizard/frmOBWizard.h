@@ -28,12 +28,17 @@
 #include "controls.h"
 #include "devicethread.h"
 #include "logic/navigation.h"
+#include "logic/remote_pages.h"
+#include "logic/save.h"
+#include "logic/settings_work.h"
 #include "logic/start_options.h"
 #include "logic/wizard_state.h"
 #include "seams.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -89,16 +94,36 @@ public:
     void ShowPasswordStatus();
     void ShowExitNotices();
 
-    // ---- the settings pages' reading and writing (settings.cpp)
+    // ---- the settings pages (settings.cpp: reading, showing, collecting)
     int32_t PrepareConfigPages();
+    // Every settings control from state.pages and the entry flags.
+    void ShowSettingsPages();
+    // What the user typed or picked back into state.pages; false (with the
+    // message shown and the box focused) when a text is not Latin-1.
+    bool CollectSettingsPages();
+    void cmbMode_Click(int index);
+    void cmdIP_DNS_Click(AddressEntry which);
+    // The start options and the progress line for the settings work.
+    SettingsContext Context();
+    // Runs a whole piece of settings work with the automation object on the
+    // device thread: one hand-over for a sequence of calls, not one per
+    // call. The window waits meanwhile (no user input) and shows the
+    // progress the work reports; the progress line is hidden afterwards.
+    void RunSettingsWork(const std::function<void(ICCvComIf*)>& work);
+
+    // ---- saving (saving.cpp)
+    // Finish: 0 when every store succeeded (page 9 follows).
     int32_t SaveSequence();
-    void SaveLanAndReboot();
+    // The short sequence; the page to show next (9, 3, or 0: stay).
+    int SaveLanAndReboot();
+    void ShowRebootPage(int fromPage);
+    void CopySettingsToClipboard();
+
+    // ---- page 8 (advanced.cpp)
     void lblAdvanced_Click();
     // Back and Apply on page 8; false when the page stays.
     bool AdvancedBack();
     void AdvancedApply();
-    void ShowRebootPage(int fromPage);
-    void CopySettingsToClipboard();
     void FactoryReset();
 
     // ---- clipboard: only the wizard's own summary is ever cleared
@@ -224,6 +249,10 @@ public:
     QLabel* Label8 = nullptr;
     QLabel* lblMarkThis = nullptr;
 
+    // Nav bar: which read or write the settings work is on (a dead
+    // appliance takes 5 s a call, with repeats).
+    QLabel* lblProgress = nullptr;
+
     // address groups
     ControlArray<QLineEdit> txt_ip;
     ControlArray<QLineEdit> txt_ipdot;
@@ -235,6 +264,8 @@ public:
 signals:
     // After every ShowStep that reached its end (tests and screenshots).
     void stepShown(int page);
+    // Each progress text of the settings work, as the window shows it.
+    void progressShown(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -275,6 +306,17 @@ private:
     void CreateCvCom();
     void ReportCreateFailure();
 
+    // settings.cpp
+    void ShowWanControls();
+    void ShowWan2Controls();
+    void ShowFerrylinkControls();
+    void ShowHarborlineControls();
+    void ShowAdvancedControls();
+    void ShowAddressEntry(AddressEntry which, const AddressEntryView& view);
+    void ShowMessages(const std::vector<WizMessage>& messages);
+    // Whether the box is a secret shown masked while not being edited.
+    bool IsSecretBox(const QObject* o) const;
+
     // Clicks of labels and hover effects (nav.cpp)
     void LabelClicked(QLabel* label);
     void Hover(QObject* over);
@@ -308,6 +350,12 @@ private:
     bool sizedToFrame_ = false;
     struct ControlSnapshot;
     std::vector<ControlSnapshot> loadSnapshot_;
+    // The settings controls show an appliance's values (until another is
+    // chosen).
+    bool pagesRead_ = false;
+    bool settingsWorkRunning_ = false;
+    // What the last reboot command did, for page 9.
+    RebootResult lastReboot_;
     QString clipboardSummary_;  // what the wizard put on the clipboard last
     QTimer* progressTimer_ = nullptr;
     std::unique_ptr<QElapsedTimer> searchClock_;

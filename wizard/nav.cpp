@@ -251,7 +251,7 @@ void frmOBWizard::cmdNav_Click(int index)
         return;
     }
     if (step.saveLanAndReboot)
-        SaveLanAndReboot();
+        step.page = SaveLanAndReboot();
     if (step.page != 0)
         ShowStep(step.page, step.askNewPassword);
 }

@@ -294,6 +294,8 @@ void frmOBWizard::BuildPage4(QWidget* p)
     Text2.add(0, NewTextBox(frame, ArrayName("Text2", 0), kFieldX, 146, 180, 21));
     Text2.add(1, NewTextBox(frame, ArrayName("Text2", 1), kFieldX, 176, 180, 21));
     Text2(1)->setEchoMode(QLineEdit::Password);
+    // Any change of the selection is the list's Click, also one made by code.
+    connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(0); });
 }
 
 void frmOBWizard::BuildPage5(QWidget* p)
@@ -312,6 +314,8 @@ void frmOBWizard::BuildPage5(QWidget* p)
     cmdIP_DNS_FL->setGeometry(410, 27, 40, 23);
     // The form starts in host-name mode (its toggle reads "IP").
     Picture1(0)->hide();
+    connect(cmdIP_DNS_FL, &QPushButton::clicked, this,
+            [this] { cmdIP_DNS_Click(AddressEntry::Ferrylink); });
     lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 16, 70, 430, 150);
     lblFL->setWordWrap(true);
     lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -359,6 +363,11 @@ void frmOBWizard::BuildPage6(QWidget* p)
     txtWebproxyPassword =
         NewTextBox(Frame6, QStringLiteral("txtWebproxyPassword"), 190, 168, 200, 21);
     txtWebproxyPassword->setEchoMode(QLineEdit::Password);
+    txtWebproxyPassword->installEventFilter(this);
+    connect(cmdIP_DNS_HL, &QPushButton::clicked, this,
+            [this] { cmdIP_DNS_Click(AddressEntry::Harborline); });
+    connect(cmdIP_DNS_WebProxy, &QPushButton::clicked, this,
+            [this] { cmdIP_DNS_Click(AddressEntry::WebProxy); });
     lblHL = NewLabel(Frame6, QStringLiteral("lblHL"), QString(), 6, 200, 450, 30);
     lblHL->setWordWrap(true);
 }
@@ -509,7 +518,12 @@ void frmOBWizard::BuildPage11(QWidget* p)
     for (int i = 2; i <= 5; ++i)
         Text2.add(i,
                   NewTextBox(frame, ArrayName("Text2", i), kFieldX, 132 + 26 * (i - 2), 180, 21));
-    Text2(5)->setEchoMode(QLineEdit::Password);
+    // The SIM PIN and the Wi-Fi key are masked while not being edited.
+    for (int i : {2, 5}) {
+        Text2(i)->setEchoMode(QLineEdit::Password);
+        Text2(i)->installEventFilter(this);
+    }
+    connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(2); });
 }
 
 void frmOBWizard::BuildNavBar()
@@ -544,4 +558,6 @@ void frmOBWizard::BuildNavBar()
         cmdNav.add(b.index, button);
     }
     cmdNav(0)->hide();
+    lblProgress = NewLabel(picNav, QStringLiteral("lblProgress"), QString(), 8, 44, 470, 16);
+    lblProgress->hide();
 }

@@ -55,6 +55,23 @@ MsgAnswer DefaultMsgBox(QWidget* parent, const WizMessage& request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
+    // A question whose first answer destroys something names the safe one.
+    switch (request.defaultButton) {
+    case MsgAnswer::Ok:
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgAnswer::Cancel:
+        box.setDefaultButton(QMessageBox::Cancel);
+        break;
+    case MsgAnswer::Yes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MsgAnswer::No:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case MsgAnswer::None:
+        break;
+    }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgAnswer::Ok;

@@ -1,31 +1,445 @@
-// The settings pages' reading and writing (LAN, WAN, second uplink,
-// Ferrylink, Harborline, advanced options, save and reboot, the settings
-// summary). The pages and their controls exist; what they read and write
-// comes with their page logic. Until then these do nothing and report
-// success, so the navigation reaches every page.
+// The settings pages' controls: the reading once per login, putting the
+// page data (logic/settings_pages.h) into the controls, collecting what the
+// user typed or picked back into it, the mode lists, the host-name/address
+// toggles and the masked secret boxes.
+//
+// The page logic's device work (a whole read, store sequence, Apply or
+// reset) runs as one job on the device thread with the automation object
+// itself, while the window waits without user input: the window keeps
+// painting, the progress line says which call is under way, and a sequence
+// of calls costs one hand-over between the threads, not one per call.
+//
+// Every field shows whether its read succeeded: usable fields are enabled
+// and white, fields that were not read are disabled and silver (and never
+// written, which the page logic decides).
 #include "frmOBWizard.h"
 
-int32_t frmOBWizard::PrepareConfigPages() { return 0; }
+#include "logic/advanced_page.h"
+#include "logic/network_pages.h"
+#include "logic/prepare.h"
 
-int32_t frmOBWizard::SaveSequence() { return 0; }
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
-void frmOBWizard::SaveLanAndReboot() { }
+namespace {
 
-void frmOBWizard::lblAdvanced_Click()
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+// One address group: its first box, its dot boxes and its frame.
+struct Group {
+    int first;
+    int dots[3];
+    int frame;
+};
+constexpr Group kGroups[] = {
+    {0, {0, 1, 2}, 0},      {4, {3, 4, 5}, 1},      {8, {6, 7, 8}, 2},      {12, {9, 10, 11}, 3},
+    {16, {12, 13, 14}, 4},  {20, {15, 16, 17}, 5},  {24, {18, 19, 20}, 6},  {28, {30, 31, 32}, 12},
+    {32, {39, 40, 41}, 13}, {36, {42, 43, 44}, 14}, {40, {45, 46, 47}, 15}, {65, {27, 28, 29}, 11},
+    {69, {24, 25, 26}, 9},  {73, {21, 22, 23}, 10},
+};
+
+const Group& GroupOf(int first)
 {
-    Action action(this);
-    if (const auto check = AddressCheckFor(state, kPageLan, NavButton::AdvancedLink, 0))
-        if (!CheckAddresses(*check))
-            return;
-    ShowStep(kPageAdvanced, false);
+    for (const Group& g : kGroups)
+        if (g.first == first)
+            return g;
+    return kGroups[0];
 }
 
-bool frmOBWizard::AdvancedBack() { return true; }
+void SetUsable(QWidget* w, bool usable)
+{
+    if (!w)
+        return;
+    w->setEnabled(usable);
+    SetBackColor(w, usable ? kWhite : kSilver);
+}
 
-void frmOBWizard::AdvancedApply() { }
+}  // namespace
 
-void frmOBWizard::ShowRebootPage(int /*fromPage*/) { }
+// ------------------------------------------------------------------ helpers
 
-void frmOBWizard::CopySettingsToClipboard() { }
+namespace {
 
-void frmOBWizard::FactoryReset() { }
+class SettingsView {
+public:
+    explicit SettingsView(frmOBWizard* w) : w_(w) { }
+
+    void Usable(int first, bool usable) const
+    {
+        const Group& g = GroupOf(first);
+        for (int i = 0; i < 4; ++i)
+            SetUsable(w_->txt_ip(first + i), usable);
+        for (int dot : g.dots)
+            if (QLineEdit* d = w_->txt_ipdot(dot))
+                SetBackColor(d, usable ? kWhite : kSilver);
+        if (QFrame* f = w_->Picture1(g.frame))
+            SetBackColor(f, usable ? kWhite : kSilver);
+    }
+    void Boxes(int first, const Octets& boxes) const
+    {
+        for (int i = 0; i < 4; ++i)
+            w_->txt_ip(first + i)->setText(L1(boxes[size_t(i)]));
+    }
+    void Address(int first, const AddressField& field) const
+    {
+        Boxes(first, field.boxes);
+        Usable(first, field.known);
+    }
+    static void Text(QLineEdit* box, const TextField& field)
+    {
+        box->setText(L1(field.text));
+        SetUsable(box, field.known);
+    }
+    static void Choice(QComboBox* combo, const ChoiceField& field)
+    {
+        if (field.entries.empty())
+            return;  // not filled yet: the list keeps its load-time entries
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const std::string& e : field.entries)
+            combo->addItem(L1(e));
+        combo->setCurrentIndex(field.index);
+    }
+
+private:
+    frmOBWizard* w_;
+};
+
+Octets ReadBoxes(const frmOBWizard& w, int first)
+{
+    Octets o;
+    for (int i = 0; i < 4; ++i)
+        o[size_t(i)] = w.txt_ip(first + i)->text().toLatin1().toStdString();
+    return o;
+}
+
+void ReadChoice(const QComboBox* combo, ChoiceField* field)
+{
+    // Only a list that shows the field's entries speaks for it.
+    if (combo->count() == int(field->entries.size()))
+        field->index = combo->currentIndex();
+}
+
+}  // namespace
+
+SettingsContext frmOBWizard::Context()
+{
+    SettingsContext ctx;
+    ctx.options = options_;
+    // Called on the device thread: the text goes to the window's thread,
+    // which shows it while it waits for the work.
+    ctx.progress = [this](const std::string& text) {
+        const QString shown = DisplayLine(L1(text));
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                if (!settingsWorkRunning_)
+                    return;
+                lblProgress->setText(shown);
+                lblProgress->show();
+                emit progressShown(shown);
+            },
+            Qt::QueuedConnection);
+    };
+    return ctx;
+}
+
+void frmOBWizard::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
+{
+    settingsWorkRunning_ = true;
+    // Without an object the proxy answers every call with
+    // CV_COMMUNICATION_BROKEN and sends nothing.
+    device_.Run([&] { work(device_.HasObject() ? device_.object() : objCvCom()); });
+    settingsWorkRunning_ = false;
+    lblProgress->clear();
+    lblProgress->hide();
+}
+
+void frmOBWizard::ShowMessages(const std::vector<WizMessage>& messages)
+{
+    for (const WizMessage& m : messages)
+        MsgBox(m);
+}
+
+bool frmOBWizard::IsSecretBox(const QObject* o) const
+{
+    return o == Text2(2) || o == Text2(5) || o == txtWebproxyPassword;
+}
+
+// ------------------------------------------------------------------ reading
+
+int32_t frmOBWizard::PrepareConfigPages()
+{
+    Action action(this);
+    PreparedPages prepared;
+    const SettingsContext ctx = Context();
+    const WizardState s = state;  // the work reads its own copy
+    RunSettingsWork([&](ICCvComIf* com) { prepared = ::PrepareConfigPages(com, s, ctx); });
+    ShowMessages(prepared.messages);
+    const bool back = prepared.backToPage1;
+    ApplyPreparedPages(state, std::move(prepared));
+    if (back) {
+        ShowStep(kPageSelect, false);
+        return CV_COMMUNICATION_BROKEN;
+    }
+    ShowSettingsPages();
+    return 0;
+}
+
+// ------------------------------------------------------------------ showing
+
+void frmOBWizard::ShowSettingsPages()
+{
+    const SettingsView v(this);
+    const SettingsPages& p = state.pages;
+    // Filling boxes is no typing: their change handling stays out.
+    state.bSetFocus = false;
+
+    // Page 3.
+    v.Address(4, p.lan.ip);
+    v.Address(8, p.lan.netmask);
+    txtDeviceName(0)->setText(L1(p.lan.deviceName.text));
+    SetUsable(txtDeviceName(0), p.lan.deviceNameEditable);
+    SetBackColor(Picture1(8), p.lan.deviceNameEditable ? kWhite : kSilver);
+    Picture1(8)->setToolTip(L1(p.lan.deviceNameToolTip));
+
+    // Page 4.
+    SettingsView::Choice(cmbMode(0), p.wan.mode);
+    v.Boxes(12, p.wan.ip.boxes);
+    v.Boxes(16, p.wan.netmask.boxes);
+    v.Boxes(20, p.wan.gateway.boxes);
+    Text2(0)->setText(L1(p.wan.user.text));
+    Text2(1)->setText(L1(p.wan.password.text));
+    ShowWanControls();
+
+    // Page 11.
+    if (state.ProductKind == 2 || state.ProductKind == 4) {
+        v.Boxes(65, p.wan2.ip.boxes);
+        v.Boxes(69, p.wan2.netmask.boxes);
+        v.Boxes(73, p.wan2.gateway.boxes);
+        SettingsView::Choice(cmbMode(2), p.wan2.mode);
+        lbl_UserName_PIN->setText(QStringLiteral("SIM PIN Code:"));
+        lbl_Password_APN->setText(QStringLiteral("APN:"));
+        Text2(2)->setText(L1(p.wan2.pin.text));
+        Text2(3)->setText(L1(p.wan2.apn.text));
+        Text2(4)->setText(L1(p.wan2.ssid.text));
+        Text2(5)->setText(L1(p.wan2.key.text));
+        ShowWan2Controls();
+    }
+
+    // Page 5.
+    txtFLServerDNS->setText(L1(p.fl.server.hostName));
+    v.Boxes(0, p.fl.server.boxes);
+    lblFL->setText(DisplayText(L1(p.fl.status)));
+    ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state, state.FlByName));
+    ShowFerrylinkControls();
+
+    // Page 6.
+    txtHLDomainID->setText(L1(p.hl.token.text));
+    txtHLClientID->setText(L1(p.hl.clientId.text));
+    txtWebProxyAccount->setText(L1(p.hl.proxyAccount.text));
+    txtWebproxyPassword->setText(L1(p.hl.proxyPassword.text));
+    txtWebProxyDNS->setText(L1(p.hl.proxy.hostName));
+    v.Boxes(28, p.hl.proxy.boxes);
+    txtHLServerDNS->setText(L1(p.hl.server.hostName));
+    v.Boxes(24, p.hl.server.boxes);
+    ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state, state.ProxyByName));
+    ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state, state.HlByName));
+    ShowHarborlineControls();
+
+    // Page 8 (its DHCP list comes with the Ferrylink decision).
+    ShowAdvancedControls();
+    state.bSetFocus = true;
+    pagesRead_ = true;
+}
+
+void frmOBWizard::ShowWanControls()
+{
+    const SettingsView v(this);
+    const ModeControls c = WanPageControls(state.pages.wan);
+    for (int first : {12, 16, 20})
+        v.Usable(first, c.addresses);
+    SetUsable(Text2(0), c.pair);
+    SetUsable(Text2(1), c.pair);
+    SetUsable(cmbMode(0), c.list);
+}
+
+void frmOBWizard::ShowWan2Controls()
+{
+    const SettingsView v(this);
+    const Wan2Controls c = Wan2PageControls(state.pages.wan2, state.ProductKind);
+    for (int first : {65, 69, 73})
+        v.Usable(first, c.mode.addresses);
+    SetUsable(cmbMode(2), c.mode.list);
+    SetUsable(Text2(2), c.pin);
+    SetUsable(Text2(3), c.apn);
+    SetUsable(Text2(4), c.ssid);
+    SetUsable(Text2(5), c.key);
+}
+
+void frmOBWizard::ShowFerrylinkControls()
+{
+    const FlFrame f = FlFrameControls(state);
+    SetUsable(txtFLServerDNS, f.server);
+    SettingsView(this).Usable(0, f.server);
+    cmdIP_DNS_FL->setEnabled(f.server);
+    frmFL->setEnabled(f.frame);
+}
+
+void frmOBWizard::ShowHarborlineControls()
+{
+    const SettingsView v(this);
+    const HlFrame f = HlFrameControls(state);
+    SetUsable(txtHLServerDNS, f.server);
+    v.Usable(24, f.server);
+    cmdIP_DNS_HL->setEnabled(f.server);
+    SetUsable(txtHLDomainID, f.token);
+    SetUsable(txtHLClientID, f.clientId);
+    SetUsable(txtWebProxyDNS, f.proxy);
+    v.Usable(28, f.proxy);
+    cmdIP_DNS_WebProxy->setEnabled(f.proxy);
+    SetUsable(txtWebProxyAccount, f.proxyAccount);
+    SetUsable(txtWebproxyPassword, f.proxyPassword);
+    Frame6->setEnabled(f.frame);
+}
+
+void frmOBWizard::ShowAdvancedControls()
+{
+    const SettingsView v(this);
+    const AdvancedPage& a = state.pages.advanced;
+    const bool bSetFocus = state.bSetFocus;
+    state.bSetFocus = false;
+    v.Address(32, a.masterDns);
+    SettingsView::Text(txtDNSDomain, a.domain);
+    SettingsView::Text(txtDNSSubnet, a.subnet);
+    SettingsView::Choice(cmbDNSUseISP, a.useIsp);
+    SetUsable(cmbDNSUseISP, a.useIsp.known);
+    v.Address(36, a.primaryDns);
+    v.Address(40, a.secondaryDns);
+    SettingsView::Choice(cmbDNSAccess, a.access);
+    SetUsable(cmbDNSAccess, a.access.known);
+    SettingsView::Choice(cmbDNSProxy, a.proxy);
+    SetUsable(cmbDNSProxy, a.proxy.known);
+    SettingsView::Choice(cmbLANDHCP, a.dhcpOnLan);
+    if (!a.dhcpOnLan.entries.empty())
+        SetUsable(cmbLANDHCP, a.dhcpOnLan.known);
+    state.bSetFocus = bSetFocus;
+}
+
+void frmOBWizard::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
+{
+    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
+        : which == AddressEntry::Harborline                ? txtHLServerDNS
+                                                           : txtWebProxyDNS;
+    QPushButton* button = which == AddressEntry::Ferrylink ? cmdIP_DNS_FL
+        : which == AddressEntry::Harborline                ? cmdIP_DNS_HL
+                                                           : cmdIP_DNS_WebProxy;
+    QLabel* label = which == AddressEntry::Ferrylink ? lblFLAddress
+        : which == AddressEntry::Harborline          ? lblHLAddress
+                                                     : lblWebProxyAddress;
+    hostName->setVisible(view.hostNameVisible);
+    Picture1(GroupOf(view.firstBox).frame)->setVisible(view.boxesVisible);
+    SetTag(button, L1(view.buttonTag));
+    button->setText(L1(view.buttonCaption));
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Button,
+                 pal.color(view.buttonShadow ? QPalette::Dark : QPalette::Button));
+    button->setPalette(pal);
+    label->setText(L1(view.label));
+}
+
+// ------------------------------------------------------------------ clicks
+
+void frmOBWizard::cmbMode_Click(int index)
+{
+    // Before the pages are read the lists only hold their load-time entries.
+    if (!pagesRead_)
+        return;
+    if (index == 0) {
+        state.pages.wan.mode.index = cmbMode(0)->currentIndex();
+        ShowWanControls();
+    } else if (index == 2) {
+        state.pages.wan2.mode.index = cmbMode(2)->currentIndex();
+        ShowWan2Controls();
+    }
+}
+
+void frmOBWizard::cmdIP_DNS_Click(AddressEntry which)
+{
+    const AddressEntryView view = ToggleAddressEntry(state, which);
+    ShowAddressEntry(which, view);
+    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
+        : which == AddressEntry::Harborline                ? txtHLServerDNS
+                                                           : txtWebProxyDNS;
+    QLineEdit* focus = view.byName ? hostName : txt_ip(view.firstBox);
+    if (focus && focus->isEnabled())
+        focus->setFocus();
+}
+
+// ------------------------------------------------------------------ collecting
+
+bool frmOBWizard::CollectSettingsPages()
+{
+    SettingsPages& p = state.pages;
+    bool ok = true;
+    // A text that is not Latin-1 is refused with its message; the field
+    // keeps what it had.
+    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+        if (!ok)
+            return;
+        if (auto m = TextFromUtf8(box->text().toStdString(), what, into)) {
+            MsgBox(*m);
+            if (box->isVisible() && box->isEnabled())
+                box->setFocus();
+            ok = false;
+        }
+    };
+
+    p.lan.ip.boxes = ReadBoxes(*this, 4);
+    p.lan.netmask.boxes = ReadBoxes(*this, 8);
+    text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
+
+    ReadChoice(cmbMode(0), &p.wan.mode);
+    p.wan.ip.boxes = ReadBoxes(*this, 12);
+    p.wan.netmask.boxes = ReadBoxes(*this, 16);
+    p.wan.gateway.boxes = ReadBoxes(*this, 20);
+    text(Text2(0), "User Name", &p.wan.user.text);
+    text(Text2(1), "Password", &p.wan.password.text);
+
+    if (state.ProductKind == 2 || state.ProductKind == 4) {
+        ReadChoice(cmbMode(2), &p.wan2.mode);
+        text(Text2(2), "SIM PIN Code", &p.wan2.pin.text);
+        text(Text2(3), "APN", &p.wan2.apn.text);
+        text(Text2(4), "Wi-Fi SSID", &p.wan2.ssid.text);
+        text(Text2(5), "Wi-Fi Key", &p.wan2.key.text);
+    }
+
+    text(txtFLServerDNS, "Ferrylink Server", &p.fl.server.hostName);
+    p.fl.server.boxes = ReadBoxes(*this, 0);
+
+    text(txtHLDomainID, "Domain Token", &p.hl.token.text);
+    text(txtHLClientID, "Appliance Name", &p.hl.clientId.text);
+    text(txtWebProxyAccount, "Web-Proxy Account", &p.hl.proxyAccount.text);
+    text(txtWebproxyPassword, "Web-Proxy Password", &p.hl.proxyPassword.text);
+    text(txtWebProxyDNS, "Web-Proxy", &p.hl.proxy.hostName);
+    p.hl.proxy.boxes = ReadBoxes(*this, 28);
+    text(txtHLServerDNS, "Harborline Server", &p.hl.server.hostName);
+    p.hl.server.boxes = ReadBoxes(*this, 24);
+
+    AdvancedPage& a = p.advanced;
+    a.masterDns.boxes = ReadBoxes(*this, 32);
+    text(txtDNSDomain, "DNS Domain", &a.domain.text);
+    text(txtDNSSubnet, "DNS Subnet", &a.subnet.text);
+    ReadChoice(cmbDNSUseISP, &a.useIsp);
+    a.primaryDns.boxes = ReadBoxes(*this, 36);
+    a.secondaryDns.boxes = ReadBoxes(*this, 40);
+    ReadChoice(cmbDNSAccess, &a.access);
+    ReadChoice(cmbDNSProxy, &a.proxy);
+    ReadChoice(cmbLANDHCP, &a.dhcpOnLan);
+    return ok;
+}

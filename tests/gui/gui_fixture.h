@@ -28,6 +28,13 @@
 
 class GuiFake : public FakeCvCom {
 public:
+    // The settings pages' reads and writes succeed (LAN 10.0.0.1/24, WAN
+    // by DHCP, Ferrylink usable, every named parameter 0 or empty) while
+    // no parameter results are scripted; the settings tests script their
+    // own appliance.
+    bool healthy = true;
+    int32_t lanAddr = 0x0100000A;  // 10.0.0.1
+
     // Runs inside every call, on the caller's thread, with the method name.
     std::function<void(const char*)> during;
     // Method names in call order; "Release" for every release.
@@ -59,12 +66,80 @@ public:
     HRESULT CvComGetIntParm(int16_t s, int16_t i, uint8_t t, int32_t* d, int32_t* pRc) override
     {
         Note("CvComGetIntParm");
+        Healthy();
         return FakeCvCom::CvComGetIntParm(s, i, t, d, pRc);
     }
     HRESULT CvComGetStringParm(int16_t s, int16_t i, int32_t* n, uint8_t* d, int32_t* pRc) override
     {
         Note("CvComGetStringParm");
+        Healthy();
         return FakeCvCom::CvComGetStringParm(s, i, n, d, pRc);
+    }
+    HRESULT CvComSetIntParm(int16_t s, int16_t i, uint8_t t, int32_t d, int32_t* pRc) override
+    {
+        Note("CvComSetIntParm");
+        Healthy();
+        return FakeCvCom::CvComSetIntParm(s, i, t, d, pRc);
+    }
+    HRESULT CvComSetStringParm(int16_t s, int16_t i, int32_t n, uint8_t* d, int32_t* pRc) override
+    {
+        Note("CvComSetStringParm");
+        Healthy();
+        return FakeCvCom::CvComSetStringParm(s, i, n, d, pRc);
+    }
+    HRESULT CvComGetLanIpAddr(int32_t* addr, int32_t* mask, int32_t* pRc) override
+    {
+        Note("CvComGetLanIpAddr");
+        if (!healthy)
+            return FakeCvCom::CvComGetLanIpAddr(addr, mask, pRc);
+        *addr = lanAddr;
+        *mask = 0x00FFFFFF;  // 255.255.255.0
+        *pRc = 0;
+        return S_OK;
+    }
+    HRESULT CvComGetWanConfig(uint8_t* mode, int32_t* un, uint8_t* u, int32_t* pn, uint8_t* p,
+                              int32_t* a, int32_t* m, int32_t* g, int32_t* pRc) override
+    {
+        Note("CvComGetWanConfig");
+        if (!healthy)
+            return FakeCvCom::CvComGetWanConfig(mode, un, u, pn, p, a, m, g, pRc);
+        *mode = 1;
+        *a = *m = *g = 0;
+        *pRc = 0;
+        return S_OK;
+    }
+    HRESULT CvComGetFlConfig(uint8_t* current, uint8_t* capable, uint8_t* state, int32_t* n,
+                             uint8_t* server, int32_t* pRc) override
+    {
+        Note("CvComGetFlConfig");
+        if (!healthy)
+            return FakeCvCom::CvComGetFlConfig(current, capable, state, n, server, pRc);
+        *current = 1;
+        *capable = 1;
+        *state = 0;
+        *pRc = 0;
+        return S_OK;
+    }
+    HRESULT CvComSetLanIpAddr(int32_t a, int32_t m, int32_t* pRc) override
+    {
+        Note("CvComSetLanIpAddr");
+        return healthy ? Ok(pRc) : FakeCvCom::CvComSetLanIpAddr(a, m, pRc);
+    }
+    HRESULT CvComSetWanConfig(uint8_t mode, const char* u, const char* p, int32_t a, int32_t m,
+                              int32_t g, int32_t* pRc) override
+    {
+        Note("CvComSetWanConfig");
+        return healthy ? Ok(pRc) : FakeCvCom::CvComSetWanConfig(mode, u, p, a, m, g, pRc);
+    }
+    HRESULT CvComSetFlConfig(uint8_t mode, uint8_t state, const char* server, int32_t* pRc) override
+    {
+        Note("CvComSetFlConfig");
+        return healthy ? Ok(pRc) : FakeCvCom::CvComSetFlConfig(mode, state, server, pRc);
+    }
+    HRESULT CvComReboot(int32_t* pRc) override
+    {
+        Note("CvComReboot");
+        return healthy ? Ok(pRc) : FakeCvCom::CvComReboot(pRc);
     }
 
     size_t Count(const std::string& method) const
@@ -76,6 +151,16 @@ public:
     }
 
 private:
+    void Healthy()
+    {
+        if (healthy && parmResults.empty())
+            parmResults.push_back(0);
+    }
+    static HRESULT Ok(int32_t* pRc)
+    {
+        *pRc = 0;
+        return S_OK;
+    }
     void Note(const char* method)
     {
         {

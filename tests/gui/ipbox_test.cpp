@@ -92,6 +92,7 @@ private slots:
         QCOMPARE(w->txt_ip(8)->selectedText(), QStringLiteral("42 "));
 
         // Leaving an empty box marks it "False" and keeps its colour.
+        w->txt_ip(9)->clear();
         w->txt_ip(9)->setFocus();
         SetTag(w->txt_ip(9), QStringLiteral("True"));
         w->txtDeviceName(0)->setFocus();

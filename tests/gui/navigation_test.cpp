@@ -76,10 +76,11 @@ private slots:
                 Seams seams;
                 auto w = WizardWith(seams, c.product);
                 Next(*w);  // chooses the appliance: the kind is set
-                w->ShowStep(from, false);
-                // Page 8's Back checks the DNS boxes its reading fills.
-                for (int i = 32; i <= 43; ++i)
-                    w->txt_ip(i)->setText(QStringLiteral("8"));
+                // Page 8 is entered by its link, which reads it.
+                if (from == 8)
+                    w->lblAdvanced_Click();
+                else
+                    w->ShowStep(from, false);
                 Back(*w);
                 QVERIFY2(ShownPage(*w) == to,
                          qPrintable(QStringLiteral("%1: back from %2").arg(c.kind).arg(from)));
@@ -209,6 +210,7 @@ private slots:
 
         // Page 4: static mode checks boxes 12..23; DHCP does not.
         w->cmbMode(0)->setCurrentIndex(0);
+        w->txt_ip(12)->clear();
         Next(*w);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
         QCOMPARE(QApplication::focusWidget(), w->txt_ip(12));
@@ -384,12 +386,12 @@ private slots:
         w->state.bSaveAfterPwChange = true;
         w->ShowStep(1, false);
         w->List1->setCurrentRow(1);
+        seams.fake.lanAddr = 0x0105A8C0;  // 192.168.5.1: the second appliance's own
         Next(*w);
         QCOMPARE(w->state.ProductKind, 0);
         QCOMPARE(w->txtDeviceName(0)->text(), QString());
         QVERIFY(frmOBWizard::OwnEnabled(w->txtDeviceName(0)));
-        QCOMPARE(w->txt_ip(4)->text(), QString());
-        QCOMPARE(Tag(w->txt_ip(4)), QStringLiteral("False"));
+        QCOMPARE(w->txt_ip(4)->text(), QStringLiteral("192"));
         QCOMPARE(w->Text2(2)->text(), QString());
         QCOMPARE(w->cmbMode(0)->currentText(), QStringLiteral("DHCP"));
         QVERIFY(!w->chkNoPasswordChange->isChecked());

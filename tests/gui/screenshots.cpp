@@ -1,13 +1,14 @@
-// setwright_screenshots: renders every page of the wizard, and its two
-// dialogs, into PNG files, against scripted appliances (no network).
+// setwright_screenshots: renders every page of the wizard for each product
+// kind, filled from a scripted appliance, and its two dialogs, into PNG
+// files (no network).
 //
 //   setwright_screenshots OUTDIR
 //
 // scripts/screenshots runs it on the offscreen platform.
-#include "fake_cvcom.h"
 #include "frmAbout.h"
 #include "frmNeedReboot.h"
 #include "frmOBWizard.h"
+#include "settings_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,11 +32,41 @@ bool Save(QWidget* w, const QDir& dir, const QString& name)
     return true;
 }
 
-void Fill(frmOBWizard& w, int first, const char* const (&octets)[4])
-{
-    for (int i = 0; i < 4; ++i)
-        w.txt_ip(first + i)->setText(QString::fromLatin1(octets[i]));
-}
+struct Listed {
+    uint8_t last;
+    const char* product;
+    const char* firmware;
+    const char* name;
+};
+// One appliance of each kind, and one marked "reboot to access".
+constexpr Listed kListed[] = {
+    {1, "Corvane 5x", "4.2.1", "Office"},
+    {2, "VEL7K-4G Router", "7.4.2 build 881", "Depot"},
+    {3, "Fieldbeacon 5LW-2", "10.2", "mast-north"},
+    {4, "Harborline Edge 30", "3.1.0", ""},
+    {5, "Corvane 5x", "4.2.1", "reboot to access"},
+};
+
+// The scripted appliance, listed as the appliances above.
+class ListedAppliance : public ScriptedAppliance {
+public:
+    HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* macs, uint8_t* products,
+                                  uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
+    {
+        int32_t n = 0;
+        for (const Listed& l : kListed) {
+            const uint8_t mac[6] = {0x02, 0x43, 0x56, 0x00, 0x00, l.last};
+            std::memcpy(macs + 6 * n, mac, 6);
+            std::memcpy(products + 100 * n, l.product, std::strlen(l.product));
+            std::memcpy(firmwares + 100 * n, l.firmware, std::strlen(l.firmware));
+            std::memcpy(names + 100 * n, l.name, std::strlen(l.name));
+            ++n;
+        }
+        *pCount = n;
+        *pRc = 0;
+        return S_OK;
+    }
+};
 
 }  // namespace
 
@@ -51,17 +83,11 @@ int main(int argc, char** argv)
         return 74;
     }
 
-    FakeCvCom fake;
-    fake.password = "tulip";
-    fake.devices = {
-        {{0x02, 0x43, 0x56, 0x00, 0x00, 0x01}, "VEL7K-4G Router", "7.4.2 build 881", "Office"},
-        {{0x02, 0x43, 0x56, 0x00, 0x00, 0x02}, "Harborline Edge 30", "3.1.0", ""},
-        {{0x02, 0x43, 0x56, 0x00, 0x00, 0x03}, "Fieldbeacon 5LW-2", "10.2", "mast-north"},
-        {{0x02, 0x43, 0x56, 0x00, 0x00, 0x04}, "Corvane 5x", "4.2.1", "reboot to access"},
-    };
+    ListedAppliance appliance;
+    FillAppliance(appliance);
     WizardSeams seams = WizardSeams::Defaults();
     seams.createObject = [&](ICCvComIf** object) {
-        *object = &fake;
+        *object = &appliance;
         return S_OK;
     };
     seams.msgBox = [](QWidget*, const WizMessage& m) {
@@ -74,27 +100,38 @@ int main(int argc, char** argv)
     w.Form_Load();
     bool ok = Save(&w, dir, QStringLiteral("page1"));
 
-    // The first appliance (kind 2) visits 3, 4, 11, 5, 6, 7 and 9.
-    w.List1->setCurrentRow(0);
-    w.cmdNav_Click(3);
-    Fill(w, 4, {"10", "0", "0", "1"});
-    Fill(w, 8, {"255", "255", "255", "0"});
-    w.txtDeviceName(0)->setText(QStringLiteral("Office"));
-    const int sequence[] = {3, 4, 11, 5, 6, 7};
-    for (int page : sequence) {
-        if (w.state.iStep != page) {
-            std::fprintf(stderr, "setwright_screenshots: on page %d, not %d\n", w.state.iStep,
-                         page);
-            return 1;
-        }
-        ok = Save(&w, dir, QStringLiteral("page%1").arg(page)) && ok;
+    // Each kind's pages, Next after Next, as the appliance filled them.
+    const struct {
+        int kind;
+        std::vector<int> pages;
+    } kinds[] = {
+        {0, {3, 4, 5, 6, 7}},
+        {2, {3, 4, 11, 5, 6, 7}},
+        {4, {3, 4, 11, 6, 7}},
+        {5, {4, 6, 7}},
+    };
+    int row = 0;
+    for (const auto& k : kinds) {
+        appliance.password = "tulip";  // Finish replaced it
+        w.ShowStep(1, false);
+        w.List1->setCurrentRow(row++);
         w.cmdNav_Click(3);
+        for (int page : k.pages) {
+            if (w.state.iStep != page || w.state.ProductKind != k.kind) {
+                std::fprintf(stderr, "setwright_screenshots: kind %d on page %d, not %d\n",
+                             w.state.ProductKind, w.state.iStep, page);
+                return 1;
+            }
+            ok = Save(&w, dir, QStringLiteral("kind%1-page%2").arg(k.kind).arg(page)) && ok;
+            w.cmdNav_Click(3);
+        }
+        ok = Save(&w, dir, QStringLiteral("kind%1-page9").arg(k.kind)) && ok;
+        if (k.kind != 5) {
+            w.ShowStep(3, false);
+            w.lblAdvanced_Click();
+            ok = Save(&w, dir, QStringLiteral("kind%1-page8").arg(k.kind)) && ok;
+        }
     }
-    ok = Save(&w, dir, QStringLiteral("page9")) && ok;
-
-    w.ShowStep(3, false);
-    w.lblAdvanced_Click();
-    ok = Save(&w, dir, QStringLiteral("page8")) && ok;
     w.ShowStep(2, true);
     ok = Save(&w, dir, QStringLiteral("page2")) && ok;
 

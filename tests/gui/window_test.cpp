@@ -368,6 +368,7 @@ private slots:
 
         // On page 3 from an address box: Next runs its address check.
         w->ShowStep(3, false);
+        w->txt_ip(4)->clear();
         seams.boxes.clear();
         w->txt_ip(5)->setFocus();
         QTest::keyClick(w->txt_ip(5), Qt::Key_Enter);

@@ -13,3 +13,20 @@ if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvla
   cv_target_warnings(lab_setwright)
   cv_lab_test(NAME lab_setwright SHAPE one-lan TIMEOUT 300 COMMAND $<TARGET_FILE:lab_setwright>)
 endif()
+
+# The settings pages end to end: one simulator with an appliance per case.
+if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvlabsupport)
+  find_package(nlohmann_json REQUIRED)
+  add_executable(lab_setwright_settings setwright/settings_lab_test.cpp)
+  set_target_properties(lab_setwright_settings PROPERTIES AUTOMOC ON)
+  target_link_libraries(lab_setwright_settings PRIVATE setwright_ui cvlabsupport Qt6::Test
+    nlohmann_json::nlohmann_json)
+  target_compile_definitions(lab_setwright_settings PRIVATE
+    CVAPPLIANCE_PATH="$<TARGET_FILE:cvappliance>"
+    CVCOMIF_PATH="$<TARGET_FILE:CvComIf>"
+    CVREGSVR_PATH="$<TARGET_FILE:cvregsvr>")
+  add_dependencies(lab_setwright_settings CvComIf cvregsvr cvappliance)
+  cv_target_warnings(lab_setwright_settings)
+  cv_lab_test(NAME lab_setwright_settings SHAPE one-lan TIMEOUT 600
+    COMMAND $<TARGET_FILE:lab_setwright_settings>)
+endif()

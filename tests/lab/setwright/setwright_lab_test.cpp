@@ -118,9 +118,8 @@ private slots:
         QVERIFY(seams.boxes.empty());
 
         // Start over: the factory password no longer works, the changed one
-        // does, through the password page.
-        for (int first : {32, 36, 40})
-            Fill(*w, first, {"10", "0", "0", "2"});
+        // does, through the password page. Page 8 shows what it read, so
+        // Back asks nothing.
         w->cmdNav_Click(2);
         QCOMPARE(Shown(*w), 3);
         w->cmdNav_Click(2);

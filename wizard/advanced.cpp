@@ -1,0 +1,86 @@
+// Page 8, Advanced options: entering it from page 3, Apply, Back with the
+// save question, and the factory reset. What is read and written, the
+// snapshot rule and the messages are the page logic's
+// (logic/advanced_page.h).
+#include "frmOBWizard.h"
+
+#include "logic/advanced_page.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+}  // namespace
+
+void frmOBWizard::lblAdvanced_Click()
+{
+    Action action(this);
+    if (const auto check = AddressCheckFor(state, kPageLan, NavButton::AdvancedLink, 0))
+        if (!CheckAddresses(*check))
+            return;
+    AdvancedPage page = state.pages.advanced;
+    const SettingsContext ctx = Context();
+    RunSettingsWork([&](ICCvComIf* com) { EnterAdvancedPage(com, ctx, &page); });
+    state.pages.advanced = std::move(page);
+    ShowAdvancedControls();
+    (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
+    const AdvancedCaptions c = AdvancedPageCaptions(state);
+    Label1->setText(DisplayText(L1(c.Label1)));
+    Frame4->setTitle(DisplayLine(L1(c.Frame4)));
+    Frame1(1)->setTitle(DisplayLine(L1(c.Frame1_1)));
+    ShowStep(kPageAdvanced, false);
+}
+
+void frmOBWizard::AdvancedApply()
+{
+    Action action(this);
+    if (!CollectSettingsPages())
+        return;
+    state.bAdvanced = true;
+    const SettingsContext ctx = Context();
+    AdvancedWrite w;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
+    ShowMessages(w.messages);
+    if (w.ok)
+        (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
+}
+
+bool frmOBWizard::AdvancedBack()
+{
+    Action action(this);
+    if (!CollectSettingsPages())
+        return false;
+    const DnsSnapshot before = state.pages.dnsSnapshot;
+    if (!DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced))
+        return true;
+    if (MsgBox(DnsChangedQuestion()) != MsgAnswer::Yes)
+        return true;
+    state.bAdvanced = true;
+    const SettingsContext ctx = Context();
+    AdvancedWrite w;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
+    ShowMessages(w.messages);
+    if (w.ok)
+        return true;
+    // Still changed: a second Back asks again.
+    state.pages.dnsSnapshot = before;
+    return false;
+}
+
+void frmOBWizard::FactoryReset()
+{
+    Action action(this);
+    if (MsgBox(FactoryResetQuestion()) != MsgAnswer::Ok)
+        return;
+    const SettingsContext ctx = Context();
+    FactoryResetResult r;
+    RunSettingsWork([&](ICCvComIf* com) { r = ::FactoryReset(com, ctx); });
+    MsgBox(r.message);
+    if (r.reset)
+        ShowStep(kPageSelect, false);
+}

@@ -1,0 +1,87 @@
+// Saving: Finish (Next on page 7), the short Save/Reboot sequence, the
+// reboot page and the clipboard summary. The sequences, their stop rules
+// and texts are the page logic's (logic/save.h, logic/summary.h); this
+// file collects the pages, runs them and shows what they report.
+#include "frmOBWizard.h"
+
+#include "logic/login.h"
+#include "logic/summary.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+void SetPointSize(QLabel* label, double size)
+{
+    QFont f = label->font();
+    f.setPointSizeF(size);
+    label->setFont(f);
+}
+
+}  // namespace
+
+int32_t frmOBWizard::SaveSequence()
+{
+    Action action(this);
+    if (!CollectSettingsPages())
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    const SettingsContext ctx = Context();
+    const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+    const bool preserve = chkNoPasswordChange->isChecked();
+    SaveResult r;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { r = RunFinish(com, s, ctx, setup, preserve); });
+    ApplySaveResult(state, r);
+    lastReboot_ = r.reboot;
+    ShowMessages(r.messages);
+    return r.rc;
+}
+
+int frmOBWizard::SaveLanAndReboot()
+{
+    Action action(this);
+    if (!CollectSettingsPages())
+        return 0;
+    const SettingsContext ctx = Context();
+    SaveResult r;
+    const WizardState s = state;
+    RunSettingsWork([&](ICCvComIf* com) { r = RunSaveLanAndReboot(com, s, ctx); });
+    ApplySaveResult(state, r);
+    lastReboot_ = r.reboot;
+    ShowMessages(r.messages);
+    return r.nextPage;
+}
+
+void frmOBWizard::ShowRebootPage(int fromPage)
+{
+    const RebootPageTexts t = RebootPageSetup(state, fromPage, options_.sMasterPw, lastReboot_);
+    lblStep(5)->setText(DisplayLine(L1(t.title)));
+    Label10->setText(DisplayText(L1(t.Label10)));
+    QFont u = Label10->font();
+    u.setUnderline(t.label10Underlined);
+    Label10->setFont(u);
+    Label10->setVisible(t.label10Visible);
+    chkSaveSettings->setText(DisplayText(L1(t.chkSaveSettings)));
+    SetPointSize(chkSaveSettings, t.chkSaveSettingsFontSize);
+    Label5(0)->setText(DisplayLine(L1(t.Label5_0)));
+    SetPointSize(Label5(0), t.label5FontSize);
+    Label5(0)->setVisible(t.label5Visible);
+    Label8->setText(DisplayText(L1(t.Label8)));
+    SetPointSize(Label8, t.label8FontSize);
+    Label8->setVisible(t.label8Visible);
+    lblMarkThis->setVisible(t.markVisible);
+}
+
+void frmOBWizard::CopySettingsToClipboard()
+{
+    if (!CollectSettingsPages())
+        return;
+    ClearOwnClipboard();
+    const std::string mac = txtSelectedAppliance->text().toLatin1().toStdString();
+    PutOnClipboard(L1(SettingsSummary(state, mac)));
+    SetForeColor(lblCopyToClipBoard, QColor(0, 0, 0));
+}
