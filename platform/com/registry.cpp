@@ -271,13 +271,6 @@ std::string RegistryFormat(const RegKey& root)
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-HRESULT RegistryLoadFile(const std::string& path, RegKey* root, std::string* error)
-{
-    if (!root)
-        return E_POINTER;
-    return LoadFile(path, root, error);
-}
-
 void RegistryMerge(RegKey* into, const RegKey& over)
 {
     if (over.hasDefault) {

@@ -77,9 +77,6 @@ RegScope RegistryTarget();
 // The reason for each refused file is in *error when given, file first
 // ("/etc/cvcom/registry.json: line 3, column 5: ..."), joined by "; ".
 [[nodiscard]] HRESULT RegistryLoad(RegKey* root, std::string* error = nullptr);
-// One file alone: S_OK (also when missing) or REGDB_E_READREGDB.
-[[nodiscard]] HRESULT RegistryLoadFile(const std::string& path, RegKey* root,
-                                       std::string* error = nullptr);
 // Lays `over` onto `*into`: keys of both, and `over`'s default and named
 // values where both have one (the user's tree over the system's).
 void RegistryMerge(RegKey* into, const RegKey& over);
