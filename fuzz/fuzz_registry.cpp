@@ -61,7 +61,8 @@ void Search(const RegKey& root)
 }
 
 // A private registry file for the whole run (the runtime reads
-// CVCOM_REGISTRY on every load), removed at exit.
+// CVCOM_REGISTRY on every load), removed at exit; the system-wide file is
+// one that never exists, so the machine's registrations stay out.
 struct PrivateFile {
     std::string dir;
     std::string path;
@@ -72,6 +73,7 @@ struct PrivateFile {
         dir = pattern;
         path = dir + "/registry.json";
         ::setenv("CVCOM_REGISTRY", path.c_str(), 1);
+        ::setenv("CVCOM_SYSTEM_REGISTRY", (dir + "/no-system.json").c_str(), 1);
     }
     ~PrivateFile()
     {

@@ -1,9 +1,11 @@
 // cvregsvr: registers or unregisters an in-process server library by
 // calling its DllRegisterServer or DllUnregisterServer, as regsvr32 does.
 //
-//   cvregsvr [-u] [-s] PATH
-//     -u  unregister instead of register
-//     -s  silent: no message on success or failure, the exit code only
+//   cvregsvr [-u] [-s] [--system] PATH
+//     -u        unregister instead of register
+//     -s        silent: no message on success or failure, the exit code only
+//     --system  the system-wide registry instead of the user's (root's job:
+//               a package registers its server there when installed)
 //
 // Exit codes: 0 success; 1 usage; 2 the library does not load; 3 it lacks
 // the entry point; 4 the entry point failed (its HRESULT is printed).
@@ -20,13 +22,22 @@ namespace {
 
 enum Exit { kOk = 0, kUsage = 1, kNoLoad = 2, kNoEntry = 3, kFailed = 4 };
 
-void Usage()
+void Usage(FILE* to)
 {
-    std::fprintf(stderr,
-                 "usage: cvregsvr [-u] [-s] PATH\n"
-                 "  registers the in-process server library PATH in the per-user registry\n"
-                 "  -u  unregister it instead\n"
-                 "  -s  silent: report through the exit code only\n");
+    std::fprintf(to,
+                 "Usage: cvregsvr [-u] [-s] [--system] PATH\n"
+                 "Registers the in-process server library PATH in the per-user registry.\n"
+                 "\n"
+                 "  -u          unregister it instead\n"
+                 "  -s          silent: report through the exit code only\n"
+                 "  --system    the system-wide registry (%s), which every user's\n"
+                 "              registry is merged over; needs the right to write there\n"
+                 "  -h, --help  show this help\n"
+                 "  --version   show the version\n"
+                 "\n"
+                 "Exit status: 0 success, 1 usage, 2 the library does not load, 3 it has\n"
+                 "no registration entry point, 4 the entry point failed.\n",
+                 SystemRegistryPath().c_str());
 }
 
 // The registry needs the library's full path (it becomes InprocServer32).
@@ -44,27 +55,36 @@ std::string FullPath(const char* path)
 
 int main(int argc, char** argv)
 {
-    bool unregister = false, silent = false;
+    bool unregister = false, silent = false, system = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-u") == 0)
             unregister = true;
         else if (std::strcmp(argv[i], "-s") == 0)
             silent = true;
+        else if (std::strcmp(argv[i], "--system") == 0)
+            system = true;
         else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            Usage();
+            Usage(stdout);
+            return kOk;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("cvregsvr %s\n", CV_VERSION);
             return kOk;
         } else if (argv[i][0] == '-' || path) {
-            Usage();
+            Usage(stderr);
             return kUsage;
         } else {
             path = argv[i];
         }
     }
     if (!path) {
-        Usage();
+        Usage(stderr);
         return kUsage;
     }
+    // The server's DllRegisterServer writes through the runtime, which
+    // writes where this process asks.
+    if (system)
+        RegistrySetTarget(RegScope::System);
     std::string full = FullPath(path);
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
@@ -92,6 +112,6 @@ int main(int argc, char** argv)
     }
     if (!silent)
         std::printf("%s in %s succeeded (registry %s).\n", entry, full.c_str(),
-                    RegistryPath().c_str());
+                    RegistryPath(RegistryTarget()).c_str());
     return kOk;
 }

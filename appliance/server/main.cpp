@@ -140,6 +140,8 @@ int main(int argc, char** argv)
                "\nConfiguration file, control commands and the request log: docs/appliance.md.\n"
                "Control a running simulator: cvappliance ctl --control PATH fault mac=all drop=2");
     app.set_help_flag("-h,--help", "Show this help and exit");
+    app.set_version_flag("--version", std::string("cvappliance ") + CV_VERSION,
+                         "Show the version and exit");
 
     std::string configPath;
     std::vector<std::string> presetNames;

@@ -115,7 +115,7 @@ HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid)
     std::string path = std::string(progId) + "\\CLSID";
     std::string text;
     if (std::string(progId).find('\\') != std::string::npos || !RegGetValue(root, path, "", &text))
-        return CO_E_CLASSSTRING;
+        return hr == S_FALSE ? REGDB_E_READREGDB : CO_E_CLASSSTRING;
     return GuidFromString(text, clsid) ? S_OK : CO_E_CLASSSTRING;
 }
 
@@ -143,7 +143,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void*, REFIID riid, void*
     std::string path;
     if (!RegGetValue(root, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32", "", &path) ||
         path.empty())
-        return REGDB_E_CLASSNOTREG;
+        return hr == S_FALSE ? REGDB_E_READREGDB : REGDB_E_CLASSNOTREG;
     return GetFromServer(path, clsid, riid, ppv);
 }
 

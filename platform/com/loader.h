@@ -19,11 +19,14 @@ HRESULT CoInitialize(void* reserved);
 void CoUninitialize();
 
 // HKCR\<progId>\CLSID. CO_E_CLASSSTRING for an unknown ProgID or a bad
-// class-id text; REGDB_E_READREGDB when the registry cannot be read.
+// class-id text; REGDB_E_READREGDB when the registry cannot be read, and
+// also when the ProgID is not found while one of its files was refused
+// (registry.h): the entry may be in that file.
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
 HRESULT CLSIDFromProgIDA(const char* progId, CLSID* clsid);  // Latin-1 ProgID
 
-// REGDB_E_CLASSNOTREG when the class has no InprocServer32 entry;
+// REGDB_E_CLASSNOTREG when the class has no InprocServer32 entry
+// (REGDB_E_READREGDB when a registry file was refused, as above);
 // CO_E_DLLNOTFOUND when the library does not load; CO_E_ERRORINDLL when it
 // has no DllGetClassObject; otherwise DllGetClassObject's answer.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, void* serverInfo, REFIID riid, void** ppv);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,9 +95,12 @@ bool KeyFromJson(const json& j, RegKey* key, const std::string& path, int depth,
     return true;
 }
 
-HRESULT LoadFile(const std::string& path, RegKey* root, std::string* error)
+// *found (when given) tells whether there was a file to read.
+HRESULT LoadFile(const std::string& path, RegKey* root, std::string* error, bool* found = nullptr)
 {
     *root = RegKey{};
+    if (found)
+        *found = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (errno == ENOENT)
@@ -105,6 +109,8 @@ HRESULT LoadFile(const std::string& path, RegKey* root, std::string* error)
             *error = path + ": " + std::strerror(errno);
         return REGDB_E_READREGDB;
     }
+    if (found)
+        *found = true;
     std::stringstream text;
     text << in.rdbuf();
     std::string why;
@@ -129,7 +135,7 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-HRESULT SaveFile(const std::string& path, const RegKey& root)
+HRESULT SaveFile(const std::string& path, const RegKey& root, mode_t mode)
 {
     std::string text;
     try {
@@ -138,9 +144,11 @@ HRESULT SaveFile(const std::string& path, const RegKey& root)
         return REGDB_E_WRITEREGDB;  // out of memory
     }
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return REGDB_E_WRITEREGDB;
+    // The umask must not take the readers' bits off the system's file.
+    ::fchmod(fd, mode);
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -159,15 +167,29 @@ HRESULT SaveFile(const std::string& path, const RegKey& root)
 }
 
 // mkdir -p of the folders above `path`.
-bool MakeParents(const std::string& path)
+bool MakeParents(const std::string& path, mode_t mode)
 {
     for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
         std::string dir = path.substr(0, pos);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(dir.c_str(), mode) == 0)
+            ::chmod(dir.c_str(), mode);  // whatever the umask took off
+        else if (errno != EEXIST)
             return false;
     }
     return true;
 }
+
+bool HoldsAValue(const RegKey& key)
+{
+    if (key.hasDefault || !key.values.empty())
+        return true;
+    for (const auto& [name, sub] : key.subkeys)
+        if (HoldsAValue(sub))
+            return true;
+    return false;
+}
+
+std::atomic<RegScope> g_target{RegScope::User};
 
 std::string_view FirstPart(std::string_view path, std::string_view* rest)
 {
@@ -181,6 +203,22 @@ std::string_view FirstPart(std::string_view path, std::string_view* rest)
 }
 
 }  // namespace
+
+std::string SystemRegistryPath()
+{
+    if (const char* p = std::getenv("CVCOM_SYSTEM_REGISTRY"); p && *p)
+        return p;
+    return CV_SYSCONFDIR "/cvcom/registry.json";
+}
+
+std::string RegistryPath(RegScope scope)
+{
+    return scope == RegScope::System ? SystemRegistryPath() : RegistryPath();
+}
+
+void RegistrySetTarget(RegScope scope) { g_target.store(scope); }
+
+RegScope RegistryTarget() { return g_target.load(); }
 
 std::string RegistryPath()
 {
@@ -233,23 +271,63 @@ std::string RegistryFormat(const RegKey& root)
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+void RegistryMerge(RegKey* into, const RegKey& over)
+{
+    if (over.hasDefault) {
+        into->hasDefault = true;
+        into->defaultValue = over.defaultValue;
+    }
+    for (const auto& [name, value] : over.values)
+        into->values[name] = value;
+    for (const auto& [name, sub] : over.subkeys)
+        RegistryMerge(&into->subkeys[name], sub);
+}
+
 HRESULT RegistryLoad(RegKey* root, std::string* error)
 {
     if (!root)
         return E_POINTER;
-    std::string path = RegistryPath();
-    if (path.empty()) {
+    *root = RegKey{};
+    std::string why;
+    auto note = [&](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
+    int refused = 0, read = 0;
+    auto load = [&](const std::string& path, RegKey* tree) {
+        std::string reason;
+        bool found = false;
+        if (FAILED(LoadFile(path, tree, &reason, &found))) {
+            ++refused;
+            note(reason);
+        } else if (found) {
+            ++read;
+        }
+    };
+    RegKey system, user;
+    load(SystemRegistryPath(), &system);
+    // No user path (a service without HOME): the machine's classes alone.
+    if (const std::string userPath = RegistryPath(); !userPath.empty())
+        load(userPath, &user);
+
+    if (refused > 0 && read == 0) {
         if (error)
-            *error = "no registry file: neither CVCOM_REGISTRY, XDG_DATA_HOME nor HOME is set";
+            *error = std::move(why);
         return REGDB_E_READREGDB;
     }
-    return LoadFile(path, root, error);
+    *root = std::move(system);
+    RegistryMerge(root, user);
+    if (refused > 0) {
+        if (error)
+            *error = std::move(why);
+        return S_FALSE;
+    }
+    return S_OK;
 }
 
 HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change)
 {
-    std::string path = RegistryPath();
-    if (path.empty() || !MakeParents(path))
+    const bool system = RegistryTarget() == RegScope::System;
+    const std::string path = RegistryPath(RegistryTarget());
+    const mode_t fileMode = system ? 0644 : 0600;
+    if (path.empty() || !MakeParents(path, system ? 0755 : 0700))
         return REGDB_E_WRITEREGDB;
     std::string lockPath = path + ".lock";
     int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -268,7 +346,13 @@ HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change)
     if (SUCCEEDED(hr)) {
         hr = change(root);
         if (SUCCEEDED(hr)) {
-            HRESULT saved = SaveFile(path, root);
+            HRESULT saved = S_OK;
+            if (system && !HoldsAValue(root)) {
+                if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+                    saved = REGDB_E_WRITEREGDB;
+            } else {
+                saved = SaveFile(path, root, fileMode);
+            }
             if (FAILED(saved))
                 hr = saved;
         }

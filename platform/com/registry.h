@@ -1,18 +1,31 @@
-// The per-user registry: the HKEY_CLASSES_ROOT tree of keys, each with an
-// optional default string value and named string values. Key and value
-// names compare without regard to ASCII case, as the system registry does.
+// The registry: the HKEY_CLASSES_ROOT tree of keys, each with an optional
+// default string value and named string values. Key and value names compare
+// without regard to ASCII case, as the system registry does.
 //
-// Storage: one JSON file per user, $CVCOM_REGISTRY when set, else
-// $XDG_DATA_HOME/cvcom/registry.json, else ~/.local/share/cvcom/registry.json.
-// A missing file is an empty tree. Readers load the file without a lock:
+// Two files make up the tree, as COM merges the machine's classes with the
+// user's: the system-wide file (written by root when a package registers a
+// server) and the per-user file. Readers see the merge: keys of both, and
+// where both set the same value, the user's. A writer changes one of them:
+// the user's unless the process asked for the system's (RegistrySetTarget),
+// as a registration tool does for an installer.
+//
+// Storage: the user's file is $CVCOM_REGISTRY when set, else
+// $XDG_DATA_HOME/cvcom/registry.json, else ~/.local/share/cvcom/registry.json;
+// the system's is $CVCOM_SYSTEM_REGISTRY when set, else
+// <sysconfdir>/cvcom/registry.json of the install prefix (/etc for /usr).
+// A missing file is an empty tree. Readers load a file without a lock:
 // writers never change it in place. A writer takes an exclusive flock on the
 // side file "<path>.lock", loads, changes the tree, writes "<path>.tmp.<pid>",
 // fsyncs it and renames it over the file, so readers see the old or the new
-// tree and concurrent writers never lose each other's changes.
+// tree and concurrent writers never lose each other's changes. The user's
+// file is private to its user (0600); the system's is readable by all
+// (0644). A system file left without a single value is removed instead of
+// written, so that unregistering the last server leaves no file behind.
 //
-// The file is the user's to edit, so a reader trusts nothing in it: a file
-// that is not the format below is refused whole (REGDB_E_READREGDB, with the
-// reason when asked), never half loaded.
+// The files are their owners' to edit, so a reader trusts nothing in them: a
+// file that is not the format below is refused whole (REGDB_E_READREGDB,
+// with the reason when asked), never half loaded; the other file is still
+// read.
 //   {"format": 1, "HKEY_CLASSES_ROOT": <key>}
 //   <key> = {"default": "text"?, "values": {name: "text"}?, "keys": {name: <key>}?}
 // Keys nest at most kRegMaxDepth deep (the system registry's limit), so
@@ -41,14 +54,32 @@ struct RegKey {
 
 inline constexpr int kRegMaxDepth = 512;
 
-// The file the registry lives in (see above); empty when neither the
-// variables nor HOME give one.
-std::string RegistryPath();
+enum class RegScope { User, System };
 
-// Loads the whole tree. S_OK (also for a missing file); REGDB_E_READREGDB
-// when the file cannot be read or is not a registry file, with the reason in
-// *error when given ("registry.json: line 3, column 5: ...").
+// The user's file (see above); empty when neither the variables nor HOME
+// give one.
+std::string RegistryPath();
+// The system-wide file (see above).
+std::string SystemRegistryPath();
+std::string RegistryPath(RegScope scope);
+
+// The file RegistryUpdate changes in this process: RegScope::User unless set
+// otherwise. Process-wide, like COM's redirection of HKEY_CLASSES_ROOT: a
+// server's DllRegisterServer writes wherever its registration tool chose.
+void RegistrySetTarget(RegScope scope);
+RegScope RegistryTarget();
+
+// Loads the merged tree (see above).
+//   S_OK              every file there is was read (missing files are empty)
+//   S_FALSE           one file was refused, the other read: *root holds it
+//   REGDB_E_READREGDB every file that is there was refused
+// Without a user path (no HOME: a service) the system's file stands alone.
+// The reason for each refused file is in *error when given, file first
+// ("/etc/cvcom/registry.json: line 3, column 5: ..."), joined by "; ".
 [[nodiscard]] HRESULT RegistryLoad(RegKey* root, std::string* error = nullptr);
+// Lays `over` onto `*into`: keys of both, and `over`'s default and named
+// values where both have one (the user's tree over the system's).
+void RegistryMerge(RegKey* into, const RegKey& over);
 
 // The file's text to a tree and back. Parse: S_OK, or REGDB_E_READREGDB with
 // *root empty and the reason in *error when given. Format: the text a writer
@@ -58,8 +89,9 @@ std::string RegistryPath();
                                     std::string* error = nullptr);
 std::string RegistryFormat(const RegKey& root);
 
-// Locked read-change-write. `change` edits the tree; only when it returns a
-// success code is the tree written back. Returns change's code, or
+// Locked read-change-write of the target file (RegistryTarget). `change`
+// edits the tree; only when it returns a success code is the tree written
+// back. Returns change's code, or
 // REGDB_E_WRITEREGDB / REGDB_E_READREGDB when the file cannot be locked,
 // read or replaced.
 [[nodiscard]] HRESULT RegistryUpdate(const std::function<HRESULT(RegKey& root)>& change);
