@@ -106,6 +106,9 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
             prgSearch->setValue(
                 int(std::min<qint64>(99, searchClock_->elapsed() * 100 / kDiscoveryMs)));
     });
+    settingsProgressTimer_ = new QTimer(this);
+    settingsProgressTimer_->setInterval(100);
+    connect(settingsProgressTimer_, &QTimer::timeout, this, [this] { ShowSettingsProgress(); });
     // Enter presses Next (or the button that has the focus), Esc presses
     // Exit: a window has no default button of its own, and the address
     // boxes must not see the Enter first.

@@ -41,6 +41,8 @@
 #include <functional>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -110,6 +112,8 @@ public:
     // call. The window waits meanwhile (no user input) and shows the
     // progress the work reports; the progress line is hidden afterwards.
     void RunSettingsWork(const std::function<void(ICCvComIf*)>& work);
+    // The progress line: the settings work's current call, once it changed.
+    void ShowSettingsProgress();
 
     // ---- saving (saving.cpp)
     // Finish: 0 when every store succeeded (page 9 follows).
@@ -354,6 +358,13 @@ private:
     // chosen).
     bool pagesRead_ = false;
     bool settingsWorkRunning_ = false;
+    // The call the settings work is on, written by the device thread and
+    // shown by a timer only once the work has taken a while: a fast save
+    // never repaints for its progress, a dead appliance shows each read.
+    std::mutex progressMutex_;
+    std::string progressText_;
+    QString progressShownText_;
+    QTimer* settingsProgressTimer_ = nullptr;
     // What the last reboot command did, for page 9.
     RebootResult lastReboot_;
     QString clipboardSummary_;  // what the wizard put on the clipboard last

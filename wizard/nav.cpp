@@ -36,7 +36,7 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
     newPage->show();
     newPage->setEnabled(true);
     newPage->raise();
-    newPage->repaint();
+    newPage->update();  // painted on the next pass of the event loop, not inside the click
 
     QPushButton* next = cmdNav(3);
     next->setText(L1(setup.nextCaption));

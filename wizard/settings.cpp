@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -131,33 +132,48 @@ SettingsContext frmOBWizard::Context()
 {
     SettingsContext ctx;
     ctx.options = options_;
-    // Called on the device thread: the text goes to the window's thread,
-    // which shows it while it waits for the work.
+    // Called on the device thread: the window's timer picks the text up.
     ctx.progress = [this](const std::string& text) {
-        const QString shown = DisplayLine(L1(text));
-        QMetaObject::invokeMethod(
-            this,
-            [this, shown] {
-                if (!settingsWorkRunning_)
-                    return;
-                lblProgress->setText(shown);
-                lblProgress->show();
-                emit progressShown(shown);
-            },
-            Qt::QueuedConnection);
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        progressText_ = text;
     };
     return ctx;
 }
 
 void frmOBWizard::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
 {
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        progressText_.clear();
+    }
+    progressShownText_.clear();
     settingsWorkRunning_ = true;
+    settingsProgressTimer_->start();
     // Without an object the proxy answers every call with
     // CV_COMMUNICATION_BROKEN and sends nothing.
     device_.Run([&] { work(device_.HasObject() ? device_.object() : objCvCom()); });
+    settingsProgressTimer_->stop();
     settingsWorkRunning_ = false;
     lblProgress->clear();
     lblProgress->hide();
+}
+
+void frmOBWizard::ShowSettingsProgress()
+{
+    if (!settingsWorkRunning_)
+        return;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        text = progressText_;
+    }
+    const QString shown = DisplayLine(L1(text));
+    if (text.empty() || shown == progressShownText_)
+        return;
+    progressShownText_ = shown;
+    lblProgress->setText(shown);
+    lblProgress->show();
+    emit progressShown(shown);
 }
 
 void frmOBWizard::ShowMessages(const std::vector<WizMessage>& messages)

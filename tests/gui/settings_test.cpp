@@ -748,6 +748,8 @@ private slots:
         QObject::connect(r.w.get(), &frmOBWizard::progressShown,
                          [&](const QString& text) { seen.push_back(text); });
         r.app.dead = true;
+        // Longer than the progress line's 100 ms look, so each read is seen.
+        r.app.deadCallMs = 250;
         // The login got through; then the appliance stops answering.
         r.app.Fail("Select", {0});
         r.app.Fail("Login", {0});

@@ -8,6 +8,7 @@
 
 #include "product_table.h"
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,7 +82,8 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
     }
 
     // Nothing of the appliance chosen before may survive into this one.
-    s = WizardState{};
+    WizardState fresh;  // swapped in: GCC 12 misreads `s = WizardState{}` as uninitialised
+    std::swap(s, fresh);
     (void)ShowStepState(s, kPageSelect, false);
 
     const size_t fwAt = line.size() > kFirmwareChars ? line.size() - kFirmwareChars : 0;

@@ -17,11 +17,13 @@
 
 #include "cvcomif.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,7 @@ public:
     bool loseChangeAnswer = false;
     bool refuseChange = false;  // answer CV_SYNTAX_OR_SEMANTIC_ERROR, change nothing
     bool dead = false;          // every call answers CV_COMMUNICATION_BROKEN
+    int deadCallMs = 0;         // ... after this long, as a real one takes seconds
     std::map<std::string, std::deque<int32_t>> script;
     std::vector<std::string> log;
 
@@ -289,6 +292,8 @@ private:
             it->second.pop_front();
             return rc;
         }
+        if (dead && deadCallMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(deadCallMs));
         return dead ? CV_COMMUNICATION_BROKEN : 0;
     }
     HRESULT Answer(int32_t* pRc, const std::string& key)
