@@ -10,5 +10,7 @@ endif()
 if(TARGET setwright_ui)
   add_executable(bench_setwright_finish setwright_finish.cpp)
   target_link_libraries(bench_setwright_finish PRIVATE setwright_ui)
+  target_include_directories(bench_setwright_finish PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/lab/setwright)
   cv_target_warnings(bench_setwright_finish)
 endif()

@@ -10,6 +10,7 @@
 // ..0a..0c kind 5. Each is configured once (the appliances' pages are left
 // as read).
 #include "frmOBWizard.h"
+#include "setwright_drive.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,107 +33,22 @@ int64_t NowNs()
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The real object; each call's time is added up.
-class Timed final : public ICCvComIf {
-public:
-    explicit Timed(ICCvComIf* real) : real_(real) { }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        return real_->QueryInterface(riid, ppv);
-    }
-    ULONG AddRef() override { return real_->AddRef(); }
-    ULONG Release() override
-    {
-        const ULONG n = real_->Release();
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT GetTypeInfoCount(UINT* c) override { return real_->GetTypeInfoCount(c); }
-    HRESULT GetTypeInfo(UINT a, LCID b, ITypeInfo** c) override
-    {
-        return real_->GetTypeInfo(a, b, c);
-    }
-    HRESULT GetIDsOfNames(REFIID a, LPOLESTR* b, UINT c, LCID d, DISPID* e) override
-    {
-        return real_->GetIDsOfNames(a, b, c, d, e);
-    }
-    HRESULT Invoke(DISPID a, REFIID b, LCID c, WORD d, DISPPARAMS* e, VARIANT* f, EXCEPINFO* g,
-                   UINT* h) override
-    {
-        return real_->Invoke(a, b, c, d, e, f, g, h);
-    }
-#define TIMED(name, params, args)                                                                  \
-    HRESULT name params override                                                                   \
-    {                                                                                              \
-        const int64_t t0 = NowNs();                                                                \
-        const HRESULT hr = real_->name args;                                                       \
-        gCallNs += NowNs() - t0;                                                                   \
-        ++gCalls;                                                                                  \
-        return hr;                                                                                 \
-    }
-    TIMED(CvComSelectDevice, (uint8_t * a, int32_t* rc), (a, rc))
-    TIMED(CvComGetDeviceList, (int32_t * a, uint8_t* b, int32_t* rc), (a, b, rc))
-    TIMED(CvComLoginToDevice, (const char* a, const char* b, const char* c, int32_t* rc),
-          (a, b, c, rc))
-    TIMED(CvComGetWanConfig,
-          (uint8_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* f, int32_t* g,
-           int32_t* h, int32_t* rc),
-          (a, b, c, d, e, f, g, h, rc))
-    TIMED(CvComSetWanConfig,
-          (uint8_t a, const char* b, const char* c, int32_t d, int32_t e, int32_t f, int32_t* rc),
-          (a, b, c, d, e, f, rc))
-    TIMED(CvComGetLanIpAddr, (int32_t * a, int32_t* b, int32_t* rc), (a, b, rc))
-    TIMED(CvComSetLanIpAddr, (int32_t a, int32_t b, int32_t* rc), (a, b, rc))
-    TIMED(CvComReboot, (int32_t * rc), (rc))
-    TIMED(CvComGetFlConfig,
-          (uint8_t * a, uint8_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* rc),
-          (a, b, c, d, e, rc))
-    TIMED(CvComSetFlConfig, (uint8_t a, uint8_t b, const char* c, int32_t* rc), (a, b, c, rc))
-    TIMED(CvComGetDeviceListExt,
-          (int32_t * a, uint8_t* b, uint8_t* c, uint8_t* d, uint8_t* e, int32_t* rc),
-          (a, b, c, d, e, rc))
-    TIMED(CvComGetHlConfig,
-          (int32_t * a, uint8_t* b, int16_t* c, uint8_t* d, int32_t* e, uint8_t* f, int32_t* g,
-           uint8_t* h, int32_t* i, int32_t* rc),
-          (a, b, c, d, e, f, g, h, i, rc))
-    TIMED(CvComSetHlConfig,
-          (const char* a, int16_t b, uint8_t c, const char* d, const char* e, int32_t f,
-           int32_t* rc),
-          (a, b, c, d, e, f, rc))
-    TIMED(CvComGetDnsConfig,
-          (int32_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, uint8_t* f, int32_t* g,
-           int32_t* h, uint8_t* i, int32_t* rc),
-          (a, b, c, d, e, f, g, h, i, rc))
-    TIMED(CvComSetDnsConfig,
-          (int32_t a, const char* b, const char* c, uint8_t d, int32_t e, int32_t f, uint8_t g,
-           int32_t* rc),
-          (a, b, c, d, e, f, g, rc))
-    TIMED(CvComResetConfig, (int32_t * rc), (rc))
-    TIMED(CvComGetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t* d, int32_t* rc),
-          (a, b, c, d, rc))
-    TIMED(CvComSetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t d, int32_t* rc),
-          (a, b, c, d, rc))
-    TIMED(CvComGetStringParm, (int16_t a, int16_t b, int32_t* c, uint8_t* d, int32_t* rc),
-          (a, b, c, d, rc))
-    TIMED(CvComSetStringParm, (int16_t a, int16_t b, int32_t c, uint8_t* d, int32_t* rc),
-          (a, b, c, d, rc))
-#undef TIMED
-
-private:
-    ICCvComIf* real_;
-};
-
-bool Choose(frmOBWizard& w, int last)
+// Nanoseconds each call of the automation object took, added up; calls run
+// one at a time on the device thread.
+void Timed(ICCvComIf** object)
 {
-    const QString mac = QStringLiteral("02:43:56:00:00:%1").arg(last, 2, 16, QLatin1Char('0'));
-    for (int i = 0; i < w.List1->count(); ++i) {
-        if (w.List1->item(i)->text().startsWith(mac, Qt::CaseInsensitive)) {
-            w.List1->setCurrentRow(i);
-            return true;
-        }
-    }
-    return false;
+    static thread_local int64_t started = 0;
+    *object = new HookedCvCom(
+        *object, [](const char*) { started = NowNs(); },
+        [](const char*) {
+            gCallNs += NowNs() - started;
+            ++gCalls;
+        });
+}
+
+bool ChooseNumber(frmOBWizard& w, int last)
+{
+    return Choose(w, QStringLiteral("02:43:56:00:00:%1").arg(last, 2, 16, QLatin1Char('0')));
 }
 
 }  // namespace
@@ -151,7 +67,7 @@ int main(int argc, char** argv)
     seams.createObject = [](ICCvComIf** object) {
         const HRESULT hr = CreateCvComByProgId(object);
         if (SUCCEEDED(hr) && *object)
-            *object = new Timed(*object);
+            Timed(object);
         return hr;
     };
 
@@ -164,7 +80,7 @@ int main(int argc, char** argv)
         for (int n = 0; n < 3; ++n) {
             if (w.state.iStep != 1)
                 w.ShowStep(1, false);  // searches again
-            if (!Choose(w, 3 * k + n + 1)) {
+            if (!ChooseNumber(w, 3 * k + n + 1)) {
                 std::fprintf(stderr, "bench_setwright_finish: appliance %d not listed\n",
                              3 * k + n + 1);
                 return 1;

@@ -6,6 +6,7 @@
 // and whether the reboot arrived.
 #include "frmOBWizard.h"
 #include "lab_support.h"
+#include "setwright_drive.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -161,95 +162,6 @@ struct Recorder {
     WizardSeams Make();
 };
 
-// The real object, with a hook before each call.
-class Tap final : public ICCvComIf {
-public:
-    Tap(ICCvComIf* real, Recorder* r) : real_(real), r_(r) { }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        return real_->QueryInterface(riid, ppv);
-    }
-    ULONG AddRef() override { return real_->AddRef(); }
-    ULONG Release() override
-    {
-        const ULONG n = real_->Release();
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT GetTypeInfoCount(UINT* c) override { return real_->GetTypeInfoCount(c); }
-    HRESULT GetTypeInfo(UINT a, LCID b, ITypeInfo** c) override
-    {
-        return real_->GetTypeInfo(a, b, c);
-    }
-    HRESULT GetIDsOfNames(REFIID a, LPOLESTR* b, UINT c, LCID d, DISPID* e) override
-    {
-        return real_->GetIDsOfNames(a, b, c, d, e);
-    }
-    HRESULT Invoke(DISPID a, REFIID b, LCID c, WORD d, DISPPARAMS* e, VARIANT* f, EXCEPINFO* g,
-                   UINT* h) override
-    {
-        return real_->Invoke(a, b, c, d, e, f, g, h);
-    }
-#define TAP(name, params, args)                                                                    \
-    HRESULT name params override                                                                   \
-    {                                                                                              \
-        if (r_->before)                                                                            \
-            r_->before(#name);                                                                     \
-        return real_->name args;                                                                   \
-    }
-    TAP(CvComSelectDevice, (uint8_t * a, int32_t* rc), (a, rc))
-    TAP(CvComGetDeviceList, (int32_t * a, uint8_t* b, int32_t* rc), (a, b, rc))
-    TAP(CvComLoginToDevice, (const char* a, const char* b, const char* c, int32_t* rc),
-        (a, b, c, rc))
-    TAP(CvComGetWanConfig,
-        (uint8_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* f, int32_t* g,
-         int32_t* h, int32_t* rc),
-        (a, b, c, d, e, f, g, h, rc))
-    TAP(CvComSetWanConfig,
-        (uint8_t a, const char* b, const char* c, int32_t d, int32_t e, int32_t f, int32_t* rc),
-        (a, b, c, d, e, f, rc))
-    TAP(CvComGetLanIpAddr, (int32_t * a, int32_t* b, int32_t* rc), (a, b, rc))
-    TAP(CvComSetLanIpAddr, (int32_t a, int32_t b, int32_t* rc), (a, b, rc))
-    TAP(CvComReboot, (int32_t * rc), (rc))
-    TAP(CvComGetFlConfig,
-        (uint8_t * a, uint8_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* rc),
-        (a, b, c, d, e, rc))
-    TAP(CvComSetFlConfig, (uint8_t a, uint8_t b, const char* c, int32_t* rc), (a, b, c, rc))
-    TAP(CvComGetDeviceListExt,
-        (int32_t * a, uint8_t* b, uint8_t* c, uint8_t* d, uint8_t* e, int32_t* rc),
-        (a, b, c, d, e, rc))
-    TAP(CvComGetHlConfig,
-        (int32_t * a, uint8_t* b, int16_t* c, uint8_t* d, int32_t* e, uint8_t* f, int32_t* g,
-         uint8_t* h, int32_t* i, int32_t* rc),
-        (a, b, c, d, e, f, g, h, i, rc))
-    TAP(CvComSetHlConfig,
-        (const char* a, int16_t b, uint8_t c, const char* d, const char* e, int32_t f, int32_t* rc),
-        (a, b, c, d, e, f, rc))
-    TAP(CvComGetDnsConfig,
-        (int32_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, uint8_t* f, int32_t* g,
-         int32_t* h, uint8_t* i, int32_t* rc),
-        (a, b, c, d, e, f, g, h, i, rc))
-    TAP(CvComSetDnsConfig,
-        (int32_t a, const char* b, const char* c, uint8_t d, int32_t e, int32_t f, uint8_t g,
-         int32_t* rc),
-        (a, b, c, d, e, f, g, rc))
-    TAP(CvComResetConfig, (int32_t * rc), (rc))
-    TAP(CvComGetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t* d, int32_t* rc),
-        (a, b, c, d, rc))
-    TAP(CvComSetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t d, int32_t* rc),
-        (a, b, c, d, rc))
-    TAP(CvComGetStringParm, (int16_t a, int16_t b, int32_t* c, uint8_t* d, int32_t* rc),
-        (a, b, c, d, rc))
-    TAP(CvComSetStringParm, (int16_t a, int16_t b, int32_t c, uint8_t* d, int32_t* rc),
-        (a, b, c, d, rc))
-#undef TAP
-
-private:
-    ICCvComIf* real_;
-    Recorder* r_;
-};
-
 WizardSeams Recorder::Make()
 {
     WizardSeams s = WizardSeams::Defaults();  // the real object, by ProgID
@@ -267,29 +179,13 @@ WizardSeams Recorder::Make()
     s.createObject = [this](ICCvComIf** object) {
         const HRESULT hr = CreateCvComByProgId(object);
         if (SUCCEEDED(hr) && *object)
-            *object = new Tap(*object, this);
+            *object = new HookedCvCom(*object, [this](const char* method) {
+                if (before)
+                    before(method);
+            });
         return hr;
     };
     return s;
-}
-
-int Shown(frmOBWizard& w)
-{
-    for (const auto& [page, p] : w.picStep)
-        if (p->isVisible())
-            return page;
-    return -1;
-}
-
-bool Choose(frmOBWizard& w, const char* mac)
-{
-    for (int i = 0; i < w.List1->count(); ++i) {
-        if (w.List1->item(i)->text().startsWith(QString::fromLatin1(mac), Qt::CaseInsensitive)) {
-            w.List1->setCurrentRow(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 void Fill(frmOBWizard& w, int first, const std::string& dotted)

@@ -7,6 +7,7 @@
 // password goes through the password page to its first page.
 #include "frmOBWizard.h"
 #include "lab_support.h"
+#include "setwright_drive.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,25 +47,6 @@ struct Recorder {
         return s;
     }
 };
-
-int Shown(frmOBWizard& w)
-{
-    for (const auto& [page, p] : w.picStep)
-        if (p->isVisible())
-            return page;
-    return -1;
-}
-
-bool Choose(frmOBWizard& w, const char* mac)
-{
-    for (int i = 0; i < w.List1->count(); ++i) {
-        if (w.List1->item(i)->text().startsWith(QString::fromLatin1(mac))) {
-            w.List1->setCurrentRow(i);
-            return true;
-        }
-    }
-    return false;
-}
 
 void Fill(frmOBWizard& w, int first, const char* const (&octets)[4])
 {
