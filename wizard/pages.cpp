@@ -392,8 +392,11 @@ void frmOBWizard::BuildPage7(QWidget* p)
 
 void frmOBWizard::BuildPage8(QWidget* p)
 {
+    // Beside the title, where a long firmware text (a build number, the
+    // kind) has room; the column on the right has 150 pixels.
     lblStep.add(
-        13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 325, 42, 150, 16));
+        13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 170, 18, 205, 16));
+    lblStep(13)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Frame4 = new QGroupBox(QStringLiteral("DNS on LAN"), p);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->setGeometry(8, 38, 310, 224);
@@ -462,9 +465,11 @@ void frmOBWizard::BuildPage8(QWidget* p)
     SetForeColor(web, kLinkBlue);
     MakeLink(web);
     Label5.add(1, web);
+    // Two lines where the longest status needs them.
     lblMasterPWorMAC =
-        NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 212, 270, 263, 16);
+        NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 165, 263, 310, 30);
     lblMasterPWorMAC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMasterPWorMAC->setWordWrap(true);
     lblMasterPWorMAC->hide();
 }
 
