@@ -34,18 +34,23 @@ void frmOBWizard::lblAdvanced_Click()
     ShowStep(kPageAdvanced, false);
 }
 
-void frmOBWizard::AdvancedApply()
+bool frmOBWizard::WriteAdvanced()
 {
-    Action action(this);
-    if (!CollectSettingsPages())
-        return;
     state.bAdvanced = true;
     const SettingsContext ctx = Context();
     AdvancedWrite w;
     const WizardState s = state;
     RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
     ShowMessages(w.messages);
-    if (w.ok)
+    return w.ok;
+}
+
+void frmOBWizard::AdvancedApply()
+{
+    Action action(this);
+    if (!CollectSettingsPages())
+        return;
+    if (WriteAdvanced())
         (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
 }
 
@@ -59,13 +64,7 @@ bool frmOBWizard::AdvancedBack()
         return true;
     if (MsgBox(DnsChangedQuestion()) != MsgAnswer::Yes)
         return true;
-    state.bAdvanced = true;
-    const SettingsContext ctx = Context();
-    AdvancedWrite w;
-    const WizardState s = state;
-    RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
-    ShowMessages(w.messages);
-    if (w.ok)
+    if (WriteAdvanced())
         return true;
     // Still changed: a second Back asks again.
     state.pages.dnsSnapshot = before;

@@ -128,6 +128,9 @@ public:
     // Back and Apply on page 8; false when the page stays.
     bool AdvancedBack();
     void AdvancedApply();
+    // Page 8's fields to the appliance, with the messages: true when all
+    // were written.
+    bool WriteAdvanced();
     void FactoryReset();
 
     // ---- clipboard: only the wizard's own summary is ever cleared

@@ -411,19 +411,21 @@ def group_auto(lab):
     check((a.get("display"), a.get("kind")) == ("ZQ-12", 0), "discover: ZQ row shown from ZQ on")
 
 
-def main():
+def run_group(script, groups, namespace):
+    """Runs the group named on the command line (group_<name> in namespace)
+    against a fresh lab; 0 when every check passed."""
     p = argparse.ArgumentParser()
-    p.add_argument("group", choices=("discover", "settings", "params", "login", "device", "auto"))
+    p.add_argument("group", choices=groups)
     p.add_argument("--cvcom", required=True)
     p.add_argument("--cvappliance", required=True)
     p.add_argument("--cvregsvr", required=True)
     p.add_argument("--library", required=True)
     args = p.parse_args()
     if not os.environ.get("LAB_ID"):
-        raise SystemExit("cvcom_lab.py runs only inside a lab (scripts/lab)")
+        raise SystemExit("%s runs only inside a lab (scripts/lab)" % script)
     lab = Lab(args)
     try:
-        globals()["group_" + args.group](lab)
+        namespace["group_" + args.group](lab)
     finally:
         lab.stop()
     if failures:
@@ -431,6 +433,11 @@ def main():
         return 1
     print("all checks passed")
     return 0
+
+
+def main():
+    return run_group("cvcom_lab.py", ("discover", "settings", "params", "login", "device", "auto"),
+                     globals())
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cvcom_lab  # noqa: E402
-from cvcom_lab import Lab, check  # noqa: E402
+from cvcom_lab import check  # noqa: E402
 
 SRC = "02:43:56:00:00:01"
 TARGETS = ["02:43:56:00:00:02", "02:43:56:00:00:03", "02:43:56:00:00:04"]
@@ -263,26 +263,7 @@ def group_refuse(lab):
 
 
 def main():
-    import argparse
-    p = argparse.ArgumentParser()
-    p.add_argument("group", choices=("copy", "fault", "refuse"))
-    p.add_argument("--cvcom", required=True)
-    p.add_argument("--cvappliance", required=True)
-    p.add_argument("--cvregsvr", required=True)
-    p.add_argument("--library", required=True)
-    args = p.parse_args()
-    if not os.environ.get("LAB_ID"):
-        raise SystemExit("fleet_lab.py runs only inside a lab (scripts/lab)")
-    lab = Lab(args)
-    try:
-        globals()["group_" + args.group](lab)
-    finally:
-        lab.stop()
-    if cvcom_lab.failures:
-        print("%d check(s) failed" % len(cvcom_lab.failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return cvcom_lab.run_group("fleet_lab.py", ("copy", "fault", "refuse"), globals())
 
 
 if __name__ == "__main__":

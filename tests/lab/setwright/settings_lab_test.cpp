@@ -7,6 +7,7 @@
 #include "frmOBWizard.h"
 #include "lab_support.h"
 #include "setwright_drive.h"
+#include "wizard_lab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -610,17 +611,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    RequireLabNamespace();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("CVCOM_FACTORY_PASSWORD");
-    qunsetenv("CVCOM_MASTER_PASSWORD");
-    const std::string dir = LabEnv("LAB_DIR");
-    ::setenv("CVCOM_REGISTRY", (dir + "/registry.json").c_str(), 1);
-    if (RunIn("", {CVREGSVR_PATH, CVCOMIF_PATH}) != 0) {
-        std::fprintf(stderr, "lab_setwright_settings: cvregsvr could not register %s\n",
-                     CVCOMIF_PATH);
+    if (!PrepareWizardLab("lab_setwright_settings", CVREGSVR_PATH, CVCOMIF_PATH))
         return 1;
-    }
+    const std::string dir = LabEnv("LAB_DIR");
     gControl = dir + "/ctl.sock";
     gLog = dir + "/requests.jsonl";
     const std::string config = dir + "/settings-appliances.json";
@@ -638,18 +631,9 @@ int main(int argc, char** argv)
                           << R"({"preset": "corvane", "mac": ")" << kMacQuiet << R"("},)"
                           << R"({"preset": "corvane", "mac": ")" << kMacMaster << R"("},)"
                           << R"({"preset": "corvane", "mac": ")" << kMacDies << R"("}]})";
-    LabProcess simulator(LabEnv("LAB_LAN1_NS"),
-                         {CVAPPLIANCE_PATH, "--config", config, "--state", dir + "/state", "--log",
-                          gLog, "--control", gControl},
-                         "cvappliance");
-    if (!WaitUdpPort(LabEnv("LAB_LAN1_NS"), 8888, 10000)) {
-        std::fprintf(stderr, "lab_setwright_settings: cvappliance did not start:\n%s\n",
-                     simulator.Log().c_str());
-        return 1;
-    }
-    QApplication app(argc, argv);
-    SettingsLab test;
-    return QTest::qExec(&test, argc, argv);
+    return RunWithSimulator<SettingsLab>(argc, argv, "lab_setwright_settings",
+                                         {CVAPPLIANCE_PATH, "--config", config, "--state",
+                                          dir + "/state", "--log", gLog, "--control", gControl});
 }
 
 #include "settings_lab_test.moc"

@@ -8,6 +8,7 @@
 #include "frmOBWizard.h"
 #include "lab_support.h"
 #include "setwright_drive.h"
+#include "wizard_lab.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -137,32 +138,16 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    RequireLabNamespace();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("CVCOM_FACTORY_PASSWORD");
-    qunsetenv("CVCOM_MASTER_PASSWORD");
-    const std::string dir = LabEnv("LAB_DIR");
-    const std::string registry = dir + "/registry.json";
-    ::setenv("CVCOM_REGISTRY", registry.c_str(), 1);
-    if (RunIn("", {CVREGSVR_PATH, CVCOMIF_PATH}) != 0) {
-        std::fprintf(stderr, "lab_setwright: cvregsvr could not register %s\n", CVCOMIF_PATH);
+    if (!PrepareWizardLab("lab_setwright", CVREGSVR_PATH, CVCOMIF_PATH))
         return 1;
-    }
+    const std::string dir = LabEnv("LAB_DIR");
     const std::string config = dir + "/setwright-appliances.json";
     std::ofstream(config) << R"({"appliances": [)"
                           << R"({"preset": "vel7k", "mac": ")" << kMacVel << R"("},)"
                           << R"({"preset": "harborline", "mac": ")" << kMacHl
                           << R"(", "password": "Secret-1"}]})";
-    LabProcess simulator(LabEnv("LAB_LAN1_NS"), {CVAPPLIANCE_PATH, "--config", config},
-                         "cvappliance");
-    if (!WaitUdpPort(LabEnv("LAB_LAN1_NS"), 8888, 10000)) {
-        std::fprintf(stderr, "lab_setwright: cvappliance did not start:\n%s\n",
-                     simulator.Log().c_str());
-        return 1;
-    }
-    QApplication app(argc, argv);
-    SetwrightLab test;
-    return QTest::qExec(&test, argc, argv);
+    return RunWithSimulator<SetwrightLab>(argc, argv, "lab_setwright",
+                                          {CVAPPLIANCE_PATH, "--config", config});
 }
 
 #include "setwright_lab_test.moc"
