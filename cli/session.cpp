@@ -128,10 +128,10 @@ int Session::Open()
     const HRESULT hr = CoCreateInstanceByProgID(kCvComIfProgId, nullptr, CLSCTX_INPROC_SERVER,
                                                 IID_ICCvComIf, &object);
     if (FAILED(hr)) {
-        char buf[160];
+        char buf[200];
         std::snprintf(buf, sizeof buf,
-                      "cannot create %s (0x%08X): is libCvComIf.so registered with cvregsvr "
-                      "in this user's registry?",
+                      "cannot create %s (0x%08X): is libCvComIf.so registered with cvregsvr, "
+                      "for this user or for the system (cvregsvr --system)?",
                       kCvComIfProgId, unsigned(hr));
         return ReportError(out_, kExitUnavailable, buf);
     }

@@ -107,11 +107,11 @@ WizardSeams WizardSeams::Defaults()
 QString RegisterCommand()
 {
     // Beside the program in the build tree (wizard/, automation/, tools/)
-    // or in an installation's bin/ and lib/.
+    // or in an installation's bin/ and its private library folder.
     const QDir dir(QCoreApplication::applicationDirPath());
     QString library = QStringLiteral("/path/to/libCvComIf.so");
-    for (const char* candidate :
-         {"../automation/libCvComIf.so", "../lib/libCvComIf.so", "libCvComIf.so"}) {
+    for (const char* candidate : {"../automation/libCvComIf.so", CV_INSTALLED_SERVER,
+                                  "../lib/libCvComIf.so", "libCvComIf.so"}) {
         const QFileInfo f(dir.filePath(QString::fromLatin1(candidate)));
         if (f.exists()) {
             library = f.canonicalFilePath();
