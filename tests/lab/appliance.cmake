@@ -10,4 +10,10 @@ if(TARGET cvappliance)
     cv_lab_test(NAME lab_appliance_${suite} SHAPE one-lan TIMEOUT 600
                 COMMAND $<TARGET_FILE:lab_appliance> --gtest_filter=${suite}.*)
   endforeach()
+
+  # The simulator's receive filter, over the PC namespace's loopback.
+  add_executable(lab_reply_filter appliance/reply_filter_lab_test.cpp)
+  target_link_libraries(lab_reply_filter PRIVATE cvappliance_net cvlabsupport GTest::gtest_main)
+  cv_target_warnings(lab_reply_filter)
+  cv_lab_test(NAME lab_appliance_ReplyFilter SHAPE one-lan COMMAND $<TARGET_FILE:lab_reply_filter>)
 endif()

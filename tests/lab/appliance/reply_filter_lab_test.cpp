@@ -1,6 +1,7 @@
 // The simulator's receive filter: replies (its own broadcasts coming back)
 // never reach the socket; commands and anything unreadable still do. Sent
-// over loopback between two sockets of this process, nothing leaves the host.
+// over the lab namespace's loopback between two sockets of this process.
+#include "lab_support.h"
 #include "netutil.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ struct Loopback {
 
 TEST(ReplyFilter, RepliesAreDroppedAndEverythingElseArrives)
 {
+    RequireLabNamespace();
     Loopback lo;
     ASSERT_GE(lo.rx, 0);
     ASSERT_TRUE(DropRepliesInKernel(lo.rx));
