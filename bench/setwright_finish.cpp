@@ -3,7 +3,10 @@
 // and cvappliance (run by scripts/bench setwright inside a lab), next to
 // the sum of the round trips it made: the time each call of the automation
 // object took on the device thread. The rest is the window's own cost
-// (handing each call to the device thread, the page logic, showing page 9).
+// (reading the pages, handing the save to the device thread and back,
+// showing page 9): a fixed cost per Finish, whatever the calls take. The
+// last line says from which time per exchange it stays within a tenth of
+// the round trips.
 //
 // The lab holds three appliances of each kind, MACs in kind order:
 // 02:43:56:00:00:01..03 kind 0, ..04..06 kind 2, ..07..09 kind 4,
@@ -18,8 +21,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -73,7 +78,11 @@ int main(int argc, char** argv)
 
     frmOBWizard w(StartOptions{}, seams);
     w.Form_Load();
-    std::printf("%-6s %9s %7s %11s %7s\n", "kind", "finish", "calls", "round trips", "ratio");
+    std::printf("%-6s %9s %7s %11s %10s %7s\n", "kind", "finish", "calls", "round trips", "window",
+                "ratio");
+    // Per Finish: the window's own microseconds, and the time per exchange
+    // from which they are at most a tenth of the round trips.
+    std::vector<double> windowUs, breakEvenUs;
     int failures = 0;
     const int kinds[] = {0, 2, 4, 5};
     for (int k = 0; k < 4; ++k) {
@@ -100,11 +109,23 @@ int main(int argc, char** argv)
             w.cmdNav_Click(3);
             const double finishMs = finish.nsecsElapsed() / 1e6;
             const double tripsMs = gCallNs / 1e6;
+            const double ownUs = (finishMs - tripsMs) * 1e3;
             failures += w.state.iStep != 9;
-            std::printf("%-6d %6.1f ms %7d %8.1f ms %6.2fx\n", kinds[k], finishMs, int(gCalls),
-                        tripsMs, tripsMs > 0 ? finishMs / tripsMs : 0.0);
+            windowUs.push_back(ownUs);
+            if (gCalls > 0)
+                breakEvenUs.push_back(ownUs * 10 / gCalls);
+            std::printf("%-6d %6.2f ms %7d %8.2f ms %7.0f us %6.2fx\n", kinds[k], finishMs,
+                        int(gCalls), tripsMs, ownUs, tripsMs > 0 ? finishMs / tripsMs : 0.0);
         }
     }
     w.close();
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("window's own time: median %.0f us per Finish; at most 1.1x the round trips "
+                "from %.0f us per exchange (median; worst %.0f us)\n",
+                median(windowUs), median(breakEvenUs),
+                breakEvenUs.empty() ? 0.0 : *std::max_element(breakEvenUs.begin(), breakEvenUs.end()));
     return failures == 0 && boxes == 0 ? 0 : 1;
 }

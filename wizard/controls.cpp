@@ -12,6 +12,15 @@ constexpr char16_t kPlaceholder = char16_t(kControlPlaceholder);
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Setting a palette resolves it against the widget's natural one and hands
+// it down to every child; most calls repeat what the widget already has.
+void SetPaletteIfChanged(QWidget* w, const QPalette& p)
+{
+    const QPalette& now = w->palette();
+    if (p.resolveMask() != now.resolveMask() || !(p == now))
+        w->setPalette(p);
+}
+
 }  // namespace
 
 void SetBackColor(QWidget* w, const QColor& c)
@@ -22,7 +31,7 @@ void SetBackColor(QWidget* w, const QColor& c)
     // A disabled field keeps the colour the form gave it, not the style's.
     p.setColor(QPalette::Disabled, QPalette::Base, c);
     p.setColor(QPalette::Disabled, QPalette::Window, c);
-    w->setPalette(p);
+    SetPaletteIfChanged(w, p);
     w->setAutoFillBackground(true);
 }
 
@@ -33,7 +42,7 @@ void SetForeColor(QWidget* w, const QColor& c)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
-    w->setPalette(p);
+    SetPaletteIfChanged(w, p);
 }
 
 QColor ForeColor(const QWidget* w)

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <chrono>
 #include <cstring>
 
 DeviceThread::DeviceThread()
@@ -66,18 +67,44 @@ void DeviceThread::Run(const std::function<void()>& job, bool discovery)
         job();
         return;
     }
-    QEventLoop loop;
-    // The job posts the quit after it ran; the loop always runs, so that
-    // queued quit is always delivered before `loop` goes away.
-    Post([&job, &loop] {
+    // Whoever waits: the window blocked for the first moments, then its
+    // local event loop (set under the mutex, so the job knows whether a quit
+    // must be posted to it).
+    struct Waiter {
+        std::mutex mutex;
+        std::condition_variable ran;
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    } waiter;
+    Post([&job, &waiter] {
         job();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        std::lock_guard<std::mutex> lock(waiter.mutex);
+        waiter.done = true;
+        if (waiter.loop)
+            QMetaObject::invokeMethod(waiter.loop, &QEventLoop::quit, Qt::QueuedConnection);
+        else
+            waiter.ran.notify_one();
     });
     ++waiting_;
+    std::unique_lock<std::mutex> lock(waiter.mutex);
+    if (waiter.ran.wait_for(lock, std::chrono::milliseconds(kQuietWaitMs),
+                            [&waiter] { return waiter.done; })) {
+        --waiting_;
+        return;
+    }
+    // The loop always runs, so a quit posted to it is delivered before it
+    // goes away.
+    QEventLoop loop;
+    waiter.loop = &loop;
+    lock.unlock();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (observer_)
         observer_->DeviceWaitStarted(discovery);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The quit was posted under the mutex: once it is free again, the job
+    // has let go of `waiter` and it may go.
+    lock.lock();
+    lock.unlock();
     if (observer_)
         observer_->DeviceWaitEnded(discovery);
     QApplication::restoreOverrideCursor();

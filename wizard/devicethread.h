@@ -9,6 +9,12 @@
 // answering the desktop, shows the busy cursor, and during a discovery the
 // progress of page 1. Still one object and one call at a time.
 //
+// Most jobs are a few exchanges on the LAN and end within milliseconds.
+// For those the window simply blocks until the job has run: no busy cursor
+// flickers, and the hand-back costs one wake-up instead of a pass of the
+// event loop. Only a job still running after kQuietWaitMs, less than one
+// frame of the screen, gets the event loop.
+//
 // DeviceProxy is the ICCvComIf the page logic holds: each method runs the
 // same method of the real object on the device thread and returns when it
 // has returned. Without an object (creation failed) every method answers
@@ -35,15 +41,20 @@ protected:
 
 class DeviceThread {
 public:
+    // How long the window blocks for a job before it waits in its event
+    // loop with the busy cursor.
+    static constexpr int kQuietWaitMs = 10;
+
     DeviceThread();
     // Releases the object if one is left, then ends the thread.
     ~DeviceThread();
     DeviceThread(const DeviceThread&) = delete;
     DeviceThread& operator=(const DeviceThread&) = delete;
 
-    // Runs job on the device thread; the calling (window) thread waits in a
-    // local event loop without user input until it has run. Called on the
-    // device thread itself, it runs the job at once.
+    // Runs job on the device thread; the calling (window) thread blocks for
+    // up to kQuietWaitMs, then waits in a local event loop without user
+    // input until it has run. Called on the device thread itself, it runs
+    // the job at once.
     void Run(const std::function<void()>& job, bool discovery = false);
 
     // Creates the object with factory (on the device thread), releasing any

@@ -231,6 +231,55 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    // A call that takes a while (here a login) shows the busy cursor while
+    // the window's event loop keeps running, and takes the cursor away after.
+    void slowCallShowsTheBusyCursor()
+    {
+        Seams seams;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        seams.fake.password = "tulip";
+        auto w = OpenWizard(seams);
+        seams.fake.during = [](const char* method) {
+            if (std::string(method) == "CvComLoginToDevice")
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        };
+        int ticks = 0;
+        bool busy = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            busy = busy || QApplication::overrideCursor() != nullptr;
+        });
+        timer.start(20);
+        Next(*w);
+        timer.stop();
+        QVERIFY(seams.fake.Count("CvComLoginToDevice") >= 1);
+        QVERIFY2(ticks >= 5, "the event loop stood still during the login");
+        QVERIFY(busy);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // Jobs that end just before and just after the window stops blocking
+    // and waits in its event loop: each runs once, in order, and its
+    // hand-back never touches a wait that has already gone (that hangs or
+    // crashes the device thread, or the next wait).
+    void jobsAroundTheQuietWaitHandBackCleanly()
+    {
+        DeviceThread device;
+        std::vector<int> ran;
+        for (int i = 0; i < 100; ++i) {
+            const auto sleep =
+                std::chrono::microseconds(DeviceThread::kQuietWaitMs * 1000 - 1000 + i % 20 * 100);
+            device.Run([&ran, i, sleep] {
+                std::this_thread::sleep_for(sleep);
+                ran.push_back(i);
+            });
+            QCOMPARE(ran.size(), size_t(i + 1));
+            QCOMPARE(ran.back(), i);
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     // The busy cursor never covers a message box.
     void noBusyCursorOverMessageBoxes()
     {
