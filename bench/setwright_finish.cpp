@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     std::printf("window's own time: median %.0f us per Finish; at most 1.1x the round trips "
                 "from %.0f us per exchange (median; worst %.0f us)\n",
                 median(windowUs), median(breakEvenUs),
-                breakEvenUs.empty() ? 0.0 : *std::max_element(breakEvenUs.begin(), breakEvenUs.end()));
+                breakEvenUs.empty() ? 0.0
+                                    : *std::max_element(breakEvenUs.begin(), breakEvenUs.end()));
     return failures == 0 && boxes == 0 ? 0 : 1;
 }

@@ -121,20 +121,32 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
 
 void frmOBWizard::SetNavButtons(const PageSetup& setup)
 {
-    cmdNav(2)->setEnabled(setup.backEnabled);
-    cmdNav(3)->setEnabled(setup.nextEnabled);
-    cmdNav(4)->setEnabled(setup.saveEnabled);
+    // Enabled first, then the focus, then disabled: a button that loses the
+    // focus by being disabled makes Qt walk the window's whole focus chain
+    // for another one.
+    const std::pair<QPushButton*, bool> buttons[] = {{cmdNav(2), setup.backEnabled},
+                                                     {cmdNav(3), setup.nextEnabled},
+                                                     {cmdNav(4), setup.saveEnabled}};
+    for (const auto& [button, enabled] : buttons) {
+        if (enabled)
+            button->setEnabled(true);
+    }
     switch (setup.focus) {
     case PageFocus::Next:
-        if (cmdNav(3)->isEnabled() && cmdNav(3)->isVisible())
+        if (setup.nextEnabled && cmdNav(3)->isVisible())
             cmdNav(3)->setFocus();
         break;
     case PageFocus::Back:
-        cmdNav(2)->setFocus();
+        if (setup.backEnabled)
+            cmdNav(2)->setFocus();
         break;
     case PageFocus::PasswordBox:
         txtStep2(1)->setFocus();
         break;
+    }
+    for (const auto& [button, enabled] : buttons) {
+        if (!enabled)
+            button->setEnabled(false);
     }
 }
 

@@ -91,6 +91,7 @@ private slots:
 
     // Buttons by page: Save/Reboot only on 3 and 8 ("Apply"); Next not on
     // 8 and 9; page 7's Next is "Save/Reboot" at 5910 twips, Save hidden.
+    // The focus is on Next, or on Back where Next is disabled.
     void buttonStatesByPage()
     {
         Seams seams;
@@ -103,14 +104,17 @@ private slots:
             int nextX;
             bool saveVisible;
             const char* saveCaption;
+            int focus;  // cmdNav index
         } rows[] = {
-            {1, false, true, false, "&Next >", 303, true, nullptr},
-            {3, true, true, true, "&Next >", 303, true, "Save/Reboot"},
-            {4, true, true, false, "&Next >", 303, true, nullptr},
-            {7, true, true, false, "Save/Reboot", 394, false, nullptr},
-            {8, true, false, true, "&Next >", 303, true, "Apply"},
-            {9, true, false, false, "&Next >", 303, true, nullptr},
-            {11, true, true, false, "&Next >", 303, true, nullptr},
+            {1, false, true, false, "&Next >", 303, true, nullptr, 3},
+            {3, true, true, true, "&Next >", 303, true, "Save/Reboot", 3},
+            {4, true, true, false, "&Next >", 303, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
+            {8, true, false, true, "&Next >", 303, true, "Apply", 2},
+            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
+            {11, true, true, false, "&Next >", 303, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
+            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
         };
         for (const auto& r : rows) {
             w->ShowStep(r.page, false);
@@ -122,6 +126,8 @@ private slots:
             QCOMPARE(w->cmdNav(4)->isVisible(), r.saveVisible);
             if (r.saveCaption)
                 QCOMPARE(w->cmdNav(4)->text(), QString::fromLatin1(r.saveCaption));
+            QVERIFY2(QApplication::focusWidget() == w->cmdNav(r.focus),
+                     qPrintable(QStringLiteral("focus on page %1").arg(r.page)));
         }
         QCOMPARE(w->lblStep(16)->text(), QStringLiteral("Enter WAN2/UPLINK2 Parameters"));
         w->ShowStep(3, false);
