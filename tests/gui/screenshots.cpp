@@ -23,6 +23,9 @@ namespace {
 
 bool Save(QWidget* w, const QDir& dir, const QString& name)
 {
+    // As a user sees it: whatever the last step left for the event loop
+    // (the window's activation, focus) is done first.
+    QCoreApplication::processEvents();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     if (!w->grab().save(path)) {
         std::fprintf(stderr, "setwright_screenshots: cannot write %s\n", qPrintable(path));
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
 
     frmOBWizard w(StartOptions{}, seams);
     w.Form_Load();
+    w.activateWindow();
     bool ok = Save(&w, dir, QStringLiteral("page1"));
 
     // Each kind's pages, Next after Next, as the appliance filled them.
