@@ -104,6 +104,9 @@ int main(int argc, char** argv)
             }
             gCallNs = 0;
             gCalls = 0;
+            // A user's click arrives from the event loop: let it run once, as
+            // it would have between the clicks on the way here.
+            QCoreApplication::processEvents();
             QElapsedTimer finish;
             finish.start();
             w.cmdNav_Click(3);

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -86,8 +87,9 @@ void DeviceThread::Run(const std::function<void()>& job, bool discovery)
             waiter.ran.notify_one();
     });
     ++waiting_;
+    const int quietMs = QuietWaitLeftMs();
     std::unique_lock<std::mutex> lock(waiter.mutex);
-    if (waiter.ran.wait_for(lock, std::chrono::milliseconds(kQuietWaitMs),
+    if (waiter.ran.wait_for(lock, std::chrono::milliseconds(quietMs),
                             [&waiter] { return waiter.done; })) {
         --waiting_;
         return;
@@ -109,6 +111,23 @@ void DeviceThread::Run(const std::function<void()>& job, bool discovery)
         observer_->DeviceWaitEnded(discovery);
     QApplication::restoreOverrideCursor();
     --waiting_;
+}
+
+int DeviceThread::QuietWaitLeftMs()
+{
+    if (!blocked_->isValid()) {
+        blocked_->start();
+        // Runs on the next pass of any event loop of the window's thread.
+        std::weak_ptr<QElapsedTimer> blocked = blocked_;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [blocked] {
+                if (auto b = blocked.lock())
+                    b->invalidate();
+            },
+            Qt::QueuedConnection);
+    }
+    return int(std::max<qint64>(0, kQuietWaitMs - blocked_->elapsed()));
 }
 
 HRESULT DeviceThread::Create(const std::function<HRESULT(ICCvComIf**)>& factory)

@@ -23,9 +23,12 @@
 
 #include "cvcomif.h"
 
+#include <QElapsedTimer>
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -41,8 +44,9 @@ protected:
 
 class DeviceThread {
 public:
-    // How long the window blocks for a job before it waits in its event
-    // loop with the busy cursor.
+    // How long the window blocks before it waits in its event loop with the
+    // busy cursor; quick jobs in a row share it until the event loop has
+    // run again, so a sequence of them never holds the window longer.
     static constexpr int kQuietWaitMs = 10;
 
     DeviceThread();
@@ -52,9 +56,9 @@ public:
     DeviceThread& operator=(const DeviceThread&) = delete;
 
     // Runs job on the device thread; the calling (window) thread blocks for
-    // up to kQuietWaitMs, then waits in a local event loop without user
-    // input until it has run. Called on the device thread itself, it runs
-    // the job at once.
+    // what is left of kQuietWaitMs, then waits in a local event loop without
+    // user input until it has run. Called on the device thread itself, it
+    // runs the job at once.
     void Run(const std::function<void()>& job, bool discovery = false);
 
     // Creates the object with factory (on the device thread), releasing any
@@ -74,6 +78,8 @@ public:
 private:
     void Loop();
     void Post(std::function<void()> job);
+    // What is left of kQuietWaitMs since the window's event loop last ran.
+    int QuietWaitLeftMs();
 
     std::thread thread_;
     std::thread::id threadId_;
@@ -84,6 +90,9 @@ private:
     ICCvComIf* object_ = nullptr;  // touched on the device thread only
     int waiting_ = 0;
     DeviceWaitObserver* observer_ = nullptr;
+    // Running from the first quick wait until the event loop runs again
+    // (shared with the event posted to stop it, which may outlive us).
+    std::shared_ptr<QElapsedTimer> blocked_ = std::make_shared<QElapsedTimer>();
 };
 
 class DeviceProxy final : public ICCvComIf {

@@ -280,6 +280,18 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    // Quick jobs in a row share one quiet wait: the window's event loop runs
+    // again before they have held it much longer than one would.
+    void quickJobsInARowLetTheEventLoopRun()
+    {
+        DeviceThread device;
+        bool loopRan = false;
+        QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+        for (int i = 0; i < 6; ++i)
+            device.Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(4)); });
+        QVERIFY(loopRan);
+    }
+
     // The busy cursor never covers a message box.
     void noBusyCursorOverMessageBoxes()
     {
