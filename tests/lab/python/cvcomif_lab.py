@@ -168,12 +168,14 @@ class Booleans(unittest.TestCase):
                 with self.subTest(int_parameter=value):
                     cv.CvComSetIntParm(0x0200, 0x02E3, 2, value)
                     self.assertEqual(LAB.store()["0x0200.0x02E3"], stored)
-            # UseIspDns and DnsAccess are [in] unsigned char.
+            # UseIspDns and DnsAccess are [in] unsigned char; the rest is
+            # written back as it was read (other tests read it).
+            dns = cv.CvComGetDnsConfig(pMasterDnsDomain=301, pMasterDnsSubnet=301)
             for use_isp, access in ((True, False), (False, True)):
                 with self.subTest(use_isp=use_isp, access=access):
-                    cv.CvComSetDnsConfig(cvcomif.ip("10.0.0.53"), "quay.example", "10.0.0.0/24",
-                                         use_isp, cvcomif.ip("9.9.9.9"), cvcomif.ip("1.1.1.1"),
-                                         access)
+                    cv.CvComSetDnsConfig(dns.pMasterDnsIpAddr, cvcomif.cstr(dns.pMasterDnsDomain),
+                                         cvcomif.cstr(dns.pMasterDnsSubnet), use_isp,
+                                         dns.pPrimaryDnsIpAddr, dns.pSecondaryDnsIpAddr, access)
                     store = LAB.store()
                     self.assertEqual((store["0x8300.0x8320"], store["0x8300.0x8360"]),
                                      (255 if use_isp else 0, 255 if access else 0))
