@@ -8,8 +8,8 @@
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
-#include "settings/device_settings.h"
 #include "results.h"
+#include "settings/device_settings.h"
 #include "values.h"
 
 #include <cstdio>

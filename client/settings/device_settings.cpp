@@ -182,8 +182,7 @@ int32_t ReadNamedItem(ICCvComIf* com, const NamedParam& p, int32_t* number, std:
     return WithRetry([&] { return ReadParamNumber(com, p.subject, p.item, p.readType, number); });
 }
 
-int32_t WriteNamedItem(ICCvComIf* com, const NamedParam& p, int32_t number,
-                       const std::string& text)
+int32_t WriteNamedItem(ICCvComIf* com, const NamedParam& p, int32_t number, const std::string& text)
 {
     if (p.kind == PARAM_STRING)
         return WithRetry([&] { return WriteParamText(com, p.subject, p.item, text); });
