@@ -17,7 +17,7 @@
 // "SetWan", "Login"): its results are used in order, then 0 again.
 #pragma once
 
-#include "cvcomif.h"
+#include "../cli/cvcom_stub.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-class ScriptedAppliance : public ICCvComIf {
+class ScriptedAppliance : public CvComStub {
 public:
     using Id = std::pair<uint16_t, uint16_t>;
 
@@ -90,17 +90,6 @@ public:
         return out;
     }
     bool Logged(const std::string& prefix) const { return !Lines(prefix).empty(); }
-
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT CvComSelectDevice(uint8_t*, int32_t* pRc) override { return Answer(pRc, "Select"); }
     HRESULT CvComGetDeviceList(int32_t*, uint8_t*, int32_t* pRc) override
