@@ -223,23 +223,18 @@ bool ParseValue(const DocSetting& s, const Json& v, DocValue* out, std::string* 
         }
         return true;
     case DOC_PORT:
+    case DOC_BYTE: {
+        const bool port = s.form == DOC_PORT;
+        const std::string want = port ? "a port number 0..65535" : "a number 0..255";
         if (!v.is_number_integer())
-            return wrong("a port number 0..65535");
-        if (!Integer(v, 0, 65535, &n)) {
-            *error = v.dump() + ": not a port number 0..65535";
+            return wrong(want);
+        if (!Integer(v, 0, port ? 65535 : 255, &n)) {
+            *error = v.dump() + ": not " + want;
             return false;
         }
         out->number = int32_t(n);
         return true;
-    case DOC_BYTE:
-        if (!v.is_number_integer())
-            return wrong("a number 0..255");
-        if (!Integer(v, 0, 255, &n)) {
-            *error = v.dump() + ": not a number 0..255";
-            return false;
-        }
-        out->number = int32_t(n);
-        return true;
+    }
     case DOC_FLAG:
         if (!v.is_boolean())
             return wrong("true or false");
