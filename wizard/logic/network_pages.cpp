@@ -1,6 +1,8 @@
 // The LAN, WAN and WAN2 pages and the device name; see network_pages.h.
 #include "logic/network_pages.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/results.h"
 #include "logic/settings_priv.h"
 
@@ -27,10 +29,10 @@ int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
                        std::vector<WizMessage>* messages)
 {
     int32_t addr = 0, mask = 0;
-    Report(ctx, "Reading the LAN address...");
+    Report(ctx, Setwright::tr("Reading the LAN address..."));
     int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &addr, &mask);
     if (rc != 0) {
-        Report(ctx, "Reading the LAN address again...");
+        Report(ctx, Setwright::tr("Reading the LAN address again..."));
         rc = CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &addr, &mask);
     }
     const bool known = rc == 0;
@@ -39,7 +41,7 @@ int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
     page->ip = {known ? OctetsOf(addr) : Octets{}, known};
     page->netmask = {known ? OctetsOf(mask) : Octets{}, known};
     if (!known)
-        messages->push_back(Error("Communication broken... "));
+        messages->push_back(Error(Setwright::tr("Communication broken... ")));
     return rc;
 }
 
@@ -53,12 +55,12 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
     if (!OctetsToLong(page.ip.boxes, &addr) || !OctetsToLong(page.netmask.boxes, &mask)) {
         r.rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
     } else {
-        Report(ctx, "Writing the " + s.LanIfName + " address...");
+        Report(ctx, Setwright::tr("Writing the %1 address...", s.LanIfName));
         r.rc = CallCvCom(com, &ICCvComIf::CvComSetLanIpAddr, addr, mask);
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info("Error setting " + s.LanIfName + " IP Configuration in device..."));
+            Info(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
         return r;
     }
     r.writes = 1;
@@ -84,14 +86,15 @@ int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsCont
         return CallCvCom(com, &ICCvComIf::CvComGetWanConfig, &mode, &userSize, user, &passwordSize,
                          password, &addr, &mask, &gateway);
     };
-    Report(ctx, "Reading the " + s.WanIfName + " settings...");
+    Report(ctx, Setwright::tr("Reading the %1 settings...", s.WanIfName));
     int32_t rc = read();
     if (rc != 0) {
-        Report(ctx, "Reading the " + s.WanIfName + " settings again...");
+        Report(ctx, Setwright::tr("Reading the %1 settings again...", s.WanIfName));
         rc = read();
     }
     if (rc != 0) {
-        messages->push_back(Info("Failed to get " + s.WanIfName + " Configuration from device..."));
+        messages->push_back(
+            Info(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
         page->known = false;
         page->mode.known = false;
         page->ip.known = page->netmask.known = page->gateway.known = false;
@@ -150,12 +153,13 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
         }
     }
     if (r.rc == 0) {
-        Report(ctx, "Writing the " + s.WanIfName + " settings...");
+        Report(ctx, Setwright::tr("Writing the %1 settings...", s.WanIfName));
         r.rc = CallCvCom(com, &ICCvComIf::CvComSetWanConfig, uint8_t(mode), user.c_str(),
                          password.c_str(), addr, mask, gateway);
     }
     if (r.rc != 0) {
-        messages->push_back(Info("Error setting " + s.WanIfName + " Configuration in device..."));
+        messages->push_back(
+            Info(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
         return r;
     }
     r.writes = 1;
@@ -215,7 +219,7 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
         if (r.rc != 0) {
             r.failedItem = t.name;
             messages->push_back(
-                Info("Error setting " + s.Wan2IfName + " Configuration in device..."));
+                Info(Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
             return r;
         }
         ++r.writes;
@@ -232,7 +236,8 @@ int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
     if (rc != 0) {
         page->deviceNameEditable = false;
         page->deviceNameToolTip = kDeviceNameUnreadTip;
-        messages->push_back(Error("Failed to get Device Name - will continue anyway... "));
+        messages->push_back(
+            Error(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
         return rc;
     }
     page->deviceNameEditable = page->deviceName.text.empty();
@@ -250,8 +255,8 @@ StoreResult StoreDeviceName(ICCvComIf* com, const WizardState& s, const Settings
     r.rc = WriteParm(com, ctx, "DeviceName", name.text, true);
     if (r.rc != 0) {
         r.failedItem = "DeviceName";
-        messages->push_back(
-            Info("Configuration failed - Try again or go back to the main page... "));
+        messages->push_back(Info(
+            Setwright::tr("Configuration failed - Try again or go back to the main page... ")));
         return r;
     }
     r.writes = 1;
