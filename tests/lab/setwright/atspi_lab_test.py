@@ -9,9 +9,11 @@ the accessibility bus launcher, the simulator and the wizard. It runs in
 the lab's PC namespace (scripts/lab), as root, with no display and no
 session bus given.
 
-Per page it prints every shown control with its role and accessible name,
-and checks that each focusable control has a name and each text field is
-named by the text of a label beside it (its buddy). With --names report
+Per page it prints every shown control with its role and accessible name
+and the order in which Tab visits them, and checks that each focusable
+control has a name, each text field is named by the text of a label beside
+it (its buddy), and Tab reaches the page's actions (About and Exit on every
+page; on page 1 About opens its dialog by Enter). With --names report
 those findings are printed but do not fail the test; --names strict makes
 them failures. The Finish and the appliance's writes are always checked.
 """
@@ -26,8 +28,8 @@ import time
 
 MAC = "02:43:56:00:00:01"
 DEVICE_NAME = "atspi-lab"
-# The window's title starts with the program's name (then its version).
-WINDOW_TITLE = "Appliance Setwright"
+# Actions every page offers, which Tab must reach.
+EVERY_PAGE = ("About", "Exit")
 
 
 def say(text):
@@ -115,7 +117,29 @@ class Wizard:
         self.env = env
         self.pid = pid
         self.app = None
-        self.window_id = None
+        self.windows = -1  # dialogs shown when the focus was last given
+        # The focus as a screen reader follows it: from the focus events.
+        self.focus = None
+        pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+
+    def on_focus(self, event):
+        try:
+            if event.detail1 == 1 and event.source.get_process_id() == self.pid:
+                self.focus = event.source
+        except Exception:
+            pass
+
+    def pump(self, seconds):
+        """Lets the client library deliver the events that have come in."""
+        from gi.repository import GLib
+        ctx = GLib.MainContext.default()
+        end = time.time() + seconds
+        while True:
+            while ctx.pending():
+                ctx.iteration(False)
+            if time.time() >= end:
+                return
+            time.sleep(0.02)
 
     # ---------------------------------------------------------------- tree
 
@@ -158,8 +182,8 @@ class Wizard:
     def describe(self, n):
         S = self.pyatspi
         st = n.getState()
-        flags = [f for f, s in (("focusable", S.STATE_FOCUSABLE), ("focused", S.STATE_FOCUSED),
-                               ("disabled", None)) if s is not None and st.contains(s)]
+        flags = [f for f, s in (("focusable", S.STATE_FOCUSABLE), ("focused", S.STATE_FOCUSED))
+                 if st.contains(s)]
         if not st.contains(S.STATE_ENABLED):
             flags.append("disabled")
         ident = ""
@@ -170,7 +194,7 @@ class Wizard:
         return "%-14s %-40r %s %s" % (n.getRoleName(), n.name, ",".join(flags), ident)
 
     def dialogs(self):
-        """Shown top-level windows other than the main one (message boxes)."""
+        """Shown dialogs and message boxes (the main window is a frame)."""
         S = self.pyatspi
         out = []
         for i in range(self.app.childCount):
@@ -179,17 +203,28 @@ class Wizard:
                 continue
             try:
                 if (w.getState().contains(S.STATE_SHOWING) and
-                        not w.name.startswith(WINDOW_TITLE)):
+                        w.getRole() in (S.ROLE_DIALOG, S.ROLE_ALERT)):
                     out.append(w)
             except Exception:
                 pass
         return out
 
     def focused(self):
+        """The control that has the keyboard focus (a list, not its item)."""
         S = self.pyatspi
-        for n in self.shown():
+        self.pump(0.05)
+        f = self.focus
+        try:
+            if f is not None and f.getRole() in (S.ROLE_LIST_ITEM, S.ROLE_TABLE_CELL):
+                f = f.parent
+            if f is not None and f.getState().contains(S.STATE_SHOWING):
+                return f
+        except Exception:
+            pass
+        for n in self.shown():  # no event yet: look it up in the tree
             try:
-                if n.getState().contains(S.STATE_FOCUSED):
+                if (n.getState().contains(S.STATE_FOCUSED) and
+                        n.getRole() not in (S.ROLE_LIST_ITEM, S.ROLE_TABLE_CELL)):
                     return n
             except Exception:
                 pass
@@ -221,9 +256,14 @@ class Wizard:
         self.xdotool("windowfocus", "--sync", ids[-1])
 
     def key(self, *keys):
-        self.focus_window()
-        self.xdotool("key", "--delay", "40", *keys)
-        time.sleep(0.15)
+        # Without a window manager nobody moves the keyboard focus between
+        # windows: give it to the newest window whenever the windows change.
+        windows = len(self.dialogs())
+        if windows != self.windows:
+            self.focus_window()
+            self.windows = windows
+        self.xdotool("key", "--delay", "30", *keys)
+        self.pump(0.1)
 
     def tab_to(self, match, what, limit=60):
         """Presses Tab until the focused object satisfies match; returns it."""
@@ -247,7 +287,7 @@ class Wizard:
             r = predicate()
             if r:
                 return r
-            time.sleep(0.25)
+            self.pump(0.25)
         raise RuntimeError("timed out waiting for " + what)
 
 
@@ -260,6 +300,10 @@ class Findings:
     def name_problem(self, text):
         self.naming.append(text)
         say(("FAIL: " if self.strict else "unnamed (reported): ") + text)
+
+    def keyboard_problem(self, text):
+        self.naming.append(text)
+        say(("FAIL: " if self.strict else "not by keyboard (reported): ") + text)
 
     def fail(self, text):
         self.failures.append(text)
@@ -290,6 +334,44 @@ def list_page(wiz, page, findings):
             findings.name_problem("field %r is not named by a label (%s)" % (n.name, where))
 
 
+def walk_focus_chain(wiz, page, findings, expected):
+    """Tabs once around the page, prints the focus order, and reports the
+    expected actions that Tab never reaches."""
+    chain = []
+    for _ in range(45):
+        wiz.key("Tab")
+        f = wiz.focused()
+        if f is None:
+            continue
+        if f in chain:
+            break
+        chain.append(f)
+    say("   focus order: " + " > ".join("%s %r" % (f.getRoleName(), f.name) for f in chain))
+    reached = {f.name for f in chain}
+    for name in expected:
+        if name not in reached:
+            findings.keyboard_problem("%s: Tab does not reach %r" % (page, name))
+    return chain
+
+
+def about_by_keyboard(wiz, findings):
+    """Opens the About dialog from page 1 with Tab and Enter and closes it
+    again; a link that Tab does not reach is reported."""
+    S = wiz.pyatspi
+    try:
+        wiz.tab_to(lambda f: f.name == "About", "the About link", limit=45)
+    except RuntimeError as e:
+        findings.keyboard_problem("page 1: %s" % e)
+        return
+    wiz.key("Return")
+    box = wiz.wait("the About dialog", lambda: wiz.dialogs(), timeout=10)[0]
+    list_page(wiz, "dialog %r" % box.name, findings)
+    wiz.key("Escape")
+    wiz.wait("the About dialog to close", lambda: not wiz.dialogs(), timeout=10)
+    if wiz.focused() is None or wiz.focused().getRole() == S.ROLE_INVALID:
+        findings.fail("the focus did not return to the window after About")
+
+
 def answer_boxes(wiz, findings, answered):
     """Answers shown message boxes by keyboard: No to changing the
     factory password now (the test keeps it), the default button
@@ -307,7 +389,7 @@ def answer_boxes(wiz, findings, answered):
             wiz.press("No")
         else:
             wiz.key("Return")
-    time.sleep(0.5)
+    wiz.pump(0.5)
     return True
 
 
@@ -342,6 +424,8 @@ def drive(wiz, findings):
     wiz.wait("the appliance in the list", lambda: any(
         MAC.lower() in (n.name or "").lower() for n in wiz.shown()), timeout=60)
     list_page(wiz, "page 1 (%s)" % page_title(wiz), findings)
+    walk_focus_chain(wiz, "page 1", findings, EVERY_PAGE + ("Search", "Next >"))
+    about_by_keyboard(wiz, findings)
     wiz.tab_to(lambda f: f.getRole() in (S.ROLE_LIST, S.ROLE_LIST_BOX, S.ROLE_TABLE),
                "the appliance list")
     wiz.key("Home")
@@ -358,6 +442,7 @@ def drive(wiz, findings):
         if title not in seen:
             seen.add(title)
             list_page(wiz, "page %r" % title, findings)
+            walk_focus_chain(wiz, "page %r" % title, findings, EVERY_PAGE)
         if title.startswith("Enter LAN") and not typed_name:
             # The device name: reached by Tab, typed over. Named by its label
             # where the label is its buddy; else the field after that label.
@@ -371,9 +456,9 @@ def drive(wiz, findings):
         elif wiz.button("Save/Reboot") is not None:
             wiz.press("Save/Reboot")
         else:
-            time.sleep(0.5)
+            wiz.pump(0.5)
             continue
-        time.sleep(0.5)
+        wiz.pump(0.5)
     raise RuntimeError("the Finish did not reach the reboot page")
 
 
