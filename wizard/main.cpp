@@ -2,6 +2,7 @@
 #include "frmOBWizard.h"
 #include "logic/start_options.h"
 #include "modOBWizard.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
         return 0;
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/bitmaps/icon.png")));
+    // The language follows the locale (LANG, LC_MESSAGES, LC_ALL); before the
+    // first text is made, so the usage box is translated too.
+    InstallTranslations();
     // Qt has taken its own options (-platform, ...) out of the arguments.
     std::unique_ptr<frmOBWizard> window;
     const int status = Main(QApplication::arguments().mid(1), WizardSeams::Defaults(), &window);

@@ -30,3 +30,15 @@ if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvla
   cv_lab_test(NAME lab_setwright_settings SHAPE one-lan TIMEOUT 600
     COMMAND $<TARGET_FILE:lab_setwright_settings>)
 endif()
+
+# The window through its accessibility tree (AT-SPI, as a screen reader
+# reads it) under Xvfb, and a whole Finish by keyboard against cvappliance.
+# --names strict turns the naming findings (unnamed focusable controls,
+# fields not named by their label) from reports into failures.
+if(TARGET setwright AND TARGET CvComIf AND TARGET cvappliance)
+  cv_lab_test(NAME lab_setwright_atspi SHAPE one-lan TIMEOUT 300
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/setwright/atspi_lab_test.py
+      --setwright $<TARGET_FILE:setwright> --cvappliance $<TARGET_FILE:cvappliance>
+      --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>
+      --names report)
+endif()

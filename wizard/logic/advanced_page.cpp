@@ -1,6 +1,8 @@
 // The Advanced page; see advanced_page.h.
 #include "logic/advanced_page.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/results.h"
 #include "logic/navigation.h"
 #include "logic/settings_priv.h"
@@ -153,8 +155,8 @@ AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const Sett
         w.dhcp.rc = WriteParm(com, ctx, "DHCPonLAN", page.dhcpOnLan.ValueToWrite(), false);
         if (w.dhcp.rc != 0) {
             w.dhcp.failedItem = "DHCPonLAN";
-            w.messages.push_back(
-                Info("Failed to set DHCP on " + s.LanIfName + ": " + ResultName(w.dhcp.rc)));
+            w.messages.push_back(Info(
+                Setwright::tr("Failed to set DHCP on %1: %2", s.LanIfName, ResultName(w.dhcp.rc))));
             return w;
         }
         w.dhcp.writes = 1;
@@ -188,19 +190,19 @@ bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedPage& page)
 
 AdvancedCaptions AdvancedPageCaptions(const WizardState& s)
 {
-    return {"Click here to reset the appliance to Factory Default.", "DNS on " + s.LanIfName,
-            "DHCP on " + s.LanIfName};
+    return {Setwright::tr("Click here to reset the appliance to Factory Default."),
+            Setwright::tr("DNS on %1", s.LanIfName), Setwright::tr("DHCP on %1", s.LanIfName)};
 }
 
 WizMessage FactoryResetQuestion()
 {
     WizMessage m;
-    m.text = "Are You sure you want to reset the configuration ?\n\n"
-             "All certificates, tunnels, firewall rules, etc. will be erased,\n"
-             "and the IP address and password will be set to default:\n"
-             "[10.0.0.1 and tulip]\n\n"
-             "Note: reset is only supported for firmware 4081 and later";
-    m.caption = "Reset the configuration";
+    m.text = Setwright::tr("Are You sure you want to reset the configuration ?\n\n"
+                           "All certificates, tunnels, firewall rules, etc. will be erased,\n"
+                           "and the IP address and password will be set to default:\n"
+                           "[10.0.0.1 and tulip]\n\n"
+                           "Note: reset is only supported for firmware 4081 and later");
+    m.caption = Setwright::tr("Reset the configuration");
     m.buttons = MsgButtons::OkCancel;
     m.defaultButton = MsgAnswer::Cancel;
     return m;
@@ -211,7 +213,8 @@ FactoryResetResult FactoryReset(ICCvComIf* com, const SettingsContext& ctx)
     FactoryResetResult r;
     for (r.calls = 1; r.calls <= 3; ++r.calls) {
         Report(ctx,
-               "Resetting the configuration (attempt " + std::to_string(r.calls) + " of 3)...");
+               Setwright::tr("Resetting the configuration (attempt %1 of 3)...",
+                             std::to_string(r.calls)));
         r.rc = CallCvCom(com, &ICCvComIf::CvComResetConfig);
         if (r.rc == 0)
             break;
@@ -219,9 +222,9 @@ FactoryResetResult FactoryReset(ICCvComIf* com, const SettingsContext& ctx)
     r.calls = std::min(r.calls, 3);
     r.reset = r.rc == 0;
     if (r.reset) {
-        r.message.text = "Configuration is reset";
+        r.message.text = Setwright::tr("Configuration is reset");
     } else {
-        r.message = Info(std::string("Reset failed... ") + ResultName(r.rc));
+        r.message = Info(Setwright::tr("Reset failed... %1", ResultName(r.rc)));
     }
     return r;
 }

@@ -1,6 +1,8 @@
 // Page 1's device calls: discovery and selection; see discovery.h.
 #include "logic/discovery.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/results.h"
 
 #include <algorithm>
@@ -16,11 +18,11 @@ std::string SearchStatus(int32_t rc, int32_t returned)
     if (rc == CV_SUCCESS)
         return "";
     if (rc == CV_DATA_INCOMPLETE)
-        return "List incomplete: more than " + std::to_string(kDiscoveryCapacity) +
-            " appliances answered (" + ResultName(rc) + ").";
-    std::string status = std::string("Search failed: ") + ResultName(rc);
-    if (returned > 0)
-        status += " - list incomplete";
+        return Setwright::tr("List incomplete: more than %1 appliances answered (%2).",
+                             std::to_string(kDiscoveryCapacity), ResultName(rc));
+    const std::string status = returned > 0
+        ? Setwright::tr("Search failed: %1 - list incomplete", ResultName(rc))
+        : Setwright::tr("Search failed: %1", ResultName(rc));
     return status + ". " + ResultHint(rc);
 }
 
@@ -65,9 +67,9 @@ std::string ComUnavailableStatus(HRESULT hr, std::string_view registerCommand)
 {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", unsigned(hr));
-    return std::string("The automation library CvComIf is not registered (") + kCvComIfProgId +
-        " cannot be created, " + code + "). Register it with: " + std::string(registerCommand) +
-        " - then press Search.";
+    return Setwright::tr("The automation library CvComIf is not registered (%1 cannot be created, "
+                         "%2). Register it with: %3 - then press Search.",
+                         kCvComIfProgId, code, registerCommand);
 }
 
 int32_t SelectAppliance(ICCvComIf* com, const uint8_t mac[6])

@@ -2,6 +2,8 @@
 // discovery.h.
 #include "logic/discovery.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/address_text.h"
 #include "logic/navigation.h"
 #include "logic/text.h"
@@ -66,7 +68,7 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
 {
     ApplianceChoice choice;
     if (line.empty()) {
-        choice.message = Info("Select a Device to configure");
+        choice.message = Info(Setwright::tr("Select a Device to configure"));
         return choice;
     }
     switch (ListLineNotice(line)) {
@@ -75,7 +77,8 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
         return choice;
     case LIST_NOTICE_ALREADY_CONFIGURED:
         choice.verdict = ChoiceVerdict::AlreadyConfigured;
-        choice.message = Info("This appliance has blocked access because it is already configured");
+        choice.message = Info(
+            Setwright::tr("This appliance has blocked access because it is already configured"));
         return choice;
     default:
         break;
@@ -116,5 +119,5 @@ void SetInterfaceNames(WizardState& s)
 
 WizMessage SelectFailedMessage(std::string_view line)
 {
-    return Info("Failed to select device: " + std::string(line));
+    return Info(Setwright::tr("Failed to select device: %1", line));
 }

@@ -1,6 +1,8 @@
 // The login's device calls and page 2's checks; see login.h.
 #include "logic/login.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/address_text.h"
 #include "cvclient/credentials.h"
 #include "cvclient/password.h"
@@ -27,14 +29,14 @@ PasswordPageStep Refuse(std::string text, int focusBox, bool clearPassword, bool
     return step;
 }
 
-std::string CannotUse(const char* what, CredentialProblem p)
+std::string CannotUse(std::string_view what, CredentialProblem p)
 {
-    return std::string(what) + " cannot be used: " + CredentialProblemText(p);
+    return Setwright::tr("%1 cannot be used: %2", what, CredentialProblemText(p));
 }
 
 // One login call of the silent login; refused credentials are never sent.
 int32_t TryLogin(ICCvComIf* com, const std::string& user, const std::string& password,
-                 const std::string& newPassword, const char* what,
+                 const std::string& newPassword, std::string_view what,
                  std::optional<WizMessage>* problem)
 {
     CredentialProblem p = CheckCredentials(user, password);
@@ -68,8 +70,8 @@ DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup,
     DefaultLoginResult result;
     flags->bDefaultPassword = false;
     flags->bMasterOrMacLogin = false;
-    const char* factory = "The factory password";
-    const char* alternative = "The alternative password";
+    const std::string factory = Setwright::tr("The factory password");
+    const std::string alternative = Setwright::tr("The alternative password");
 
     int32_t rc = TryLogin(com, setup.user, setup.factoryPassword, "", factory, &result.problem);
     if (rc != CV_SUCCESS) {
@@ -99,31 +101,31 @@ PasswordPageStep CheckPasswordPage(WizardState& s, const PasswordPageInput& inpu
 {
     std::string user, password, newPassword;
     if (!Utf8ToLatin1(input.userUtf8, &user))
-        return Refuse(NotLatin1Text("The User Name"), 0, false, false);
+        return Refuse(NotLatin1Text(Setwright::tr("The User Name")), 0, false, false);
     s.sUserName = user;
 
     if (TrimBlanks(input.passwordUtf8).empty())
-        return Refuse("Please enter a password.", 1, true, true);
+        return Refuse(Setwright::tr("Please enter a password."), 1, true, true);
     if (input.newPasswordVisible) {
         // Exactly as typed: the new password is sent with its blanks.
         if (input.confirmUtf8 != input.newPasswordUtf8)
-            return Refuse("The passwords you typed do not match.", 2, false, true);
+            return Refuse(Setwright::tr("The passwords you typed do not match."), 2, false, true);
         if (TrimBlanks(input.newPasswordUtf8).empty())
-            return Refuse("You must specify a new password.", 2, false, true);
+            return Refuse(Setwright::tr("You must specify a new password."), 2, false, true);
     }
     if (!Utf8ToLatin1(input.passwordUtf8, &password))
-        return Refuse(NotLatin1Text("The Password"), 1, true, false);
+        return Refuse(NotLatin1Text(Setwright::tr("The Password")), 1, true, false);
     if (input.newPasswordVisible && !Utf8ToLatin1(input.newPasswordUtf8, &newPassword))
-        return Refuse(NotLatin1Text("The New Password"), 2, false, true);
+        return Refuse(NotLatin1Text(Setwright::tr("The New Password")), 2, false, true);
 
     const CredentialProblem p = CheckCredentials(user, password);
     if (p == CredentialProblem::UserTooLong || p == CredentialProblem::ColonInUser)
-        return Refuse(CannotUse("The User Name", p), 0, false, false);
+        return Refuse(CannotUse(Setwright::tr("The User Name"), p), 0, false, false);
     if (p != CredentialProblem::None)
-        return Refuse(CannotUse("The Password", p), 1, true, false);
+        return Refuse(CannotUse(Setwright::tr("The Password"), p), 1, true, false);
     const CredentialProblem n = CheckCredentials("", newPassword);
     if (n != CredentialProblem::None)
-        return Refuse(CannotUse("The New Password", n), 2, false, true);
+        return Refuse(CannotUse(Setwright::tr("The New Password"), n), 2, false, true);
 
     *credentials = {user, password, newPassword};
     PasswordPageStep ok;
@@ -152,8 +154,9 @@ PasswordPageStep PasswordPageLogin(ICCvComIf* com, const PasswordCredentials& cr
         return ok;
     }
     if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
-        return Refuse("New password is not valid.\r\rIt must be at least 8 characters long, and it "
-                      "must contain at least 1 non-alphabetic character.",
-                      2, false, true);
-    return Refuse("The login failed.", 1, true, false);
+        return Refuse(
+            Setwright::tr("New password is not valid.\r\rIt must be at least 8 characters "
+                          "long, and it must contain at least 1 non-alphabetic character."),
+            2, false, true);
+    return Refuse(Setwright::tr("The login failed."), 1, true, false);
 }

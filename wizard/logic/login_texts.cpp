@@ -1,14 +1,19 @@
 // The password texts, questions and notices of the login; see login.h.
 #include "logic/login.h"
 
+#include "logic/tr.h"
+
 namespace {
 
-constexpr const char* kPasswordNeeded =
-    "This password is needed for logging on to the appliance for configuration and service.";
-constexpr const char* kFactoryCaption = "Password is factory Default - please change it!";
-constexpr const char* kStillDefault =
+constexpr const char* kPasswordNeeded = SETWRIGHT_TRANSLATE_NOOP(
+    "Setwright",
+    "This password is needed for logging on to the appliance for configuration and service.");
+constexpr const char* kFactoryCaption =
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "Password is factory Default - please change it!");
+constexpr const char* kStillDefault = SETWRIGHT_TRANSLATE_NOOP(
+    "Setwright",
     " >>>>> The password is still default 'tulip' - this is not secure - remember to change "
-    "it!<<<<< ";
+    "it!<<<<< ");
 
 WizMessage Box(std::string text, MsgIcon icon)
 {
@@ -24,8 +29,8 @@ PasswordPageTexts PasswordPageSetup(bool askNewPassword, bool bAdvanced)
 {
     PasswordPageTexts t;
     t.newPasswordVisible = askNewPassword;
-    t.title = askNewPassword ? "Enter Passwords" : "Enter Password";
-    t.Label2 = askNewPassword && bAdvanced ? " " : kPasswordNeeded;
+    t.title = askNewPassword ? Setwright::tr("Enter Passwords") : Setwright::tr("Enter Password");
+    t.Label2 = askNewPassword && bAdvanced ? " " : Setwright::trMarked(kPasswordNeeded);
     return t;
 }
 
@@ -33,10 +38,11 @@ std::optional<WizMessage> AskDefaultPassword(const LoginFlags& flags, bool page1
 {
     if (page1Visible || !flags.bDefaultPassword)
         return std::nullopt;
-    WizMessage m = Box(" The password is still default 'tulip' - this is not secure !\n"
-                       "             Do You want to change it now ?",
-                       MsgIcon::None);
-    m.caption = "Change PASSWORD ?";
+    WizMessage m =
+        Box(Setwright::tr(" The password is still default 'tulip' - this is not secure !\n"
+                          "             Do You want to change it now ?"),
+            MsgIcon::None);
+    m.caption = Setwright::tr("Change PASSWORD ?");
     m.buttons = MsgButtons::YesNoCancel;
     return m;
 }
@@ -44,21 +50,23 @@ std::optional<WizMessage> AskDefaultPassword(const LoginFlags& flags, bool page1
 PasswordStatus PasswordStatusFor(const LoginFlags& flags, std::string_view sMasterPw)
 {
     if (flags.bMasterOrMacLogin && !sMasterPw.empty())
-        return {"Password is Master PW or MAC addr. - OK!",
-                "This appliance is using Master Password or MAC addr as login.", false};
+        return {Setwright::tr("Password is Master PW or MAC addr. - OK!"),
+                Setwright::tr("This appliance is using Master Password or MAC addr as login."),
+                false};
     // The MAC text is no secret: every discovery shows it.
     if (flags.bMasterOrMacLogin)
-        return {kFactoryCaption,
-                "This appliance is using its MAC address as login password - this is not a "
-                "secure password !",
+        return {Setwright::trMarked(kFactoryCaption),
+                Setwright::tr("This appliance is using its MAC address as login password - this "
+                              "is not a secure password !"),
                 true};
     if (flags.bDefaultPassword)
-        return {kFactoryCaption,
-                "This appliance is using 'tulip' as login password - this is not a secure "
-                "password !",
+        return {Setwright::trMarked(kFactoryCaption),
+                Setwright::tr("This appliance is using 'tulip' as login password - this is not a "
+                              "secure password !"),
                 true};
-    return {"Password is customized - OK!",
-            "This appliance is using a customer defined Password - this is good!", false};
+    return {Setwright::tr("Password is customized - OK!"),
+            Setwright::tr("This appliance is using a customer defined Password - this is good!"),
+            false};
 }
 
 std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMasterPw,
@@ -66,17 +74,19 @@ std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMast
 {
     std::vector<WizMessage> notices;
     if (s.login.bMasterOrMacLogin)
-        notices.push_back(Box(sMasterPw.empty() ? " [The password is now MAC address.] "
-                                                : " [The password is now Master Password.] ",
+        notices.push_back(Box(sMasterPw.empty()
+                                  ? Setwright::tr(" [The password is now MAC address.] ")
+                                  : Setwright::tr(" [The password is now Master Password.] "),
                               MsgIcon::Information));
     if (!page1Visible && s.login.bDefaultPassword) {
         if (s.ProductKind == 0 || s.ProductKind == 4)
-            notices.push_back(Box(std::string(kStillDefault) +
-                                      "\n   To secure the password - 1: Run the Setwright and 2: "
-                                      "Select [Advanced Options] on Screen 2.   ",
+            notices.push_back(Box(Setwright::trMarked(kStillDefault) +
+                                      Setwright::tr("\n   To secure the password - 1: Run the "
+                                                    "Setwright and 2: Select [Advanced Options] on "
+                                                    "Screen 2.   "),
                                   MsgIcon::Error));
         else if (s.ProductKind == 2 || s.ProductKind == 5)
-            notices.push_back(Box(std::string(kStillDefault) + "\n      ", MsgIcon::Error));
+            notices.push_back(Box(Setwright::trMarked(kStillDefault) + "\n      ", MsgIcon::Error));
     }
     return notices;
 }

@@ -1,6 +1,8 @@
 // Page navigation; see navigation.h.
 #include "logic/navigation.h"
 
+#include "logic/tr.h"
+
 #include "logic/text.h"
 
 namespace {
@@ -46,7 +48,7 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
     if (page != kPageAdvanced && !(page == kPagePassword && p.fromPage == kPageAdvanced))
         s.bAdvanced = false;
 
-    p.nextCaption = "&Next >";
+    p.nextCaption = Setwright::tr("&Next >");
     p.nextLeft = kNextLeft;
     s.bSaveEnabled = false;
     s.bNextEnabled = true;
@@ -58,46 +60,48 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         s.sUserName = "admin";
         s.bLoadPages = true;
         p.fillDeviceList = true;
-        SetTitle(&p, 1, "Select an Appliance to Configure");
+        SetTitle(&p, 1, Setwright::tr("Select an Appliance to Configure"));
         break;
     case kPagePassword:
-        SetTitle(&p, 2, p.askNewPassword ? "Enter Passwords" : "Enter Password");
+        SetTitle(&p, 2,
+                 p.askNewPassword ? Setwright::tr("Enter Passwords")
+                                  : Setwright::tr("Enter Password"));
         break;
     case kPageLan:
         s.bSaveEnabled = true;
-        p.saveCaption = "Save/Reboot";
+        p.saveCaption = Setwright::tr("Save/Reboot");
         p.prepareConfigPages = s.bLoadPages;
-        SetTitle(&p, 6, "Enter " + s.LanIfName + " Parameters");
+        SetTitle(&p, 6, Setwright::tr("Enter %1 Parameters", s.LanIfName));
         break;
     case kPageWan:
         p.prepareConfigPages = s.bLoadPages;
-        SetTitle(&p, 4, "Enter " + s.WanIfName + " Parameters");
+        SetTitle(&p, 4, Setwright::tr("Enter %1 Parameters", s.WanIfName));
         break;
     case kPageFerrylink:
-        SetTitle(&p, 11, "Enter Ferrylink Parameter");
+        SetTitle(&p, 11, Setwright::tr("Enter Ferrylink Parameter"));
         break;
     case kPageHarborline:
         SetTitle(&p, 14, HarborlinePageTexts(s.ProductKind).title);
         break;
     case kPageFinish:
         p.nextLeft = kNextLeftOnFinish;
-        p.nextCaption = "Save/Reboot";
+        p.nextCaption = Setwright::tr("Save/Reboot");
         p.saveVisible = false;
-        SetTitle(&p, 3, "Finish");
+        SetTitle(&p, 3, Setwright::tr("Finish"));
         break;
     case kPageAdvanced:
         s.bSaveEnabled = true;
-        p.saveCaption = "Apply";
+        p.saveCaption = Setwright::tr("Apply");
         s.bNextEnabled = false;
         s.bAdvanced = true;
-        SetTitle(&p, 12, "Advanced Options");
+        SetTitle(&p, 12, Setwright::tr("Advanced Options"));
         break;
     case kPageReboot:
         s.bNextEnabled = false;
-        SetTitle(&p, 5, "The Appliance is now rebooting");
+        SetTitle(&p, 5, Setwright::tr("The Appliance is now rebooting"));
         break;
     case kPageWan2:
-        SetTitle(&p, 16, "Enter " + s.Wan2IfName + " Parameters");
+        SetTitle(&p, 16, Setwright::tr("Enter %1 Parameters", s.Wan2IfName));
         break;
     default:
         break;
@@ -225,17 +229,20 @@ std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavB
     return std::nullopt;
 }
 
-WizMessage InvalidIpMessage() { return Info("Invalid IP address!"); }
+WizMessage InvalidIpMessage() { return Info(Setwright::tr("Invalid IP address!")); }
 
 WizMessage DnsChangedQuestion()
 {
     WizMessage m;
-    m.text = "The settings have changed - Do you want save the changes ?";
+    m.text = Setwright::tr("The settings have changed - Do you want save the changes ?");
     m.buttons = MsgButtons::YesNo;
     return m;
 }
 
-WizMessage DnsApplyFailedMessage() { return Info("Failed to set the DNS parametre!!"); }
+WizMessage DnsApplyFailedMessage()
+{
+    return Info(Setwright::tr("Failed to set the DNS parametre!!"));
+}
 
 std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
 {
@@ -245,13 +252,13 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
             (c >= 'a' && c <= 'z'))
             continue;
         if (c == ' ')
-            return Info(" <space> in Device Name is not allowed!");
+            return Info(Setwright::tr(" <space> in Device Name is not allowed!"));
         std::string one;
         if (uint8_t(c) < 0x80)
             one = std::string(1, c);
         else if (i + 1 >= deviceNameUtf8.size() || !Utf8ToLatin1(deviceNameUtf8.substr(i, 2), &one))
-            return Info(NotLatin1Text("The Device Name"));
-        return Info(" " + one + "  in Device Name is not allowed!");
+            return Info(NotLatin1Text(Setwright::tr("The Device Name")));
+        return Info(Setwright::tr(" %1  in Device Name is not allowed!", one));
     }
     return std::nullopt;
 }
@@ -259,32 +266,34 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
 std::optional<WizMessage> CheckSimPin(std::string_view pinUtf8)
 {
     if (Utf8Length(pinUtf8) > 8)
-        return Info("SIM PIN Code value is too long (max 8 character) !");
+        return Info(Setwright::tr("SIM PIN Code value is too long (max 8 character) !"));
     return std::nullopt;
 }
 
 std::string LanHintText(const WizardState& s)
 {
-    return "To set " + s.LanIfName + " parameters only, press [Save/Reboot]\r\r" +
-        "To continue the Setwright press [Next >]";
+    return Setwright::tr("To set %1 parameters only, press [Save/Reboot]\r\r"
+                         "To continue the Setwright press [Next >]",
+                         s.LanIfName);
 }
 
 HarborlineTexts HarborlinePageTexts(int productKind)
 {
     HarborlineTexts t;
     if (productKind == 5) {
-        t.title = "OPTIONAL: Your Service Provider's Harborline";
-        t.lblHLAddress = "Service Provider's HL Address*:";
-        t.Label12 = "Domain Token*:";
-        t.Label13 = "Name of your Harborline*:";
-        t.lblHL2 = "(Leave fields empty to disable remote service and support)";
-        t.lblHL = "* Contents for these fields are provided by your service provider.";
+        t.title = Setwright::tr("OPTIONAL: Your Service Provider's Harborline");
+        t.lblHLAddress = Setwright::tr("Service Provider's HL Address*:");
+        t.Label12 = Setwright::tr("Domain Token*:");
+        t.Label13 = Setwright::tr("Name of your Harborline*:");
+        t.lblHL2 = Setwright::tr("(Leave fields empty to disable remote service and support)");
+        t.lblHL =
+            Setwright::tr("* Contents for these fields are provided by your service provider.");
         t.hintsVisible = true;
     } else {
-        t.title = "Enter Harborline Parameters";
-        t.lblHLAddress = "Harborline Address:";
-        t.Label12 = "Domain Token:";
-        t.Label13 = "Appliance Name:";
+        t.title = Setwright::tr("Enter Harborline Parameters");
+        t.lblHLAddress = Setwright::tr("Harborline Address:");
+        t.Label12 = Setwright::tr("Domain Token:");
+        t.Label13 = Setwright::tr("Appliance Name:");
     }
     return t;
 }
@@ -296,7 +305,7 @@ bool ShowPreservePassword(const WizardState& s)
 
 std::string FirmwareText(const WizardState& s)
 {
-    return "Firmware: " + std::string(TrimBlanks(s.sFirmware));
+    return Setwright::tr("Firmware: %1", TrimBlanks(s.sFirmware));
 }
 
 std::string ApplianceWebAddress(int32_t lanIpAddr) { return "https://" + LongToIpText(lanIpAddr); }

@@ -1,6 +1,8 @@
 // The LAN, WAN and WAN2 pages and the device name; see network_pages.h.
 #include "logic/network_pages.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/results.h"
 #include "logic/settings_priv.h"
 #include "settings/device_settings.h"
@@ -11,15 +13,15 @@ int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
                        std::vector<WizMessage>* messages)
 {
     LanGroup lan;
-    const int32_t rc =
-        WithRepeat(ctx, "Reading the LAN address", true, [&] { return ReadLan(com, &lan); });
+    const int32_t rc = WithRepeat(ctx, Setwright::tr("Reading the LAN address"), true,
+                                  [&] { return ReadLan(com, &lan); });
     const bool known = rc == 0;
     page->addr = known ? lan.ip : 0;
     page->mask = known ? lan.mask : 0;
     page->ip = {known ? OctetsOf(lan.ip) : Octets{}, known};
     page->netmask = {known ? OctetsOf(lan.mask) : Octets{}, known};
     if (!known)
-        messages->push_back(Error("Communication broken... "));
+        messages->push_back(Error(Setwright::tr("Communication broken... ")));
     return rc;
 }
 
@@ -33,12 +35,12 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
     if (!OctetsToLong(page.ip.boxes, &addr) || !OctetsToLong(page.netmask.boxes, &mask)) {
         r.rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
     } else {
-        Report(ctx, "Writing the " + s.LanIfName + " address...");
+        Report(ctx, Setwright::tr("Writing the %1 address...", s.LanIfName));
         r.rc = WriteLan(com, LanGroup{addr, mask});
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info("Error setting " + s.LanIfName + " IP Configuration in device..."));
+            Info(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
         return r;
     }
     r.writes = 1;
@@ -53,10 +55,11 @@ int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsCont
                         WanPage* page, std::vector<WizMessage>* messages)
 {
     WanGroup wan;
-    const int32_t rc = WithRepeat(ctx, "Reading the " + s.WanIfName + " settings", true,
+    const int32_t rc = WithRepeat(ctx, Setwright::tr("Reading the %1 settings", s.WanIfName), true,
                                   [&] { return ReadWan(com, &wan); });
     if (rc != 0) {
-        messages->push_back(Info("Failed to get " + s.WanIfName + " Configuration from device..."));
+        messages->push_back(
+            Info(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
         page->known = false;
         page->mode.known = false;
         page->ip.known = page->netmask.known = page->gateway.known = false;
@@ -114,11 +117,12 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
         }
     }
     if (r.rc == 0) {
-        Report(ctx, "Writing the " + s.WanIfName + " settings...");
+        Report(ctx, Setwright::tr("Writing the %1 settings...", s.WanIfName));
         r.rc = WriteWan(com, WanGroup{mode, user, password, addr, mask, gateway});
     }
     if (r.rc != 0) {
-        messages->push_back(Info("Error setting " + s.WanIfName + " Configuration in device..."));
+        messages->push_back(
+            Info(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
         return r;
     }
     r.writes = 1;
@@ -178,7 +182,7 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
         if (r.rc != 0) {
             r.failedItem = t.name;
             messages->push_back(
-                Info("Error setting " + s.Wan2IfName + " Configuration in device..."));
+                Info(Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
             return r;
         }
         ++r.writes;
@@ -195,7 +199,8 @@ int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
     if (rc != 0) {
         page->deviceNameEditable = false;
         page->deviceNameToolTip = kDeviceNameUnreadTip;
-        messages->push_back(Error("Failed to get Device Name - will continue anyway... "));
+        messages->push_back(
+            Error(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
         return rc;
     }
     page->deviceNameEditable = page->deviceName.text.empty();
@@ -213,8 +218,8 @@ StoreResult StoreDeviceName(ICCvComIf* com, const WizardState& s, const Settings
     r.rc = WriteParm(com, ctx, "DeviceName", name.text, true);
     if (r.rc != 0) {
         r.failedItem = "DeviceName";
-        messages->push_back(
-            Info("Configuration failed - Try again or go back to the main page... "));
+        messages->push_back(Info(
+            Setwright::tr("Configuration failed - Try again or go back to the main page... ")));
         return r;
     }
     r.writes = 1;

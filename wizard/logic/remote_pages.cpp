@@ -1,6 +1,8 @@
 // The Ferrylink and Harborline pages; see remote_pages.h.
 #include "logic/remote_pages.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/results.h"
 #include "logic/settings_priv.h"
 #include "logic/text.h"
@@ -11,24 +13,29 @@ using namespace settings_detail;
 namespace {
 
 constexpr const char* kFlUsable =
-    "Ferrylink is only used when you connect to an Ferrylink Server.\r\r"
-    "To disable the Ferrylink functionality - clear the FL Server field.";
-constexpr const char* kFlServer = "The appliance is an Ferrylink Server.";
-constexpr const char* kFlUnsupported =
+    SETWRIGHT_TRANSLATE_NOOP("Setwright",
+                             "Ferrylink is only used when you connect to an Ferrylink Server.\r\r"
+                             "To disable the Ferrylink functionality - clear the FL Server field.");
+constexpr const char* kFlServer =
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "The appliance is an Ferrylink Server.");
+constexpr const char* kFlUnsupported = SETWRIGHT_TRANSLATE_NOOP(
+    "Setwright",
     "The firmware on the appliance does not support Ferrylink.\r\r"
-    "Please contact your point of purchase if Ferrylink functionality is required.";
-constexpr const char* kFlNoCertificate =
+    "Please contact your point of purchase if Ferrylink functionality is required.");
+constexpr const char* kFlNoCertificate = SETWRIGHT_TRANSLATE_NOOP(
+    "Setwright",
     "The \"Factory Certificate\" on the appliance is not installed.\r\r"
     "This certificate is needed for the Ferrylink functionality to work, but will not affect "
     "standard VPN tunneling features.\r"
     "The certificate must be installed. Please contact your local representative for "
-    "instructions on how to proceed if Ferrylink functionality is required.";
+    "instructions on how to proceed if Ferrylink functionality is required.");
 
 std::string FlUnreadText(int32_t rc)
 {
-    return std::string("The Ferrylink settings could not be read from the appliance (") +
-        (rc == 0 ? "the server name is too long" : ResultName(rc)) +
-        ").\r\rThey are left as they are on the appliance.";
+    return Setwright::tr("The Ferrylink settings could not be read from the appliance (%1).\r\r"
+                         "They are left as they are on the appliance.",
+                         rc == 0 ? Setwright::tr("the server name is too long")
+                                 : std::string(ResultName(rc)));
 }
 
 // One Harborline text: known when read, or when a preset stands in.
@@ -42,7 +49,8 @@ void LoadHlText(ICCvComIf* com, const SettingsContext& ctx, const char* name, Te
         *field = {preset, true};
 }
 
-AddressEntryView EntryView(bool byName, const char* hostLabel, const char* ipLabel, int firstBox)
+AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std::string& ipLabel,
+                           int firstBox)
 {
     AddressEntryView v;
     v.byName = byName;
@@ -62,7 +70,7 @@ int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage
                        bool* byName)
 {
     FerrylinkGroup fl;
-    const int32_t rc = WithRepeat(ctx, "Reading the Ferrylink settings", true,
+    const int32_t rc = WithRepeat(ctx, Setwright::tr("Reading the Ferrylink settings"), true,
                                   [&] { return ReadFerrylink(com, &fl); });
     page->rc = rc;
     if (rc == 0) {
@@ -84,17 +92,18 @@ FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, int p
     FlAvailability a;
     a.rejected = rc == CV_SYNTAX_OR_SEMANTIC_ERROR && (productKind == 0 || productKind == 2);
     if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
-        a.status = kFlUnsupported;  // the appliance refuses the Ferrylink request
+        a.status =
+            Setwright::trMarked(kFlUnsupported);  // the appliance refuses the Ferrylink request
     else if (rc != 0 || !page.server.known)
         a.status = FlUnreadText(rc);
     else if (page.currentMode == 2)
-        a.status = kFlServer;
+        a.status = Setwright::trMarked(kFlServer);
     else if (page.capableMode == 0)
-        a.status = kFlNoCertificate;
+        a.status = Setwright::trMarked(kFlNoCertificate);
     else
         a.configRead = true;
     if (a.configRead)
-        a.status = kFlUsable;
+        a.status = Setwright::trMarked(kFlUsable);
     a.dhcpThreeEntries = a.configRead;
     return a;
 }
@@ -112,13 +121,13 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
         mode = page.currentMode;  // untouched: back as read
     else if (TrimBlanks(text).empty())
         mode = 0, text.clear();
-    Report(ctx, "Writing the Ferrylink settings...");
+    Report(ctx, Setwright::tr("Writing the Ferrylink settings..."));
     FerrylinkGroup fl;
     fl.mode = mode;
     fl.server = text;
     r.rc = WriteFerrylink(com, fl);
     if (r.rc != 0) {
-        messages->push_back(Info("Failed to set Ferrylink Settings..."));
+        messages->push_back(Info(Setwright::tr("Failed to set Ferrylink Settings...")));
         return r;
     }
     r.writes = 1;
@@ -174,7 +183,7 @@ StoreResult StoreHlSettings(ICCvComIf* com, const WizardState& s, const Settings
         r.rc = WriteParm(com, ctx, w.name, w.text, true);
         if (r.rc != 0) {
             r.failedItem = w.name;
-            messages->push_back(Info("Failed to set Harborline Settings..."));
+            messages->push_back(Info(Setwright::tr("Failed to set Harborline Settings...")));
             return r;
         }
         ++r.writes;
@@ -205,19 +214,22 @@ HlFrame HlFrameControls(const WizardState& s)
 AddressEntryView ShowFlAddressAs(WizardState& s, bool byName)
 {
     s.FlByName = byName;
-    return EntryView(byName, "Ferrylink Server Hostname:", "Ferrylink Server IP address:", 0);
+    return EntryView(byName, Setwright::tr("Ferrylink Server Hostname:"),
+                     Setwright::tr("Ferrylink Server IP address:"), 0);
 }
 
 AddressEntryView ShowHlAddressAs(WizardState& s, bool byName)
 {
     s.HlByName = byName;
-    return EntryView(byName, "Harborline Hostname:", "Harborline IP address:", 24);
+    return EntryView(byName, Setwright::tr("Harborline Hostname:"),
+                     Setwright::tr("Harborline IP address:"), 24);
 }
 
 AddressEntryView ShowProxyAddressAs(WizardState& s, bool byName)
 {
     s.ProxyByName = byName;
-    return EntryView(byName, "Web-Proxy Hostname:", "Web-Proxy IP address:", 28);
+    return EntryView(byName, Setwright::tr("Web-Proxy Hostname:"),
+                     Setwright::tr("Web-Proxy IP address:"), 28);
 }
 
 AddressEntryView ToggleAddressEntry(WizardState& s, AddressEntry which)

@@ -1,6 +1,8 @@
 // Saving and rebooting; see save.h.
 #include "logic/save.h"
 
+#include "logic/tr.h"
+
 #include "cvclient/credentials.h"
 #include "cvclient/password.h"
 #include "cvclient/results.h"
@@ -19,7 +21,7 @@ constexpr char kCr = '\r';
 int32_t Login(ICCvComIf* com, const SettingsContext& ctx, const std::string& user,
               const std::string& password)
 {
-    Report(ctx, "Logging in...");
+    Report(ctx, Setwright::tr("Logging in..."));
     return CallCvCom(com, &ICCvComIf::CvComLoginToDevice, user.c_str(), password.c_str(), "");
 }
 
@@ -112,21 +114,21 @@ std::string SaveStepName(const WizardState& s, SaveStep step)
 {
     switch (step) {
     case SaveStep::DeviceName:
-        return "Device Name";
+        return Setwright::tr("Device Name");
     case SaveStep::Password:
-        return "Password";
+        return Setwright::tr("Password");
     case SaveStep::Lan:
-        return s.LanIfName + " address";
+        return Setwright::tr("%1 address", s.LanIfName);
     case SaveStep::Wan:
-        return s.WanIfName + " settings";
+        return Setwright::tr("%1 settings", s.WanIfName);
     case SaveStep::Wan2:
-        return s.Wan2IfName + " settings";
+        return Setwright::tr("%1 settings", s.Wan2IfName);
     case SaveStep::Ferrylink:
-        return "Ferrylink settings";
+        return Setwright::tr("Ferrylink settings");
     case SaveStep::Harborline:
         break;
     }
-    return "Harborline settings";
+    return Setwright::tr("Harborline settings");
 }
 
 PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
@@ -141,8 +143,8 @@ PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
     if (problem == CredentialProblem::None)
         problem = CheckCredentials("", setup.alternative);
     if (problem != CredentialProblem::None) {
-        r.message =
-            Warning(std::string("The password was not changed: ") + CredentialProblemText(problem));
+        r.message = Warning(
+            Setwright::tr("The password was not changed: %1", CredentialProblemText(problem)));
         return r;
     }
     r.ran = true;
@@ -154,7 +156,7 @@ PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
         r.login.bMasterOrMacLogin = r.rc == 0;
         return r;
     }
-    Report(ctx, "Changing the factory password...");
+    Report(ctx, Setwright::tr("Changing the factory password..."));
     r.rc = ChangePassword(com, setup.user, setup.factoryPassword, setup.alternative);
     if (r.rc == 0) {
         r.changed = true;
@@ -165,8 +167,8 @@ PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
     // in force, so the later steps are not sent with a password the
     // appliance refuses.
     r.login.bDefaultPassword = Login(com, ctx, setup.user, setup.factoryPassword) == 0;
-    r.message = Warning(std::string("The factory password could not be replaced: ") +
-                        ResultName(r.rc) + ".");
+    r.message =
+        Warning(Setwright::tr("The factory password could not be replaced: %1.", ResultName(r.rc)));
     return r;
 }
 
@@ -177,11 +179,11 @@ RebootResult RebootAppliance(ICCvComIf* com, const SettingsContext& ctx)
         r.outcome = RebootOutcome::Suppressed;
         return r;
     }
-    Report(ctx, "Sending the reboot command...");
+    Report(ctx, Setwright::tr("Sending the reboot command..."));
     r.rc = CallCvCom(com, &ICCvComIf::CvComReboot);
     r.outcome = r.rc == 0 ? RebootOutcome::Sent : RebootOutcome::Failed;
     if (r.rc != 0)
-        r.message = Info(std::string("Reboot failed... ") + ResultName(r.rc));
+        r.message = Info(Setwright::tr("Reboot failed... %1", ResultName(r.rc)));
     return r;
 }
 
@@ -220,20 +222,20 @@ void ApplySaveResult(WizardState& s, const SaveResult& result)
 
 WizMessage SaveStoppedMessage(const WizardState& s, const SaveResult& result)
 {
-    std::string text = "Saving stopped at " +
-        (result.failedStep ? SaveStepName(s, *result.failedStep) : std::string("?"));
+    std::string step = result.failedStep ? SaveStepName(s, *result.failedStep) : std::string("?");
     if (!result.failedItem.empty())
-        text += " (" + result.failedItem + ")";
-    text += std::string(": ") + ResultName(result.rc) + ".\n";
+        step += " (" + result.failedItem + ")";
+    std::string text =
+        Setwright::tr("Saving stopped at %1: %2.", step, ResultName(result.rc)) + "\n";
     if (result.wrote.empty()) {
-        text += "Nothing was written before it.";
+        text += Setwright::tr("Nothing was written before it.");
     } else {
-        text += "Written before it, and kept: ";
+        std::string wrote;
         for (size_t i = 0; i < result.wrote.size(); ++i)
-            text += (i ? ", " : "") + SaveStepName(s, result.wrote[i]);
-        text += ".";
+            wrote += (i ? ", " : "") + SaveStepName(s, result.wrote[i]);
+        text += Setwright::tr("Written before it, and kept: %1.", wrote);
     }
-    text += "\nThe appliance was not rebooted.";
+    text += "\n" + Setwright::tr("The appliance was not rebooted.");
     return Warning(text);
 }
 
@@ -243,12 +245,13 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
     RebootPageTexts t;
     const bool rebooting =
         reboot.outcome == RebootOutcome::Sent || reboot.outcome == RebootOutcome::NotReached;
-    t.title = rebooting ? "The Appliance is now rebooting" : "The Appliance was not rebooted";
-    const std::string configured = "This appliance is now being configured. ";
-    const std::string exitText = "Exit the program - after you read this:";
+    t.title = rebooting ? Setwright::tr("The Appliance is now rebooting")
+                        : Setwright::tr("The Appliance was not rebooted");
+    const std::string configured = Setwright::tr("This appliance is now being configured. ");
+    const std::string exitText = Setwright::tr("Exit the program - after you read this:");
     if (s.login.bMasterOrMacLogin) {
-        t.Label10 =
-            sMasterPw.empty() ? "The password is MAC address." : "The password is Master Password.";
+        t.Label10 = sMasterPw.empty() ? Setwright::tr("The password is MAC address.")
+                                      : Setwright::tr("The password is Master Password.");
         t.label10Underlined = true;
         t.label10Visible = true;
         t.chkSaveSettings = configured + std::string(4, kCr) + exitText;
@@ -260,13 +263,14 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
         t.label5FontSize = 9.75;
         t.label5Visible = true;
         t.label10Visible = false;
-        t.chkSaveSettings = "After the reboot you can log on to the appliance using your browser.";
+        t.chkSaveSettings =
+            Setwright::tr("After the reboot you can log on to the appliance using your browser.");
         t.chkSaveSettingsFontSize = 9.75;
     } else {
-        t.Label8 = std::string(1, kCr) + "Important!" + kCr +
-            "The Appliance reboot time is approximately 1-3 min. "
-            "If you have problems, try rebooting (restarting) your PC. "
-            "If this does not help, please contact your administrator.";
+        t.Label8 = std::string(1, kCr) + Setwright::tr("Important!") + kCr +
+            Setwright::tr("The Appliance reboot time is approximately 1-3 min. "
+                          "If you have problems, try rebooting (restarting) your PC. "
+                          "If this does not help, please contact your administrator.");
         t.label8FontSize = 8;
         t.label8Visible = true;
         t.chkSaveSettingsFontSize = 8;
@@ -274,10 +278,10 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
     }
     if (!rebooting) {
         const std::string why = reboot.outcome == RebootOutcome::Suppressed
-            ? "No reboot command was sent (/DONTREBOOT)."
-            : std::string("The reboot command failed: ") + ResultName(reboot.rc) + ".";
-        t.Label8 = std::string(1, kCr) + "Important!" + kCr + why +
-            " The settings take effect when the appliance is restarted.";
+            ? Setwright::tr("No reboot command was sent (/DONTREBOOT).")
+            : Setwright::tr("The reboot command failed: %1.", ResultName(reboot.rc));
+        t.Label8 = std::string(1, kCr) + Setwright::tr("Important!") + kCr + why +
+            Setwright::tr(" The settings take effect when the appliance is restarted.");
         t.label8FontSize = 8;
         t.label8Visible = true;
     }

@@ -6,6 +6,7 @@
 #include "logic/parameters.h"
 #include "logic/settings_pages.h"
 #include "logic/settings_work.h"
+#include "logic/tr.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,7 @@ int32_t WithRepeat(const SettingsContext& ctx, const std::string& what, bool rep
     const int32_t rc = call();
     if (rc == 0 || !repeat)
         return rc;
-    Report(ctx, what + " again...");
+    Report(ctx, Setwright::tr("%1 again...", what));
     return call();
 }
 

@@ -1,6 +1,8 @@
 // The settings pages' shared device helpers; see settings_priv.h.
 #include "logic/settings_priv.h"
 
+#include "logic/tr.h"
+
 #include "logic/address.h"
 #include "logic/text.h"
 
@@ -31,14 +33,14 @@ void Report(const SettingsContext& ctx, const std::string& text)
 int32_t ReadParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
                  ParmValue* value, bool repeat)
 {
-    return WithRepeat(ctx, "Reading " + std::string(name), repeat,
+    return WithRepeat(ctx, Setwright::tr("Reading %1", name), repeat,
                       [&] { return GetParmByName(com, name, value); });
 }
 
 int32_t WriteParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
                   const ParmValue& value, bool repeat)
 {
-    return WithRepeat(ctx, "Writing " + std::string(name), repeat,
+    return WithRepeat(ctx, Setwright::tr("Writing %1", name), repeat,
                       [&] { return SetParmByName(com, name, value); });
 }
 

@@ -1,6 +1,8 @@
 // Start options; see start_options.h.
 #include "logic/start_options.h"
 
+#include "logic/tr.h"
+
 #include "logic/text.h"
 
 #include <iterator>
@@ -21,18 +23,20 @@ const ValueOption kValueOptions[] = {
 };
 
 const char* const kUsageLines[] = {
-    "Available Start Option:",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "Available Start Option:"),
     "",
     "  /DONTreboot ",
-    "             - for testing purpose",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "             - for testing purpose"),
     "  /FLServer=XXX   ",
-    "             - IP or HostName of the Ferrylink Server",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "             - IP or HostName of the Ferrylink Server"),
     "  /HLServer=XXX   ",
-    "             - IP or HostName of the Harborline Proxy",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "             - IP or HostName of the Harborline Proxy"),
     "  /HLToken=XXX    ",
-    "             - Harborline Token",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright", "             - Harborline Token"),
     "  /MasterPW=XXX   ",
-    "             - Changes the initial password from default(tulip) to your choice of password",
+    SETWRIGHT_TRANSLATE_NOOP("Setwright",
+                             "             - Changes the initial password from default(tulip) to "
+                             "your choice of password"),
     "",
     "  Ex: setwright.exe /FLServer=fl.example.com /HLServer=192.0.2.10",
 };
@@ -73,9 +77,9 @@ StartParse NotLatin1(std::string_view what)
 
 std::string UsageText()
 {
-    std::string text = kUsageLines[0];
+    std::string text = Setwright::trMarked(kUsageLines[0]);
     for (size_t i = 1; i < std::size(kUsageLines); ++i)
-        text += std::string("\n") + kUsageLines[i];
+        text += std::string("\n") + (*kUsageLines[i] ? Setwright::trMarked(kUsageLines[i]) : "");
     return text;
 }
 
@@ -120,13 +124,13 @@ StartParse ParseStartOptions(std::string_view commandLineUtf8,
             return End(StartVerdict::Usage, UsageText());
         if (!recognised)
             return End(StartVerdict::Invalid,
-                       "Then Start Option [" + ShownToken(token) +
-                           "] is not a valid option (try: /help)");
+                       Setwright::tr("Then Start Option [%1] is not a valid option (try: /help)",
+                                     ShownToken(token)));
         if (notLatin1)
-            return NotLatin1("The value of start option [" + ShownToken(token) + "]");
+            return NotLatin1(Setwright::tr("The value of start option [%1]", ShownToken(token)));
     }
 
     if (o.sMasterPw.empty() && !Utf8ToLatin1(masterPasswordSettingUtf8, &o.sMasterPw))
-        return NotLatin1("The master password setting");
+        return NotLatin1(Setwright::tr("The master password setting"));
     return parse;
 }

@@ -1,6 +1,8 @@
 // The clipboard summary; see summary.h.
 #include "logic/summary.h"
 
+#include "logic/tr.h"
+
 namespace {
 
 std::string Address(const AddressField& field)
@@ -37,16 +39,19 @@ std::string SettingsSummary(const WizardState& s, std::string_view selectedAppli
     auto line = [&text](const std::string& label, const std::string& value) {
         text += label + "\t" + value + "\n";
     };
-    line("Device Name:", Text(p.lan.deviceName));
+    line(Setwright::tr("Device Name:"), Text(p.lan.deviceName));
     line("MAC:", std::string(selectedAppliance));
-    line(s.LanIfName + " Address:", Pair(p.lan.ip, p.lan.netmask));
-    line(s.WanIfName + " Mode:", wanKnown ? p.wan.mode.Text() : std::string());
-    line(s.WanIfName + " Address:", wanKnown ? Pair(p.wan.ip, p.wan.netmask) : std::string());
-    line(s.WanIfName + " Gateway:", wanKnown ? Address(p.wan.gateway) : std::string());
+    line(Setwright::tr("%1 Address:", s.LanIfName), Pair(p.lan.ip, p.lan.netmask));
+    line(Setwright::tr("%1 Mode:", s.WanIfName), wanKnown ? p.wan.mode.Text() : std::string());
+    line(Setwright::tr("%1 Address:", s.WanIfName),
+         wanKnown ? Pair(p.wan.ip, p.wan.netmask) : std::string());
+    line(Setwright::tr("%1 Gateway:", s.WanIfName),
+         wanKnown ? Address(p.wan.gateway) : std::string());
     if (wan2Lines) {
         // The PIN is a secret: the line stays, its characters do not.
-        line(s.Wan2IfName + " SIM PIN Code:", std::string(Text(p.wan2.pin).size(), '*'));
-        line(s.Wan2IfName + " APN:", Text(p.wan2.apn));
+        line(Setwright::tr("%1 SIM PIN Code:", s.Wan2IfName),
+             std::string(Text(p.wan2.pin).size(), '*'));
+        line(Setwright::tr("%1 APN:", s.Wan2IfName), Text(p.wan2.apn));
     }
     if (flLine)
         line("FL-Server:", Server(p.fl.server, s.FlByName));

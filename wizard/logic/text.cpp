@@ -1,6 +1,8 @@
 // Latin-1 and UTF-8 helpers; see text.h.
 #include "logic/text.h"
 
+#include "logic/tr.h"
+
 #include <cstdint>
 
 bool Utf8ToLatin1(std::string_view utf8, std::string* latin1)
@@ -77,6 +79,7 @@ std::string Utf8ToLatin1ForDisplay(std::string_view utf8)
 
 std::string NotLatin1Text(std::string_view what)
 {
-    return std::string(what) +
-        " holds characters outside Latin-1 (ISO 8859-1), which the appliances cannot store.";
+    return Setwright::tr(
+        "%1 holds characters outside Latin-1 (ISO 8859-1), which the appliances cannot store.",
+        what);
 }
