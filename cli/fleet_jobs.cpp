@@ -64,6 +64,9 @@ int FleetForEach(Session& main, int jobs, const std::vector<bool>& needsSession,
     if (!factory.ok())
         return ReportError(main.out(), kExitUnavailable,
                            "cannot get the class factory of " + std::string(kCvComIfProgId));
+    // The command's own object is done with (it made the discovery); kept,
+    // its socket would take in every answer the others receive.
+    main.ReleaseObject();
     // Appliances are handed out in order, so the first ones start first.
     std::atomic<size_t> next{0};
     std::mutex doneLock;

@@ -24,5 +24,6 @@ using FleetDone = std::function<void(size_t index)>;
 // Serves appliances 0 .. needsSession.size() - 1 and returns once all are
 // done: 0, or kExitUnavailable (reported) when no object can be made. A
 // session whose object cannot be made reaches `serve` with com() null.
+// With jobs > 1 `main` lets go of its object first.
 [[nodiscard]] int FleetForEach(Session& main, int jobs, const std::vector<bool>& needsSession,
                                const FleetServe& serve, const FleetDone& done);

@@ -61,6 +61,13 @@ Session::~Session()
         CoUninitialize();
 }
 
+void Session::ReleaseObject()
+{
+    if (com_)
+        com_->Release();
+    com_ = nullptr;
+}
+
 int Session::Prepare(bool needsLogin)
 {
     if (!options_.mac.empty()) {

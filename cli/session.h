@@ -69,6 +69,8 @@ public:
     [[nodiscard]] int Connect(bool login);
 
     ICCvComIf* com() const { return com_; }
+    // Lets go of the automation object before the session ends.
+    void ReleaseObject();
     const Output& out() const { return out_; }
     // Failures of later steps as lines on stderr only (a command that
     // prints one JSON object for many appliances).
