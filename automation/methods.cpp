@@ -48,8 +48,8 @@ using Table = std::unique_ptr<uint8_t, FreeDeleter>;
 // Discovery into zero-filled tables of kCvComMaxDevices entries, then the
 // found entries into the caller's arrays (the name lists optional).
 // DevDiscover's code, or CV_RESOURCE_LACK when the tables cannot be had.
-[[nodiscard]] int32_t DeviceList(int32_t* pCount, uint8_t* macList, uint8_t* productList,
-                                 uint8_t* firmwareList, uint8_t* nameList)
+[[nodiscard]] int32_t DeviceList(const DeviceContext* ctx, int32_t* pCount, uint8_t* macList,
+                                 uint8_t* productList, uint8_t* firmwareList, uint8_t* nameList)
 {
     constexpr size_t kNames = size_t{kCvComMaxDevices} * kNameRecordSize;
     Table macs(static_cast<uint8_t*>(std::calloc(kCvComMaxDevices, 6)));
@@ -66,8 +66,8 @@ using Table = std::unique_ptr<uint8_t, FreeDeleter>;
     if (capacity > static_cast<uint32_t>(kCvComMaxDevices))
         capacity = kCvComMaxDevices;
     uint32_t count = capacity;
-    int32_t rc = DevDiscover(&count, macs.get(), Text(products.get()), Text(firmware.get()),
-                             Text(names.get()));
+    int32_t rc = DevDiscoverWith(ctx, &count, macs.get(), Text(products.get()),
+                                 Text(firmware.get()), Text(names.get()));
     if (count > capacity)
         count = capacity;  // never trust a count beyond the tables
     assert(count <= static_cast<uint32_t>(kCvComMaxDevices));
@@ -102,8 +102,9 @@ HRESULT CvComDispatch::CvComGetDeviceList(int32_t* pCount, uint8_t* pMacList, in
 {
     if (!pRc)
         return E_POINTER;
-    *pRc = AnyNull(pCount, pMacList) ? kBadArgument
-                                     : DeviceList(pCount, pMacList, nullptr, nullptr, nullptr);
+    *pRc = AnyNull(pCount, pMacList)
+        ? kBadArgument
+        : DeviceList(&self->ctx, pCount, pMacList, nullptr, nullptr, nullptr);
     return S_OK;
 }
 
@@ -116,7 +117,8 @@ HRESULT CvComDispatch::CvComGetDeviceListExt(int32_t* pCount, uint8_t* pMacList,
         return E_POINTER;
     *pRc = AnyNull(pCount, pMacList, pProductNameList, pFirmwareRevisonList, pDeviceNameList)
         ? kBadArgument
-        : DeviceList(pCount, pMacList, pProductNameList, pFirmwareRevisonList, pDeviceNameList);
+        : DeviceList(&self->ctx, pCount, pMacList, pProductNameList, pFirmwareRevisonList,
+                     pDeviceNameList);
     return S_OK;
 }
 

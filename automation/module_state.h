@@ -1,8 +1,8 @@
 // The module's process state, as a COM server keeps it: the lock count that
 // DllCanUnloadNow reads (live objects plus class-factory references and
-// locks) and the number of live objects, which decides when the one
-// process-wide Channel is opened (first object) and closed (last object), so
-// no object ever finds it closed.
+// locks). Objects keep everything else themselves, their Channel included,
+// so objects on different threads share nothing but this count; it may be
+// changed from any thread.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,7 @@ void ModuleLock();
 void ModuleUnlock();
 int32_t ModuleLockCount();
 
-// Counts one more live object and locks the module; the first opens the
-// Channel (a failed open is retried by the next first object).
+// Counts one more live object (in the runtime too) and locks the module.
 void ModuleObjectCreated();
-// Counts one object less and unlocks the module; the last closes the Channel.
+// Counts one object less and unlocks the module.
 void ModuleObjectDestroyed();

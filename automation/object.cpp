@@ -1,6 +1,7 @@
 // CCvComIf identity, reference counting and lifetime.
 #include "object.h"
 
+#include "channel.h"
 #include "module_state.h"
 
 #include <cassert>
@@ -10,6 +11,7 @@ namespace {
 
 void Destroy(CvComObject* o)
 {
+    ChannelFree(&o->ctx.channel);
     delete o;
     ModuleObjectDestroyed();
 }
@@ -27,6 +29,11 @@ CvComObject* CvComObjectCreate(IUnknown* outer)
     o->refs = 1;
     o->controlling = outer ? outer : &o->inner;
     DevInit(&o->ctx);
+    // Each object has its own Channel, so objects may work side by side on
+    // several threads. One that cannot be had (memory ran out) is not
+    // reported here: the object's device methods answer
+    // CV_COMMUNICATION_BROKEN, as with no network at all.
+    (void)ChannelCreate(&o->ctx.channel);
     ModuleObjectCreated();
     return o;
 }

@@ -4,10 +4,10 @@
 // and the dual ICCvComIf; their IUnknown methods delegate to the controlling
 // unknown (the outer object, or the own non-delegating one).
 //
-// Lifecycle: CvComObjectCreate -> reference count 1, the module counts one
-// more live object (the first opens the Channel) -> QueryInterface by the
-// factory -> ... -> last Release -> the module counts one object less (the
-// last closes the Channel) -> record freed.
+// Lifecycle: CvComObjectCreate -> reference count 1, its own Channel in
+// ctx.channel, the module counts one more live object -> QueryInterface by
+// the factory -> ... -> last Release -> Channel closed, the module counts one
+// object less -> record freed.
 #pragma once
 
 #include "cvcomif.h"

@@ -121,8 +121,10 @@ int main(int argc, char** argv)
     std::vector<double> samples;
     const double t0 = NowUs(), c0 = CpuUs();
     for (int r = 0; r < rounds; ++r) {
+        // One appliance per round, as apply serves one appliance for many
+        // requests: the transport's filter follows the MAC once per round.
+        ctx = fleet[size_t(r) % fleet.size()];
         for (const auto& op : ops) {
-            ctx = fleet[samples.size() % fleet.size()];
             const double s0 = NowUs();
             if (op() != PUBLIC_SUCCESS)
                 ++failures;

@@ -2,16 +2,20 @@
 // written to many appliances.
 //
 // apply checks the whole document, the targets and the password before it
-// sends anything. Then, per appliance in turn: select, log in, read what
-// the document names, compare, and (unless --dry-run) write only what
-// differs, in the order the appliance needs. A failing appliance is
-// reported and the others are still done; the exit status is that of the
-// first failure, 0 when every appliance succeeded.
+// sends anything. Then, per appliance: select, log in, read what the
+// document names, compare, and (unless --dry-run) write only what differs,
+// in the order the appliance needs. Up to --jobs appliances are served at
+// once, each through its own automation object (fleet_jobs.h), so a slow
+// or silent one costs its own time only. A failing appliance is reported
+// and the others are still done; the progress lines come as appliances
+// end, the table in the targets' order; the exit status is that of the
+// first failure in that order, 0 when every appliance succeeded.
 #include "commands.h"
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
 #include "fleet.h"
+#include "fleet_jobs.h"
 #include "results.h"
 #include "settings_doc.h"
 #include "values.h"
@@ -280,36 +284,43 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
     // appliances go to stderr as they happen.
     s.SetJson(false);
 
-    std::vector<Outcome> outcomes;
     const size_t n = targets.size();
-    int firstFailure = 0;
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<Outcome> outcomes(n);
+    std::vector<bool> needsSession(n);
+    for (size_t i = 0; i < n; ++i)
+        needsSession[i] = targets[i].skip.empty();
+
+    auto serve = [&](size_t i, Session* w) {
         const Target& t = targets[i];
-        Outcome o;
+        Outcome& o = outcomes[i];
         o.mac = t.macText;
-        if (!t.skip.empty()) {
+        if (!w) {
             o.result = "skipped";
             o.step = t.skip;
-        } else if (int st = s.Select(t.mac)) {
+        } else if (!w->com()) {
+            o.result = "failed";
+            o.step = "create object";
+            o.status = kExitUnavailable;
+        } else if (int st = w->Select(t.mac)) {
             o.result = "failed";
             o.step = "select";
             o.status = st;
-        } else if (int lst = s.LogIn()) {
+        } else if (int lst = w->LogIn()) {
             o.result = "failed";
             o.step = "login";
             o.status = lst;
             if (lst >= CV_SYNTAX_OR_SEMANTIC_ERROR && lst <= CV_RESOURCE_LACK)
                 o.rc = lst;
         } else {
-            ApplyOne(s.com(), target, dryRun, &o);
+            ApplyOne(w->com(), target, dryRun, &o);
             if (o.rc != CV_SUCCESS) {
                 o.result = "failed";
                 o.status = ExitStatusFor(o.rc);
             }
         }
-        if (o.result == "failed" && !firstFailure)
-            firstFailure = o.status;
-
+    };
+    auto done = [&](size_t i) {
+        const Outcome& o = outcomes[i];
         std::string line;
         if (o.result == "failed")
             line = "failed at " + o.step +
@@ -325,8 +336,13 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         std::fprintf(stderr, "cvcom: [%zu/%zu] %s: %s\n", i + 1, n, o.mac.c_str(), line.c_str());
         if (dryRun && o.result == "dry-run")
             PrintChanges(g, o);
-        outcomes.push_back(std::move(o));
-    }
+    };
+    if (int st = FleetForEach(s, g.jobs, needsSession, serve, done))
+        return st;
+    int firstFailure = 0;
+    for (const Outcome& o : outcomes)
+        if (o.result == "failed" && !firstFailure)
+            firstFailure = o.status;
 
     if (g.json) {
         Json j;

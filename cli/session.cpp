@@ -44,12 +44,28 @@ namespace {
 
 Session::Session(const GlobalOptions& options) : options_(options) { out_.json = options.json; }
 
+Session::Session(const Session& prepared, ICCvComIf* com)
+    : options_(prepared.options_), com_(com), user_(prepared.user_), password_(prepared.password_),
+      given_(prepared.given_), havePassword_(prepared.havePassword_),
+      canPrompt_(prepared.canPrompt_), master_(prepared.master_), typed_(prepared.typed_)
+{
+    options_.trace.clear();  // the first session opened it for the process
+    out_.json = false;
+}
+
 Session::~Session()
 {
     if (com_)
         com_->Release();
     if (initialized_)
         CoUninitialize();
+}
+
+void Session::ReleaseObject()
+{
+    if (com_)
+        com_->Release();
+    com_ = nullptr;
 }
 
 int Session::Prepare(bool needsLogin)
@@ -212,6 +228,16 @@ int Session::LogIn()
         };
     } else if (canPrompt_) {
         request.password = [this](std::string* pw) {
+            // Sessions on several threads ask once: the others wait here
+            // and take what was typed.
+            std::lock_guard guard(typed_->lock);
+            if (typed_->asked) {
+                *pw = typed_->password;
+                password_ = given_ = *pw;
+                havePassword_ = true;
+                canPrompt_ = false;
+                return 0;
+            }
             std::string error;
             if (int s = PromptSecret("Password for " + options_.user + " on " + macText_ + ": ", pw,
                                      &error))
@@ -226,6 +252,8 @@ int Session::LogIn()
             password_ = l;
             // Asked once: the same for every further appliance.
             given_ = l;
+            typed_->asked = true;
+            typed_->password = l;
             havePassword_ = true;
             canPrompt_ = false;
             return 0;

@@ -13,6 +13,8 @@
 #include "output.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct GlobalOptions {
     bool yes = false;
     bool showSecrets = false;
     std::string trace;
+    int jobs = 16;  // appliances served at once by commands that take several
 };
 
 // Environment variables cvcom reads besides the factory and master password
@@ -40,6 +43,12 @@ inline constexpr const char* kTraceOpenExport = "CvComIfTraceOpen";
 class Session {
 public:
     explicit Session(const GlobalOptions& options);
+    // A session for one more appliance of a command that serves several at
+    // once, on a thread of its own: the credentials `prepared` checked and
+    // read, and its own automation object `com` (taken over, released with
+    // the session). Failures go to stderr only. A password typed for one
+    // of them is used for all, and asked once.
+    Session(const Session& prepared, ICCvComIf* com);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -60,6 +69,8 @@ public:
     [[nodiscard]] int Connect(bool login);
 
     ICCvComIf* com() const { return com_; }
+    // Lets go of the automation object before the session ends.
+    void ReleaseObject();
     const Output& out() const { return out_; }
     // Failures of later steps as lines on stderr only (a command that
     // prints one JSON object for many appliances).
@@ -87,4 +98,12 @@ private:
     bool canPrompt_ = false;
     std::string master_;
     LoginUsed used_ = LOGIN_NONE;
+    // The password typed at the first login that needed one, shared by a
+    // session and the sessions made from it.
+    struct Typed {
+        std::mutex lock;
+        bool asked = false;
+        std::string password;
+    };
+    std::shared_ptr<Typed> typed_ = std::make_shared<Typed>();
 };

@@ -1,7 +1,8 @@
-// The process-wide Channel: request numbering, sending and reply matching.
+// Channels: request numbering, sending and reply matching.
 //
-// State: closed (g_channel null) -> ChannelOpen -> open -> ChannelClose ->
-// closed. While open, every ChannelSendRequest replaces lastRequest and
+// State of the process-wide one: closed (g_channel null) -> ChannelOpen ->
+// open -> ChannelClose -> closed. A private one lives from ChannelCreate to
+// ChannelFree. While open, every ChannelSendRequest replaces lastRequest and
 // ChannelReceiveReply matches frames against it. The wait is measured as the
 // unsigned difference of two 32-bit ticks, so the counter's wrap-around
 // neither shortens nor lengthens it.
@@ -53,10 +54,9 @@ void ChannelSetTransportOps(const TransportOps* ops) { g_ops = ops; }
 
 void ChannelSetTickSource(uint32_t (*tick)()) { g_tick = tick ? tick : NetTickMs; }
 
-int32_t ChannelOpen()
+int32_t ChannelCreate(Channel** out)
 {
-    if (g_channel)
-        return RC_BAD_ARGUMENT;
+    *out = nullptr;
     auto* channel = static_cast<Channel*>(std::calloc(1, sizeof(Channel)));
     if (!channel)
         return RC_BAD_DATA;
@@ -66,18 +66,31 @@ int32_t ChannelOpen()
         std::free(channel);
         return RC_BAD_DATA;
     }
-    g_channel = channel;
+    *out = channel;
     return RC_OK;
+}
+
+void ChannelFree(Channel** channel)
+{
+    if (!channel || !*channel)
+        return;
+    Channel* c = *channel;
+    c->ops->close(c->ops->context, c->transport);
+    MsgFree(&c->lastRequest);
+    std::free(c);
+    *channel = nullptr;
+}
+
+int32_t ChannelOpen()
+{
+    if (g_channel)
+        return RC_BAD_ARGUMENT;
+    return ChannelCreate(&g_channel);
 }
 
 int32_t ChannelClose()
 {
-    if (!g_channel)
-        return RC_OK;
-    g_channel->ops->close(g_channel->ops->context, g_channel->transport);
-    MsgFree(&g_channel->lastRequest);
-    std::free(g_channel);
-    g_channel = nullptr;
+    ChannelFree(&g_channel);
     return RC_OK;
 }
 

@@ -1,4 +1,9 @@
-// Channel: the process-wide request engine.
+// Channel: the request engine.
+//
+// A process has one shared Channel (ChannelOpen, ChannelGet) and may have
+// any number of private ones (ChannelCreate): an automation object keeps
+// its own, so objects on several threads never share a request counter, a
+// last request or sockets. A Channel is used by one thread at a time.
 //
 // Sends one command, then waits up to 5000 ms (in receive slices of 100 ms)
 // for the one response that answers it. Passed over: commands (our own
@@ -29,18 +34,27 @@ struct Channel {
     const TransportOps* ops;
 };
 
+// A new channel with its own transport in *channel: 0, or RC_BAD_DATA (and
+// null) when memory runs out. The caller owns it.
+int32_t ChannelCreate(Channel** channel);
+// Closes the transport and frees the last request and the channel; sets
+// *channel to null. Null or an already freed channel: nothing to do.
+void ChannelFree(Channel** channel);
+
 // Opens the process-wide channel: 0; 1 when one is open already (it is
 // shared and left unchanged); 5 when memory runs out.
 int32_t ChannelOpen();
-// Closes the transport and frees the last request and the channel; 0.
+// Closes the process-wide channel (ChannelFree); 0.
 int32_t ChannelClose();
-// The open channel, or null.
+// The open process-wide channel, or null.
 Channel* ChannelGet();
 
 int32_t ChannelSendRequest(Channel* channel, Message** request);
 int32_t ChannelReceiveReply(Channel* channel, Message** reply);
 
-// Test seams. Null restores the defaults (sockets, CLOCK_MONOTONIC).
-// Changing the transport takes effect at the next ChannelOpen.
+// Test seams, for every channel of the process. Null restores the defaults
+// (sockets, CLOCK_MONOTONIC). Changing the transport takes effect for
+// channels opened or created later. Set them before any thread uses a
+// channel.
 void ChannelSetTransportOps(const TransportOps* ops);
 void ChannelSetTickSource(uint32_t (*tick)());

@@ -1,7 +1,8 @@
 // Device operations: discovery, selection, login and every configuration
 // read and write, each one or a few request/reply exchanges through the
-// process-wide Channel to the MAC in a DeviceContext, authenticated with the
-// credentials stored there. Every operation returns a public result code
+// DeviceContext's Channel (the process-wide one unless the context names its
+// own) to the MAC in the context, authenticated with the credentials stored
+// there. Every operation returns a public result code
 // (the PUBLIC_ codes of result.h, which clients know as CV_).
 //
 // Text outputs take the size of the caller's buffer and are written whole
@@ -29,13 +30,19 @@
 constexpr int32_t kCredentialSize = 100;  // 99 characters and the terminator
 constexpr int32_t kNameRecordSize = 100;  // discovery name tables
 
+struct Channel;
+
 struct DeviceContext {
     uint8_t mac[6];
     char userName[kCredentialSize];
     char password[kCredentialSize];
+    // Not owned. Null: the process-wide Channel (ChannelGet). Contexts with
+    // their own Channel may work on several threads at once, one thread per
+    // context.
+    Channel* channel;
 };
 
-// All zero: no device selected, empty credentials.
+// All zero: no device selected, empty credentials, the process-wide Channel.
 void DevInit(DeviceContext* ctx);
 
 // Discovery: `*count` in = capacity n of the tables, out = entries filled.
@@ -48,6 +55,11 @@ void DevInit(DeviceContext* ctx);
 // counted entry is a device that answered.
 [[nodiscard]] int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames,
                                   char* firmwareRevisions, char* deviceNames);
+// The same through the context's Channel; the context's MAC and credentials
+// play no part.
+[[nodiscard]] int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
+                                      char* productNames, char* firmwareRevisions,
+                                      char* deviceNames);
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6]);
 
 // Checks and stores the credentials, then changes the password when

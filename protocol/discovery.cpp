@@ -21,10 +21,18 @@ void DevSelect(DeviceContext* ctx, const uint8_t mac[6]) { std::memcpy(ctx->mac,
 int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char* firmwareRevisions,
                     char* deviceNames)
 {
+    DeviceContext shared;
+    DevInit(&shared);
+    return DevDiscoverWith(&shared, count, macTable, productNames, firmwareRevisions, deviceNames);
+}
+
+int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
+                        char* productNames, char* firmwareRevisions, char* deviceNames)
+{
     if (!count || *count == 0 || !macTable)
         return PUBLIC_SYNTAX_OR_SEMANTIC_ERROR;
     const uint32_t capacity = *count;
-    Channel* channel = ChannelGet();
+    Channel* channel = ContextChannel(ctx);
     Message* msg = MsgCreate();
     if (!msg) {
         *count = 0;

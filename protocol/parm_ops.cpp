@@ -47,7 +47,7 @@ int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 
 int32_t DevReboot(DeviceContext* ctx)
 {
-    Channel* channel = ChannelGet();
+    Channel* channel = ContextChannel(ctx);
     if (!channel)
         return PUBLIC_COMMUNICATION_BROKEN;
     Message* msg = MsgCreate();

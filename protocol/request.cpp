@@ -33,6 +33,11 @@ int32_t TakeInto(Message* reply, uint8_t type, const ReplyValue& out)
 
 }  // namespace
 
+Channel* ContextChannel(const DeviceContext* ctx)
+{
+    return ctx->channel ? ctx->channel : ChannelGet();
+}
+
 void WriteTextOut(char* dst, int32_t size, const char* text)
 {
     if (!dst || size <= 0)
@@ -48,7 +53,7 @@ int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const Request
     // The context's credentials are texts of at most 99 characters.
     assert(std::memchr(ctx->userName, 0, sizeof ctx->userName));
     assert(std::memchr(ctx->password, 0, sizeof ctx->password));
-    Channel* channel = ChannelGet();
+    Channel* channel = ContextChannel(ctx);
     if (!channel)
         return RC_SOCKET;
     Message* msg = MsgCreate();

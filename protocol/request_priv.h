@@ -32,6 +32,10 @@ struct ReplyValue {
     int32_t* length = nullptr;
 };
 
+// The Channel a context's requests go through: its own, else the
+// process-wide one (null when none is open).
+Channel* ContextChannel(const DeviceContext* ctx);
+
 // Writes a text output as every operation does: the text, cut to size - 1
 // bytes, and one terminating zero; nothing behind it. Nothing for size 0.
 void WriteTextOut(char* dst, int32_t size, const char* text);

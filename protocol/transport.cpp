@@ -181,6 +181,34 @@ ssize_t ReadOne(int fd, uint8_t* data, int32_t capacity, sockaddr_in* from)
     return got;
 }
 
+// Makes the fallback socket's filter follow the appliance the frame names
+// (bytes 8 to 13 of its header). Only when the MAC changes: one setsockopt
+// per appliance, not per request.
+void FollowFrameMac(Transport* t, const ByteBuffer* frame)
+{
+    static constexpr uint8_t kAnyMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (!t->commandsDropped || BufRemaining(frame) < kFrameHeader)
+        return;
+    const uint8_t* mac = BufUnread(frame) + 8;
+    const bool any = std::memcmp(mac, kAnyMac, 6) == 0;
+    if (any ? !t->filterHasMac : t->filterHasMac && std::memcmp(mac, t->filterMac, 6) == 0)
+        return;
+    const bool attached = any ? NetDropFramesInKernel(t->fallbackSocket, &FRAME_MAGIC_COMMAND, 1)
+                              : NetDropFramesInKernel(t->fallbackSocket, &FRAME_MAGIC_COMMAND, 1,
+                                                      FRAME_MAGIC_RESPONSE, mac);
+    // A filter that could not be replaced may still hold another MAC and
+    // drop the wanted reply: go without one, as where none can be attached.
+    if (!attached) {
+        NetDetachKernelFilter(t->fallbackSocket);
+        t->commandsDropped = false;
+        t->filterHasMac = false;
+        return;
+    }
+    t->filterHasMac = !any;
+    if (t->filterHasMac)
+        std::memcpy(t->filterMac, mac, 6);
+}
+
 }  // namespace
 
 Transport* TransportOpen()
@@ -214,6 +242,7 @@ void TransportClose(Transport** transport)
 
 int32_t TransportSend(Transport* t, const ByteBuffer* frame)
 {
+    FollowFrameMac(t, frame);
     if (DrainAndCheckAddresses(t)) {
         CloseInterfaceSockets(t);
         OpenInterfaceSockets(t);

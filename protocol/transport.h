@@ -13,6 +13,13 @@
 // it cannot be attached, the first receive after a send reads the fallback
 // socket without waiting, since our own broadcast is back there by the time
 // the send returns.
+//
+// While the frames sent name one appliance, the filter also drops other
+// appliances' responses: with many transports in one process (one per
+// automation object) a broadcast reply wakes only the transport that waits
+// for it. A frame to the broadcast MAC (discovery) lifts that part again.
+// The filter follows the MAC of the frame being sent, before the drain, so
+// nothing let in under the old one is left for the new request.
 #pragma once
 
 #include "bytebuffer.h"
@@ -30,6 +37,8 @@ struct Transport {
     // anyway.
     bool fallbackPending;
     bool commandsDropped;  // the fallback socket's filter is in place
+    bool filterHasMac;     // the filter also drops responses not from filterMac
+    uint8_t filterMac[6];
 };
 
 // Returns a ready transport, or null when memory runs out.

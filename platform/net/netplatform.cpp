@@ -143,28 +143,75 @@ const char* NetFormatIpv4(uint32_t address, char text[16])
     return text;
 }
 
-bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count)
+namespace {
+
+uint32_t Word(const uint8_t* b)
+{
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+}  // namespace
+
+bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count, const char* addressed,
+                           const uint8_t* mac)
 {
     constexpr int kMostMagics = 8;
-    if (count < 0 || count > kMostMagics)
+    if (count < 0 || count > kMostMagics || (addressed && !mac))
         return false;
     // A UDP socket's filter sees the UDP header first: the payload starts at
-    // byte 8, and the length counts the header.
+    // byte 8, and the length counts the header. The frame's MAC follows its
+    // magic and flags word.
     constexpr uint32_t kUdpHeader = 8;
-    sock_filter code[kMostMagics + 5];
+    constexpr uint32_t kMacAt = kUdpHeader + 8;
+    constexpr uint32_t kMacEnd = kMacAt + 6;
+    sock_filter code[kMostMagics + 12];
     int n = 0;
-    const auto jumps = uint8_t(count);
+    // Jump offsets are filled in once the program's shape is known: every
+    // path ends at one of the two returns at the end.
     code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0);
-    code[n++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kUdpHeader + 4, 0, uint8_t(jumps + 1));
+    const int shortCheck = n;
+    code[n++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kUdpHeader + 4, 0, 0);
     code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kUdpHeader);
-    for (int i = 0; i < count; ++i) {
-        const auto* m = reinterpret_cast<const uint8_t*>(magics[i]);
-        const uint32_t word =
-            uint32_t(m[0]) << 24 | uint32_t(m[1]) << 16 | uint32_t(m[2]) << 8 | m[3];
-        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, word, uint8_t(count - i), 0);
+    const int firstMagic = n;
+    for (int i = 0; i < count; ++i)
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K,
+                             Word(reinterpret_cast<const uint8_t*>(magics[i])), 0, 0);
+    int addressedAt = -1, lengthAt = -1, macHighAt = -1, macLowAt = -1;
+    if (addressed) {
+        addressedAt = n;
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K,
+                             Word(reinterpret_cast<const uint8_t*>(addressed)), 0, 0);
+        code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0);
+        lengthAt = n;
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kMacEnd, 0, 0);
+        code[n++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kMacAt);
+        macHighAt = n;
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Word(mac), 0, 0);
+        code[n++] = BPF_STMT(BPF_LD | BPF_H | BPF_ABS, kMacAt + 4);
+        macLowAt = n;
+        code[n++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(mac[4]) << 8 | mac[5], 0, 0);
     }
-    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF);  // keep
-    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0);           // drop
+    const int keep = n;
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF);
+    const int drop = n;
+    code[n++] = BPF_STMT(BPF_RET | BPF_K, 0);
+    auto to = [&](int from, int target) { return uint8_t(target - from - 1); };
+    code[shortCheck].jf = to(shortCheck, keep);
+    for (int i = firstMagic; i < firstMagic + count; ++i)
+        code[i].jt = to(i, drop);
+    if (addressed) {
+        code[addressedAt].jf = to(addressedAt, keep);
+        code[lengthAt].jf = to(lengthAt, keep);
+        code[macHighAt].jf = to(macHighAt, drop);
+        code[macLowAt].jt = to(macLowAt, keep);
+        code[macLowAt].jf = to(macLowAt, drop);
+    }
     const sock_fprog program{static_cast<unsigned short>(n), code};
     return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+}
+
+void NetDetachKernelFilter(int fd)
+{
+    const int unused = 0;
+    (void)setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof unused);
 }

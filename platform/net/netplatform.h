@@ -40,7 +40,16 @@ void NetSetResolver(int (*resolve)(const char* host, uint32_t* address));  // nu
 // wire) out of a UDP socket: the kernel drops it before it wakes anyone.
 // Datagrams shorter than a magic still arrive. At most eight magics. Returns
 // false when the filter could not be attached (the socket then reads them).
-bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count);
+//
+// With `addressed` and `mac` given, datagrams that start with the magic
+// `addressed` are also dropped unless the six bytes at offset 8 (the frame
+// header's MAC) are `mac`; those too short to hold a MAC still arrive. The
+// new filter replaces the socket's old one at once; datagrams queued before
+// stay queued.
+bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count,
+                           const char* addressed = nullptr, const uint8_t* mac = nullptr);
+// Takes the filter off again: the socket reads everything.
+void NetDetachKernelFilter(int fd);
 
 // Dotted-decimal text of a network-order address into a 16-byte buffer.
 const char* NetFormatIpv4(uint32_t address, char text[16]);

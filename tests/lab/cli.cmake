@@ -11,9 +11,10 @@ if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
 endif()
 
 # export and apply: copy one appliance's settings to others, an appliance
-# that stops answering halfway, documents refused before anything is sent.
+# that stops answering halfway, documents refused before anything is sent,
+# many appliances at once (--jobs).
 if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
-  foreach(group copy fault refuse)
+  foreach(group copy fault refuse jobs)
     cv_lab_test(NAME lab_cli_fleet_${group} SHAPE one-lan TIMEOUT 300
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/fleet_lab.py ${group}
               --cvcom $<TARGET_FILE:cvcom> --cvappliance $<TARGET_FILE:cvappliance>

@@ -4,10 +4,12 @@
 Export from one configured appliance, apply to three others of the same
 kind, export again: equal but for the settings apply leaves out. An
 appliance that stops answering halfway fails alone. A bad document sends
-nothing (checked in the request log).
+nothing (checked in the request log). With --jobs: each appliance gets the
+same requests in the same order as with --jobs 1; a silent appliance and
+one that refuses the login among many are reported and the others done.
 
   fleet_lab.py GROUP --cvcom P --cvappliance P --cvregsvr P --library P
-  GROUP: copy | fault | refuse
+  GROUP: copy | fault | refuse | jobs
 """
 
 import copy
@@ -262,8 +264,92 @@ def group_refuse(lab):
                                      ["--mac", ",".join(TARGETS), "lan"], password="tulip")
 
 
+# Two sets of the same appliances: one applied to one after another, the
+# other many at once. Their request logs must match appliance by appliance.
+ONE_BY_ONE = ["02:43:56:00:01:%02X" % i for i in range(1, 9)]
+AT_ONCE = ["02:43:56:00:02:%02X" % i for i in range(1, 9)]
+
+
+def wire(lab, mac):
+    """What an appliance received, without what differs between any two
+    runs or between the two sets: the time, its own MAC, and the request id
+    (each object numbers its own requests) with the datagram's length, which
+    follows the id's BER length."""
+    return [{k: v for k, v in r.items() if k not in ("time", "requestId", "bytes", "mac")}
+            for r in lab.requests(mac)]
+
+
+def group_jobs(lab):
+    config = copy.deepcopy(CONFIG)
+    for mac in ONE_BY_ONE + AT_ONCE:
+        config["appliances"].append({"preset": "vel7k", "mac": mac})
+    silent, refusing = AT_ONCE[5], AT_ONCE[2]
+    config["appliances"].append({"preset": "vel7k", "mac": silent, "faults": {"drop": -1}})
+    config["appliances"].append({"preset": "vel7k", "mac": refusing, "password": "other-pass1"})
+    # The two odd ones replace their plain twins in the second set.
+    config["appliances"] = [a for a in config["appliances"]
+                            if not (a["mac"] in (silent, refusing) and "faults" not in a
+                                    and "password" not in a)]
+    lab.start(config)
+    st, doc, err = export(lab, SRC, "--show-secrets")
+    check(st == 0, "export: exit 0 (%s)" % err.strip())
+    path = write_doc(lab, doc)
+
+    st, res, err = lab.json("--jobs", "1", "--mac", ",".join(ONE_BY_ONE), "apply", path,
+                            password="tulip")
+    check(st == 0 and [a.get("result") for a in res.get("appliances", [])] == ["changed"] * 8,
+          "--jobs 1: every appliance changed (%s)" % err.strip())
+    st, res, err = lab.json("--jobs", "16", "--mac", ",".join(AT_ONCE), "apply", path,
+                            password="tulip")
+    got = res.get("appliances", [])
+    check([a.get("mac") for a in got] == AT_ONCE, "--jobs 16: the table in the --mac order")
+    check(res.get("ok") is False and st == 2,
+          "--jobs 16: exit status of the first failure in that order, the refused login "
+          "(got %r)" % st)
+    by_mac = {a.get("mac"): a for a in got}
+    bad = by_mac.get(refusing, {})
+    check((bad.get("result"), bad.get("step"), bad.get("name"), bad.get("written")) ==
+          ("failed", "login", "CV_AUTHENTICATION_FAILED", 0),
+          "the appliance that refuses the login: failed at its login (%s)" % bad)
+    bad = by_mac.get(silent, {})
+    check((bad.get("result"), bad.get("step"), bad.get("name")) ==
+          ("failed", "login", "CV_COMMUNICATION_BROKEN"),
+          "the silent appliance: failed at its login, no answer (%s)" % bad)
+    for mac in (refusing, silent):
+        check(not writes(lab, mac), "%s: nothing written" % mac)
+    for i, mac in enumerate(AT_ONCE):
+        if mac in (refusing, silent):
+            continue
+        check(by_mac.get(mac, {}).get("result") == "changed", "%s: changed" % mac)
+        check(lab.store(mac).get("0x8300.0x8331") == "9.9.9.9", "%s: has the document's DNS" % mac)
+        a, b = wire(lab, mac), wire(lab, ONE_BY_ONE[i])
+        first = next((n for n, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+        check(a == b and len(a) > 40,
+              "%s: the same requests in the same order as with --jobs 1 (%d and %d, first "
+              "difference at %d: %s / %s)" % (mac, len(a), len(b), first, a[first:first + 1],
+                                              b[first:first + 1]))
+    lines = [l for l in err.splitlines() if l.startswith("cvcom: [")]
+    check(sorted(lines) == sorted("cvcom: [%d/8] %s: %s" % (
+        i + 1, mac, "failed at login: CV_AUTHENTICATION_FAILED after 0 written" if mac == refusing
+        else "failed at login: CV_COMMUNICATION_BROKEN after 0 written" if mac == silent
+        else "%d written" % by_mac.get(mac, {}).get("written", -1))
+        for i, mac in enumerate(AT_ONCE)), "--jobs 16: one progress line per appliance")
+
+    # The same refused login one after another: reported the same way.
+    st, res, err = lab.json("--jobs", "1", "--mac", ",".join([refusing, ONE_BY_ONE[0]]), "apply",
+                            path, password="tulip")
+    got = [(a.get("result"), a.get("step")) for a in res.get("appliances", [])]
+    check(st == 2 and got == [("failed", "login"), ("unchanged", None)],
+          "--jobs 1: the refused login failed, exit 2, the next one still done (%s)" % got)
+
+    for jobs in ("0", "129", "x"):
+        cvcom_lab.refused_before_sending(lab, "--jobs " + jobs,
+                                         ["--jobs", jobs, "--mac", AT_ONCE[0], "apply", path],
+                                         password="tulip")
+
+
 def main():
-    return cvcom_lab.run_group("fleet_lab.py", ("copy", "fault", "refuse"), globals())
+    return cvcom_lab.run_group("fleet_lab.py", ("copy", "fault", "refuse", "jobs"), globals())
 
 
 if __name__ == "__main__":

@@ -10,10 +10,12 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,30 @@ int32_t SendFrame(Transport* t)
     const int32_t rc = TransportSend(t, buf);
     BufFree(&buf);
     return rc;
+}
+
+// A command to one appliance: the 14-byte header with its MAC.
+int32_t SendFrameTo(Transport* t, const uint8_t mac[6])
+{
+    ByteBuffer* buf = Frame();
+    std::memcpy(buf->data + 8, mac, 6);
+    const int32_t rc = TransportSend(t, buf);
+    BufFree(&buf);
+    return rc;
+}
+
+// Every datagram waiting on t, each as its first `n` bytes.
+std::vector<std::string> ReceiveAll(Transport* t, size_t n)
+{
+    std::vector<std::string> got;
+    for (;;) {
+        ByteBuffer* buf = nullptr;
+        if (TransportReceive(t, &buf, nullptr) != RC_OK)
+            return got;
+        got.emplace_back(reinterpret_cast<const char*>(buf->data),
+                         std::min(n, size_t(BufRemaining(buf))));
+        BufFree(&buf);
+    }
 }
 
 // Sends one raw UDP datagram from a LAN namespace to the broadcast address,
@@ -195,6 +221,60 @@ TEST_F(OneLan, CommandsNeverReachTheEngine)
         << "the first datagram read is the answer";
     BufFree(&buf);
     EXPECT_EQ(TransportReceive(t, &buf, nullptr), RC_TIMEOUT);
+}
+
+TEST_F(OneLan, AnswersOfOtherAppliancesNeverReachATransportAskingOne)
+{
+    const uint8_t macA[6] = {0x02, 0x43, 0x56, 0x00, 0x00, 0x0A};
+    const uint8_t macB[6] = {0x02, 0x43, 0x56, 0x00, 0x00, 0x0B};
+    TransportPtr asksA, asksB, discovers;
+    ASSERT_EQ(SendFrameTo(asksA, macA), RC_OK);
+    ASSERT_EQ(SendFrameTo(asksB, macB), RC_OK);
+    ASSERT_EQ(SendFrame(discovers), RC_OK);  // to ff:ff:ff:ff:ff:ff
+    // Each datagram ends in a letter that names it; `start` is its header.
+    struct Case {
+        const char* start;
+        char name;
+        bool toA, toB;
+    } cases[] = {
+        {"OBCR\\x80\\0\\0\\0\\x02\\x43\\x56\\0\\0\\x0A", 'a', true, false},
+        {"OBCR\\x80\\0\\0\\0\\x02\\x43\\x56\\0\\0\\x0B", 'b', false, true},
+        // The MAC's last two bytes differ from A's only in the last one.
+        {"OBCR\\x80\\0\\0\\0\\x02\\x43\\x56\\0\\0\\x0C", 'c', false, false},
+        // The first four bytes of the MAC differ, the last two are A's.
+        {"OBCR\\x80\\0\\0\\0\\x12\\x43\\x56\\0\\0\\x0A", 'd', false, false},
+        // A notification is no answer: the engine judges it.
+        {"OBCN\\x80\\0\\0\\0\\x02\\x43\\x56\\0\\0\\x0B", 'n', true, true},
+        // Too short to hold a MAC: the engine judges it.
+        {"OBCR\\x80\\0\\0\\0", 's', true, true},
+    };
+    for (const Case& c : cases)
+        SendFromLan(LabEnv("LAB_LAN1_NS"), 1, c.name, c.start);
+    usleep(200 * 1000);
+    auto names = [](const std::vector<std::string>& got) {
+        std::string n;
+        for (const std::string& d : got)
+            n += d.back();
+        return n;
+    };
+    std::string wantA, wantB, wantAll;
+    for (const Case& c : cases) {
+        wantA += c.toA ? std::string(1, c.name) : "";
+        wantB += c.toB ? std::string(1, c.name) : "";
+        wantAll += c.name;
+    }
+    EXPECT_EQ(names(ReceiveAll(asksA, 64)), wantA);
+    EXPECT_EQ(names(ReceiveAll(asksB, 64)), wantB);
+    EXPECT_EQ(names(ReceiveAll(discovers, 64)), wantAll) << "a discovery hears every answer";
+
+    // Asking another appliance moves the filter along; a discovery lifts it.
+    ASSERT_EQ(SendFrameTo(asksA, macB), RC_OK);
+    ASSERT_EQ(SendFrame(asksB), RC_OK);
+    SendFromLan(LabEnv("LAB_LAN1_NS"), 1, 'a', cases[0].start);
+    SendFromLan(LabEnv("LAB_LAN1_NS"), 1, 'b', cases[1].start);
+    usleep(200 * 1000);
+    EXPECT_EQ(names(ReceiveAll(asksA, 64)), "b");
+    EXPECT_EQ(names(ReceiveAll(asksB, 64)), "ab");
 }
 
 TEST_F(OneLan, EmptyAndOversizedDatagramsHoldNoFrame)

@@ -12,9 +12,9 @@ namespace {
 
 FakeDevice g_fake;
 
-FakeCall& Record(const char* op)
+FakeCall& Record(const DeviceContext* ctx, const char* op)
 {
-    g_fake.calls.push_back(FakeCall{op, {}, {}, {}, g_fake.channelOpen});
+    g_fake.calls.push_back(FakeCall{op, {}, {}, {}, ctx->channel});
     return g_fake.calls.back();
 }
 
@@ -39,39 +39,38 @@ bool Ok() { return g_fake.result == 0; }
 FakeDevice& Fake() { return g_fake; }
 void FakeReset()
 {
-    bool open = g_fake.channelOpen;
     int32_t opens = g_fake.channelOpens, closes = g_fake.channelCloses;
     g_fake = FakeDevice{};
-    // The channel's state belongs to the module, which outlives a test.
-    g_fake.channelOpen = open;
+    // Channels belong to objects, which may outlive a test.
     g_fake.channelOpens = opens;
     g_fake.channelCloses = closes;
 }
 
-int32_t ChannelOpen()
+int32_t ChannelCreate(Channel** channel)
 {
-    if (g_fake.channelOpen)
-        return 1;
+    *channel = nullptr;
     ++g_fake.channelOpens;
     if (g_fake.channelOpenResult != 0)
         return g_fake.channelOpenResult;
-    g_fake.channelOpen = true;
+    *channel = new Channel{};
     return 0;
 }
 
-int32_t ChannelClose()
+void ChannelFree(Channel** channel)
 {
+    if (!*channel)
+        return;
     ++g_fake.channelCloses;
-    g_fake.channelOpen = false;
-    return 0;
+    delete *channel;
+    *channel = nullptr;
 }
 
 void DevInit(DeviceContext* ctx) { std::memset(ctx, 0, sizeof *ctx); }
 
-int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char* firmwareRevisions,
-                    char* deviceNames)
+int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
+                        char* productNames, char* firmwareRevisions, char* deviceNames)
 {
-    FakeCall& c = Record("DevDiscover");
+    FakeCall& c = Record(ctx, "DevDiscover");
     c.ints = {*count};
     c.texts = {productNames ? "names" : "<null>"};
     if (*count == 0 || !macTable)
@@ -94,44 +93,44 @@ int32_t DevDiscover(uint32_t* count, uint8_t* macTable, char* productNames, char
 
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6])
 {
-    Record("DevSelect");
+    Record(ctx, "DevSelect");
     std::memcpy(ctx->mac, mac, 6);
 }
 
 int32_t DevLogin(DeviceContext* ctx, const char* userName, const char* password,
                  const char* newPassword)
 {
-    FakeCall& c = Record("DevLogin");
+    FakeCall& c = Record(ctx, "DevLogin");
     c.texts = {Show(userName), Show(password), Show(newPassword)};
     std::snprintf(ctx->userName, sizeof ctx->userName, "%s", userName);
     std::snprintf(ctx->password, sizeof ctx->password, "%s", password);
     return g_fake.result;
 }
 
-int32_t DevChangePassword(DeviceContext*, const char*)
+int32_t DevChangePassword(DeviceContext* ctx, const char*)
 {
-    return Record("DevChangePassword"), g_fake.result;
+    return Record(ctx, "DevChangePassword"), g_fake.result;
 }
 
-int32_t DevGetLan(DeviceContext*, uint32_t* ip, uint32_t* mask)
+int32_t DevGetLan(DeviceContext* ctx, uint32_t* ip, uint32_t* mask)
 {
-    Record("DevGetLan");
+    Record(ctx, "DevGetLan");
     if (Ok())
         *ip = *mask = static_cast<uint32_t>(g_fake.intValue);
     return g_fake.result;
 }
 
-int32_t DevSetLan(DeviceContext*, uint32_t ip, uint32_t mask)
+int32_t DevSetLan(DeviceContext* ctx, uint32_t ip, uint32_t mask)
 {
-    Record("DevSetLan").ints = {ip, mask};
+    Record(ctx, "DevSetLan").ints = {ip, mask};
     return g_fake.result;
 }
 
-int32_t DevGetWan(DeviceContext*, int32_t* mode, char* pppUser, int32_t pppUserSize,
+int32_t DevGetWan(DeviceContext* ctx, int32_t* mode, char* pppUser, int32_t pppUserSize,
                   char* pppPassword, int32_t pppPasswordSize, uint32_t* ip, uint32_t* mask,
                   uint32_t* gateway)
 {
-    Record("DevGetWan").sizes = {pppUserSize, pppPasswordSize};
+    Record(ctx, "DevGetWan").sizes = {pppUserSize, pppPasswordSize};
     if (!Ok())
         return g_fake.result;
     *mode = g_fake.smallValue;
@@ -141,19 +140,19 @@ int32_t DevGetWan(DeviceContext*, int32_t* mode, char* pppUser, int32_t pppUserS
     return 0;
 }
 
-int32_t DevSetWan(DeviceContext*, int32_t mode, const char* pppUser, const char* pppPassword,
+int32_t DevSetWan(DeviceContext* ctx, int32_t mode, const char* pppUser, const char* pppPassword,
                   uint32_t ip, uint32_t mask, uint32_t gateway)
 {
-    FakeCall& c = Record("DevSetWan");
+    FakeCall& c = Record(ctx, "DevSetWan");
     c.ints = {mode, ip, mask, gateway};
     c.texts = {Show(pppUser), Show(pppPassword)};
     return g_fake.result;
 }
 
-int32_t DevGetFlConfig(DeviceContext*, int32_t* currentMode, int32_t* capableModes, int32_t* state,
-                       char* server, int32_t serverSize)
+int32_t DevGetFlConfig(DeviceContext* ctx, int32_t* currentMode, int32_t* capableModes,
+                       int32_t* state, char* server, int32_t serverSize)
 {
-    Record("DevGetFlConfig").sizes = {serverSize};
+    Record(ctx, "DevGetFlConfig").sizes = {serverSize};
     if (!Ok())
         return g_fake.result;
     *currentMode = *capableModes = *state = g_fake.smallValue;
@@ -161,18 +160,18 @@ int32_t DevGetFlConfig(DeviceContext*, int32_t* currentMode, int32_t* capableMod
     return 0;
 }
 
-int32_t DevSetFlConfig(DeviceContext*, int32_t mode, int32_t state, const char* server)
+int32_t DevSetFlConfig(DeviceContext* ctx, int32_t mode, int32_t state, const char* server)
 {
-    FakeCall& c = Record("DevSetFlConfig");
+    FakeCall& c = Record(ctx, "DevSetFlConfig");
     c.ints = {mode, state};
     c.texts = {Show(server)};
     return g_fake.result;
 }
 
-int32_t DevGetHlConfig(DeviceContext*, char* server, int32_t serverSize, char* domainToken,
+int32_t DevGetHlConfig(DeviceContext* ctx, char* server, int32_t serverSize, char* domainToken,
                        int32_t domainTokenSize, char* clientId, int32_t clientIdSize)
 {
-    Record("DevGetHlConfig").sizes = {serverSize, domainTokenSize, clientIdSize};
+    Record(ctx, "DevGetHlConfig").sizes = {serverSize, domainTokenSize, clientIdSize};
     if (!Ok())
         return g_fake.result;
     PutText(server, serverSize);
@@ -181,20 +180,20 @@ int32_t DevGetHlConfig(DeviceContext*, char* server, int32_t serverSize, char* d
     return 0;
 }
 
-int32_t DevSetHlConfig(DeviceContext*, const char* server, int32_t access, const char* domainToken,
-                       const char* clientId)
+int32_t DevSetHlConfig(DeviceContext* ctx, const char* server, int32_t access,
+                       const char* domainToken, const char* clientId)
 {
-    FakeCall& c = Record("DevSetHlConfig");
+    FakeCall& c = Record(ctx, "DevSetHlConfig");
     c.ints = {access};
     c.texts = {Show(server), Show(domainToken), Show(clientId)};
     return g_fake.result;
 }
 
-int32_t DevGetDnsConfig(DeviceContext*, uint32_t* masterIp, char* masterDomain,
+int32_t DevGetDnsConfig(DeviceContext* ctx, uint32_t* masterIp, char* masterDomain,
                         int32_t masterDomainSize, char* masterSubnet, int32_t masterSubnetSize,
                         int32_t* useIspDns, uint32_t* primary, uint32_t* secondary, int32_t* access)
 {
-    Record("DevGetDnsConfig").sizes = {masterDomainSize, masterSubnetSize};
+    Record(ctx, "DevGetDnsConfig").sizes = {masterDomainSize, masterSubnetSize};
     if (!Ok())
         return g_fake.result;
     *masterIp = *primary = *secondary = static_cast<uint32_t>(g_fake.intValue);
@@ -204,34 +203,36 @@ int32_t DevGetDnsConfig(DeviceContext*, uint32_t* masterIp, char* masterDomain,
     return 0;
 }
 
-int32_t DevSetDnsConfig(DeviceContext*, uint32_t masterIp, const char* masterDomain,
+int32_t DevSetDnsConfig(DeviceContext* ctx, uint32_t masterIp, const char* masterDomain,
                         const char* masterSubnet, int32_t useIspDns, uint32_t primary,
                         uint32_t secondary, int32_t access)
 {
-    FakeCall& c = Record("DevSetDnsConfig");
+    FakeCall& c = Record(ctx, "DevSetDnsConfig");
     c.ints = {masterIp, useIspDns, primary, secondary, access};
     c.texts = {Show(masterDomain), Show(masterSubnet)};
     return g_fake.result;
 }
 
-int32_t DevGetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t* value)
+int32_t DevGetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
+                      int32_t* value)
 {
-    Record("DevGetIntParm").ints = {subject, item, type};
+    Record(ctx, "DevGetIntParm").ints = {subject, item, type};
     if (Ok())
         *value = g_fake.intValue;
     return g_fake.result;
 }
 
-int32_t DevSetIntParm(DeviceContext*, uint16_t subject, uint16_t item, uint8_t type, int32_t value)
+int32_t DevSetIntParm(DeviceContext* ctx, uint16_t subject, uint16_t item, uint8_t type,
+                      int32_t value)
 {
-    Record("DevSetIntParm").ints = {subject, item, type, value};
+    Record(ctx, "DevSetIntParm").ints = {subject, item, type, value};
     return g_fake.result;
 }
 
-int32_t DevGetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_t* length,
+int32_t DevGetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, int32_t* length,
                          uint8_t* bytes)
 {
-    Record("DevGetStringParm").ints = {subject, item, *length};
+    Record(ctx, "DevGetStringParm").ints = {subject, item, *length};
     if (!Ok())
         return g_fake.result;
     size_t n = std::min(g_fake.bytes.size(), static_cast<size_t>(*length));
@@ -240,10 +241,10 @@ int32_t DevGetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_
     return 0;
 }
 
-int32_t DevSetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_t length,
+int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, int32_t length,
                          const uint8_t* bytes)
 {
-    FakeCall& c = Record("DevSetStringParm");
+    FakeCall& c = Record(ctx, "DevSetStringParm");
     c.ints = {subject, item, length};
     const char* text = reinterpret_cast<const char*>(bytes);
     c.texts = {length < 0
@@ -252,6 +253,9 @@ int32_t DevSetStringParm(DeviceContext*, uint16_t subject, uint16_t item, int32_
     return g_fake.result;
 }
 
-int32_t DevReboot(DeviceContext*) { return Record("DevReboot"), g_fake.result; }
-int32_t DevRebootWithLogin(DeviceContext*) { return Record("DevRebootWithLogin"), g_fake.result; }
-int32_t DevResetConfig(DeviceContext*) { return Record("DevResetConfig"), g_fake.result; }
+int32_t DevReboot(DeviceContext* ctx) { return Record(ctx, "DevReboot"), g_fake.result; }
+int32_t DevRebootWithLogin(DeviceContext* ctx)
+{
+    return Record(ctx, "DevRebootWithLogin"), g_fake.result;
+}
+int32_t DevResetConfig(DeviceContext* ctx) { return Record(ctx, "DevResetConfig"), g_fake.result; }

@@ -1,4 +1,4 @@
-// A fake of the device operations (device.h) and of ChannelOpen/Close for
+// A fake of the device operations (device.h) and of ChannelCreate/Free for
 // the component's unit tests: no sockets. Each operation records its call
 // and answers with the configured result and values; text outputs get the
 // configured text, bounded by the size the caller hands in, as the real
@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+struct Channel;
+
 struct FakeCall {
     std::string op;
     std::vector<int64_t> ints;       // integer arguments in order (ids as unsigned)
     std::vector<std::string> texts;  // text arguments in order ("<null>" for null)
     std::vector<int32_t> sizes;      // buffer sizes handed in
-    bool channelOpen;                // whether the Channel was open at the call
+    const Channel* channel;          // the context's Channel at the call
 };
 
 struct FakeDevice {
@@ -26,9 +28,8 @@ struct FakeDevice {
     std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6};  // DevGetStringParm's value
     uint32_t devicesPresent = 2;                      // answering devices for DevDiscover
     std::vector<FakeCall> calls;
-    int32_t channelOpens = 0;
-    int32_t channelCloses = 0;
-    bool channelOpen = false;
+    int32_t channelOpens = 0;       // ChannelCreate calls
+    int32_t channelCloses = 0;      // channels freed
     int32_t channelOpenResult = 0;  // 5 simulates running out of memory
     // The most bytes DevSetStringParm reads from the caller. The fuzzer's
     // buffers are bounded, while its calls may name any length.

@@ -146,45 +146,53 @@ TEST(Module, AggregationDelegatesToTheOuterObject)
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
-TEST(Module, ObjectsShareOneChannelThatClosesWithTheLast)
+TEST(Module, EachObjectWorksThroughItsOwnChannelClosedWithIt)
 {
     FakeReset();
-    ASSERT_FALSE(Fake().channelOpen);
-    int32_t opens = Fake().channelOpens, closes = Fake().channelCloses;
+    const int32_t opens = Fake().channelOpens, closes = Fake().channelCloses;
     ICCvComIf* a = CreateCvCom();
     ICCvComIf* b = CreateCvCom();
-    EXPECT_EQ(Fake().channelOpens, opens + 1);
-    a->Release();
-    EXPECT_TRUE(Fake().channelOpen) << "b still uses it";
-    int32_t rc = -1;
-    EXPECT_EQ(b->CvComReboot(&rc), S_OK);
-    ASSERT_EQ(Fake().calls.size(), 1u);
-    EXPECT_TRUE(Fake().calls[0].channelOpen);
-    b->Release();
-    EXPECT_FALSE(Fake().channelOpen);
-    EXPECT_EQ(Fake().channelCloses, closes + 1);
-
-    // Release and create again: a freshly opened Channel.
-    ICCvComIf* c = CreateCvCom();
     EXPECT_EQ(Fake().channelOpens, opens + 2);
-    EXPECT_TRUE(Fake().channelOpen);
-    c->Release();
+    int32_t rc = -1;
+    EXPECT_EQ(a->CvComReboot(&rc), S_OK);
+    EXPECT_EQ(b->CvComReboot(&rc), S_OK);
+    int32_t count = 2;
+    uint8_t macs[2 * 6];
+    EXPECT_EQ(b->CvComGetDeviceList(&count, macs, &rc), S_OK);
+    ASSERT_EQ(Fake().calls.size(), 3u);
+    EXPECT_NE(Fake().calls[0].channel, nullptr);
+    EXPECT_NE(Fake().calls[0].channel, Fake().calls[1].channel) << "a and b share a Channel";
+    EXPECT_EQ(Fake().calls[2].channel, Fake().calls[1].channel)
+        << "discovery goes through the object's own Channel";
+
+    a->Release();
+    EXPECT_EQ(Fake().channelCloses, closes + 1) << "a's Channel closes with a";
+    EXPECT_EQ(b->CvComReboot(&rc), S_OK);
+    EXPECT_EQ(Fake().calls.back().channel, Fake().calls[1].channel) << "b keeps its own";
+    b->Release();
     EXPECT_EQ(Fake().channelCloses, closes + 2);
 }
 
-TEST(Module, FailedChannelOpenIsRetriedByTheNextFirstObject)
+TEST(Module, ObjectWithoutAChannelAnswersWithoutOneAndTheNextGetsOne)
 {
     FakeReset();
     Fake().channelOpenResult = 5;
     ICCvComIf* a = CreateCvCom();
     ASSERT_NE(a, nullptr) << "creation does not report the failed open";
-    EXPECT_FALSE(Fake().channelOpen);
+    int32_t rc = -1;
+    EXPECT_EQ(a->CvComReboot(&rc), S_OK);
+    ASSERT_EQ(Fake().calls.size(), 1u);
+    EXPECT_EQ(Fake().calls[0].channel, nullptr);
     Fake().channelOpenResult = 0;
-    ICCvComIf* b = CreateCvCom();  // a still lives, but no Channel is open
-    EXPECT_TRUE(Fake().channelOpen);
+    ICCvComIf* b = CreateCvCom();
+    EXPECT_EQ(b->CvComReboot(&rc), S_OK);
+    ASSERT_EQ(Fake().calls.size(), 2u);
+    EXPECT_NE(Fake().calls[1].channel, nullptr);
+    const int32_t closes = Fake().channelCloses;
     a->Release();
+    EXPECT_EQ(Fake().channelCloses, closes) << "a had none to close";
     b->Release();
-    EXPECT_FALSE(Fake().channelOpen);
+    EXPECT_EQ(Fake().channelCloses, closes + 1);
 }
 
 std::string Value(const RegKey& root, const std::string& path, const char* name = "")

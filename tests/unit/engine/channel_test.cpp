@@ -341,4 +341,80 @@ TEST(Channel, OpenTwiceSharesTheChannel)
     EXPECT_EQ(ChannelGet(), first);
 }
 
+// A request on a channel of its own: a read with one item.
+Message* ReadRequest(const uint8_t mac[6])
+{
+    Message* msg = MsgCreate();
+    MsgSetAddress(msg, mac);
+    EXPECT_EQ(MsgSetCredentials(msg, "admin", "secret"), RC_OK);
+    EXPECT_EQ(MsgAddItem(msg, 0x0A60, 0x0A30, VALUE_NULL, nullptr, 0), RC_OK);
+    return msg;
+}
+
+TEST(Channel, ChannelsOfTheirOwnNumberAndMatchOnlyTheirOwnRequests)
+{
+    FakeNet net;
+    const uint8_t macA[6] = {2, 0, 0, 0, 0, 0xA};
+    const uint8_t macB[6] = {2, 0, 0, 0, 0, 0xB};
+    Channel* a = nullptr;
+    Channel* b = nullptr;
+    ASSERT_EQ(ChannelCreate(&a), RC_OK);
+    ASSERT_EQ(ChannelCreate(&b), RC_OK);
+    ASSERT_NE(a, b);
+    ASSERT_NE(a, ChannelGet());
+
+    for (int i = 0; i < 2; ++i) {
+        Message* msg = ReadRequest(macA);
+        ASSERT_EQ(ChannelSendRequest(a, &msg), RC_OK);
+    }
+    Message* msg = ReadRequest(macB);
+    ASSERT_EQ(ChannelSendRequest(b, &msg), RC_OK);
+    EXPECT_EQ(a->lastRequest->pdu->requestId, 1);
+    EXPECT_EQ(b->lastRequest->pdu->requestId, 0) << "b counts its own requests";
+    EXPECT_EQ(ChannelGet()->requestCounter, 0) << "the shared channel sent nothing";
+    EXPECT_EQ(ChannelGet()->lastRequest, nullptr);
+
+    // a's answer (id 1, MAC A) is no answer to b, whose own then is.
+    net.Deliver(ReplyFrame(*a->lastRequest, 0, {IpValue()}));
+    net.Deliver(ReplyFrame(*b->lastRequest, 0, {IpValue()}), 2);
+    Message* reply = nullptr;
+    ASSERT_EQ(ChannelReceiveReply(b, &reply), RC_OK);
+    uint8_t from[6];
+    MsgGetAddress(reply, from);
+    EXPECT_EQ(std::memcmp(from, macB, 6), 0);
+    MsgFree(&reply);
+
+    ChannelFree(&a);
+    EXPECT_EQ(a, nullptr);
+    ChannelFree(&a);  // freed already: nothing to do
+    ChannelFree(&b);
+}
+
+TEST(Channel, ADeviceContextWithAChannelOfItsOwnSendsThroughIt)
+{
+    FakeNet net;
+    Channel* own = nullptr;
+    ASSERT_EQ(ChannelCreate(&own), RC_OK);
+    DeviceContext ctx;
+    DevInit(&ctx);
+    EXPECT_EQ(ctx.channel, nullptr) << "a new context uses the shared channel";
+    ctx.channel = own;
+    const uint8_t mac[6] = {2, 0, 0, 0, 0, 0xC};
+    DevSelect(&ctx, mac);
+    uint32_t ip = 0, mask = 0;
+    EXPECT_EQ(DevGetLan(&ctx, &ip, &mask), PUBLIC_COMMUNICATION_BROKEN);  // nobody answers
+    ASSERT_NE(own->lastRequest, nullptr);
+    uint8_t to[6];
+    MsgGetAddress(own->lastRequest, to);
+    EXPECT_EQ(std::memcmp(to, mac, 6), 0);
+    EXPECT_EQ(ChannelGet()->lastRequest, nullptr);
+
+    uint8_t macs[6];
+    uint32_t count = 1;
+    EXPECT_EQ(DevDiscoverWith(&ctx, &count, macs, nullptr, nullptr, nullptr), PUBLIC_SUCCESS);
+    EXPECT_EQ(own->requestCounter, 2) << "the discovery went through the context's channel";
+    EXPECT_EQ(ChannelGet()->lastRequest, nullptr);
+    ChannelFree(&own);
+}
+
 }  // namespace
