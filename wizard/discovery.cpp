@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 void frmOBWizard::FillDeviceList()
 {
@@ -46,6 +47,7 @@ void frmOBWizard::cmdSearch_Click()
     txtSelectedAppliance->setText(QStringLiteral("-"));
     List1->repaint();
     FillDeviceList();
+    cmdNav(3)->setEnabled(HasCvCom());
     if (List1->count() > 0) {
         List1->setFocus();
         List1->setCurrentRow(0);

@@ -73,6 +73,11 @@ QComboBox* frmOBWizard::NewCombo(QWidget* parent, const QString& name, int x, in
 void frmOBWizard::MakeLink(QLabel* label)
 {
     label->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab like a button and pressed by Enter or Space
+    // (eventFilter and the window's Enter shortcut).
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setProperty("isLink", true);
+    label->setMargin(1);  // where the focus frame goes (ShowLinkFocus)
     label->installEventFilter(this);
 }
 
@@ -212,7 +217,11 @@ void frmOBWizard::BuildPage1(QWidget* p)
     prgSearch->setTextVisible(false);
     prgSearch->setRange(0, 100);
     prgSearch->hide();
-    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 10, 278, 463, 16);
+    // Over the progress bar, which is shown only while a search runs (and
+    // the status is hidden then): room for two lines.
+    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 10, 262, 463, 32);
+    lblSearchStatus->setWordWrap(true);
+    lblSearchStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSearchStatus->hide();
 }
 
@@ -383,6 +392,15 @@ void frmOBWizard::BuildPage7(QWidget* p)
         QStringLiteral("Check here to preserve password {Default is not checked}"), p);
     chkNoPasswordChange->setObjectName(QStringLiteral("chkNoPasswordChange"));
     chkNoPasswordChange->setGeometry(20, 110, 440, 20);
+    lblFinishPassword =
+        NewLabel(p, QStringLiteral("lblFinishPassword"), QString(), 20, 140, 440, 64);
+    lblFinishPassword->setWordWrap(true);
+    lblFinishPassword->hide();
+    lblSetPassword =
+        NewLabel(p, QStringLiteral("lblSetPassword"), tr("Set a password..."), 20, 210, 200, 16);
+    SetForeColor(lblSetPassword, kLinkBlue);
+    MakeLink(lblSetPassword);
+    lblSetPassword->hide();
     lblCopyToClipBoard =
         NewLabel(p, QStringLiteral("lblCopyToClipBoard"),
                  QStringLiteral("<Click> - copy current settings to clipboard"), 20, 250, 300, 16);

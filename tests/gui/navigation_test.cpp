@@ -196,8 +196,14 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), w->txtDeviceName(0));
             QCOMPARE(ShownPage(*w), 3);
         }
-        // Save/Reboot does not check the device name (factory password in
-        // force: it asks first; Cancel stays).
+        // Save/Reboot writes the device name too: the same check.
+        seams.boxes.clear();
+        w->cmdNav_Click(4);
+        QCOMPARE(seams.Texts(), std::vector<std::string>{" _  in Device Name is not allowed!"});
+        QCOMPARE(ShownPage(*w), 3);
+        // With a valid name, the factory password in force: it asks first;
+        // Cancel stays.
+        w->txtDeviceName(0)->setText(QStringLiteral("router-1"));
         seams.boxes.clear();
         seams.answers = {MsgAnswer::Cancel};
         w->cmdNav_Click(4);
@@ -419,11 +425,11 @@ private slots:
         QVERIFY(w->Label9->isVisible());
         QCOMPARE(w->lblStep(2)->text(), QStringLiteral("Enter Passwords"));
         QVERIFY(w->state.bSaveAfterPwChange);
+        // Back returns to page 3, where Save/Reboot was pressed.
         Back(*w);
-        QCOMPARE(ShownPage(*w), 1);
+        QCOMPARE(ShownPage(*w), 3);
         QVERIFY(!w->state.bSaveAfterPwChange);
 
-        Next(*w);
         FillLanBoxes(*w);
         seams.answers = {MsgAnswer::No};
         w->cmdNav_Click(4);

@@ -12,7 +12,8 @@ AboutTexts AboutDialogTexts(int major, int minor, int build, std::string_view co
         std::to_string(build);
     t.lblDescription = std::string(copyright);
     t.lblWarning = "WARNING:";
-    t.lblaboutwarning = "WARNING: This program uses an unencrypted "
+    // Beside the bold "WARNING:" label: the word once.
+    t.lblaboutwarning = "This program uses an unencrypted "
                         "broadcast protocol to discover and configure the Appliances "
                         "in the local network. Only use it on a trusted private network, "
                         "and preferably using a direct cable between your PC and the Appliance.";

@@ -72,6 +72,9 @@ bool RunSteps(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
         }
         const StoreResult r = RunStore(com, s, ctx, step, result);
         if (r.rc != 0) {
+            // Items of the failing step may have been written before it
+            // failed: they stay written too, and the message says so.
+            result->failedStepPartlyWritten = r.writes > 0;
             result->rc = r.rc;
             result->failedStep = step;
             result->failedItem = r.failedItem;
@@ -225,12 +228,17 @@ WizMessage SaveStoppedMessage(const WizardState& s, const SaveResult& result)
     if (!result.failedItem.empty())
         text += " (" + result.failedItem + ")";
     text += std::string(": ") + ResultName(result.rc) + ".\n";
-    if (result.wrote.empty()) {
+    std::vector<std::string> written;
+    for (SaveStep step : result.wrote)
+        written.push_back(SaveStepName(s, step));
+    if (result.failedStepPartlyWritten && result.failedStep)
+        written.push_back("part of " + SaveStepName(s, *result.failedStep));
+    if (written.empty()) {
         text += "Nothing was written before it.";
     } else {
         text += "Written before it, and kept: ";
-        for (size_t i = 0; i < result.wrote.size(); ++i)
-            text += (i ? ", " : "") + SaveStepName(s, result.wrote[i]);
+        for (size_t i = 0; i < written.size(); ++i)
+            text += (i ? ", " : "") + written[i];
         text += ".";
     }
     text += "\nThe appliance was not rebooted.";
@@ -247,8 +255,9 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
     const std::string configured = "This appliance is now being configured. ";
     const std::string exitText = "Exit the program - after you read this:";
     if (s.login.bMasterOrMacLogin) {
-        t.Label10 =
-            sMasterPw.empty() ? "The password is MAC address." : "The password is Master Password.";
+        t.Label10 = sMasterPw.empty()
+            ? "The password is the MAC address, which anyone on the network can read: change it!"
+            : "The password is Master Password.";
         t.label10Underlined = true;
         t.label10Visible = true;
         t.chkSaveSettings = configured + std::string(4, kCr) + exitText;
