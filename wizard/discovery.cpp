@@ -5,6 +5,7 @@
 #include "frmOBWizard.h"
 
 #include "frmNeedReboot.h"
+#include "listdelegate.h"
 #include "logic/discovery.h"
 
 #include <QApplication>
@@ -32,6 +33,20 @@ void frmOBWizard::FillDeviceList()
     List1->setSortingEnabled(false);
     List1->addItems(lines);
     List1->setSortingEnabled(true);
+    // Columns as wide as what they hold (and their headings): ordinary
+    // names fit without a scroll bar.
+    if (auto* delegate = dynamic_cast<TabStopDelegate*>(List1->itemDelegate())) {
+        QStringList headings;
+        for (int i = 8; i <= 10; ++i)
+            headings << lblStep(i)->text();
+        if (auto* firmware = findChild<QLabel*>(QStringLiteral("lblFirmwareHeading")))
+            headings << firmware->text();
+        delegate->SetFittedStarts(lines.isEmpty()
+                                      ? std::vector<int>{}
+                                      : FittedColumnStarts(lines, headings, List1->fontMetrics()));
+        PlaceListHeadings();
+        List1->doItemsLayout();
+    }
     lblSearchStatus->setText(DisplayLine(QString::fromLatin1(found.status)));
     lblSearchStatus->setVisible(!found.status.empty());
     lblStep(8)->setText(QStringLiteral("MAC Address"));

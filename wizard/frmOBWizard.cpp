@@ -221,8 +221,17 @@ void frmOBWizard::PlaceListHeadings()
     const std::vector<int> starts =
         delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
     const int x0 = List1->x() + List1->frameWidth() + 3;
-    for (int i = 0; i < 3 && i < int(starts.size()); ++i)
-        lblStep(8 + i)->move(x0 + starts[size_t(i)], lblStep(8 + i)->y());
+    QLabel* headings[] = {lblStep(8), lblStep(9), lblStep(10),
+                          findChild<QLabel*>(QStringLiteral("lblFirmwareHeading"))};
+    for (size_t i = 0; i < std::size(headings) && i < starts.size(); ++i) {
+        if (!headings[i])
+            continue;
+        // Each heading reaches to the next column, so no text of it is cut.
+        const int right = i + 1 < starts.size() ? x0 + starts[i + 1] : List1->geometry().right();
+        headings[i]->setGeometry(x0 + starts[i], headings[i]->y(),
+                                 std::max(right - x0 - starts[i], headings[i]->sizeHint().width()),
+                                 headings[i]->height());
+    }
 }
 
 void frmOBWizard::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }

@@ -22,6 +22,10 @@ namespace {
 
 QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
+// The buttons on the right sit this much left of the form's places, inside
+// the window's frame (BuildNavBar).
+constexpr int kNavRightShift = 8;
+
 }  // namespace
 
 // ------------------------------------------------------------------ ShowStep
@@ -41,7 +45,7 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
 
     QPushButton* next = cmdNav(3);
     next->setText(L1(setup.nextCaption));
-    next->move(Tw(setup.nextLeft), next->y());
+    next->move(Tw(setup.nextLeft) - kNavRightShift, next->y());
     cmdNav(4)->setVisible(setup.saveVisible);
     if (!setup.saveCaption.empty())
         cmdNav(4)->setText(L1(setup.saveCaption));

@@ -106,15 +106,15 @@ private slots:
             const char* saveCaption;
             int focus;  // cmdNav index
         } rows[] = {
-            {1, false, true, false, "&Next >", 303, true, nullptr, 3},
-            {3, true, true, true, "&Next >", 303, true, "Save/Reboot", 3},
-            {4, true, true, false, "&Next >", 303, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
-            {8, true, false, true, "&Next >", 303, true, "Apply", 2},
-            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
-            {11, true, true, false, "&Next >", 303, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
-            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
+            {1, false, true, false, "&Next >", 295, true, nullptr, 3},
+            {3, true, true, true, "&Next >", 295, true, "Save/Reboot", 3},
+            {4, true, true, false, "&Next >", 295, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
+            {8, true, false, true, "&Next >", 295, true, "Apply", 2},
+            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
+            {11, true, true, false, "&Next >", 295, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
+            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
         };
         for (const auto& r : rows) {
             w->ShowStep(r.page, false);
@@ -123,6 +123,9 @@ private slots:
             QCOMPARE(w->cmdNav(4)->isEnabled(), r.save);
             QCOMPARE(w->cmdNav(3)->text(), QString::fromLatin1(r.nextCaption));
             QCOMPARE(w->cmdNav(3)->x(), r.nextX);
+            // Inside the window, not cut off by its edge.
+            QVERIFY(w->cmdNav(4)->geometry().right() < w->width());
+            QVERIFY(w->cmdNav(3)->geometry().right() < w->width());
             QCOMPARE(w->cmdNav(4)->isVisible(), r.saveVisible);
             if (r.saveCaption)
                 QCOMPARE(w->cmdNav(4)->text(), QString::fromLatin1(r.saveCaption));
