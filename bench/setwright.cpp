@@ -179,6 +179,9 @@ int main(int argc, char** argv)
                 discoveryBusy);
     std::printf("longest hold  %8.1f ms during choice and login (busy %.1f ms; %s)\n", loginHold,
                 loginBusy, loggedIn ? "logged in" : "NOT logged in");
+    // The close ends the program as Exit does, with its notices (the
+    // factory password still in force): those are no failure.
+    const int boxesBeforeClose = boxes;
     w.close();
-    return loggedIn && boxes == 0 ? 0 : 1;
+    return loggedIn && boxesBeforeClose == 0 ? 0 : 1;
 }

@@ -121,6 +121,9 @@ int main(int argc, char** argv)
                         int(gCalls), tripsMs, ownUs, tripsMs > 0 ? finishMs / tripsMs : 0.0);
         }
     }
+    // The close ends the program as Exit does, with its notices (the
+    // password now the MAC text): those are no failure.
+    const int boxesBeforeClose = boxes;
     w.close();
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -131,5 +134,5 @@ int main(int argc, char** argv)
                 median(windowUs), median(breakEvenUs),
                 breakEvenUs.empty() ? 0.0
                                     : *std::max_element(breakEvenUs.begin(), breakEvenUs.end()));
-    return failures == 0 && boxes == 0 ? 0 : 1;
+    return failures == 0 && boxesBeforeClose == 0 ? 0 : 1;
 }

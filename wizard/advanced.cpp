@@ -18,8 +18,8 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 void frmOBWizard::lblAdvanced_Click()
 {
     Action action(this);
-    if (const auto check = AddressCheckFor(state, kPageLan, NavButton::AdvancedLink, 0))
-        if (!CheckAddresses(*check))
+    for (const AddressCheck& check : AddressChecksFor(state, kPageLan, NavButton::AdvancedLink, 0))
+        if (!CheckAddresses(check))
             return;
     AdvancedPage page = state.pages.advanced;
     const SettingsContext ctx = Context();
@@ -50,8 +50,12 @@ void frmOBWizard::AdvancedApply()
     Action action(this);
     if (!CollectSettingsPages())
         return;
-    if (WriteAdvanced())
+    if (WriteAdvanced()) {
         (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
+        // A failure has its box; a success would otherwise show nothing.
+        lblProgress->setText(tr("The settings were written to the appliance."));
+        lblProgress->show();
+    }
 }
 
 bool frmOBWizard::AdvancedBack()

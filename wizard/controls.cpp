@@ -23,6 +23,10 @@ void SetPaletteIfChanged(QWidget* w, const QPalette& p)
 
 }  // namespace
 
+// The text of a disabled control that still shows a value: 4.5:1 on silver
+// and on the window, where the style's grey on grey cannot be read.
+static const QColor kDisabledText(0x40, 0x40, 0x40);
+
 void SetBackColor(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();
@@ -31,6 +35,9 @@ void SetBackColor(QWidget* w, const QColor& c)
     // A disabled field keeps the colour the form gave it, not the style's.
     p.setColor(QPalette::Disabled, QPalette::Base, c);
     p.setColor(QPalette::Disabled, QPalette::Window, c);
+    // Set here too: a style sheet above the control (Frame6) cuts it off
+    // from the window's palette.
+    p.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     SetPaletteIfChanged(w, p);
     w->setAutoFillBackground(true);
 }

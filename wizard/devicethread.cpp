@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-DeviceThread::DeviceThread()
+DeviceThread::DeviceThread(int quietWaitMs) : quietWaitMs_(quietWaitMs)
 {
     thread_ = std::thread([this] { Loop(); });
     threadId_ = thread_.get_id();
@@ -128,7 +128,7 @@ int DeviceThread::QuietWaitLeftMs()
             },
             Qt::QueuedConnection);
     }
-    return int(std::max<qint64>(0, kQuietWaitMs - blocked_->elapsed()));
+    return int(std::max<qint64>(0, quietWaitMs_ - blocked_->elapsed()));
 }
 
 HRESULT DeviceThread::Create(const std::function<HRESULT(ICCvComIf**)>& factory)

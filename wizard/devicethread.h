@@ -49,14 +49,16 @@ public:
     // run again, so a sequence of them never holds the window longer.
     static constexpr int kQuietWaitMs = 10;
 
-    DeviceThread();
+    // quietWaitMs: kQuietWaitMs; a test makes it long enough to show that
+    // a quick job hands back when it has run, not when the wait is over.
+    explicit DeviceThread(int quietWaitMs = kQuietWaitMs);
     // Releases the object if one is left, then ends the thread.
     ~DeviceThread();
     DeviceThread(const DeviceThread&) = delete;
     DeviceThread& operator=(const DeviceThread&) = delete;
 
     // Runs job on the device thread; the calling (window) thread blocks for
-    // what is left of kQuietWaitMs, then waits in a local event loop without
+    // what is left of the quiet wait (or less: the job's end hands back), then waits in a local event loop without
     // user input until it has run. Called on the device thread itself, it
     // runs the job at once.
     void Run(const std::function<void()>& job, bool discovery = false);
@@ -89,6 +91,7 @@ private:
     bool stop_ = false;
     ICCvComIf* object_ = nullptr;  // touched on the device thread only
     int waiting_ = 0;
+    const int quietWaitMs_;
     DeviceWaitObserver* observer_ = nullptr;
     // Running from the first quick wait until the event loop runs again
     // (shared with the event posted to stop it, which may outlive us).

@@ -5,12 +5,14 @@
 #include "frmOBWizard.h"
 
 #include "frmNeedReboot.h"
+#include "listdelegate.h"
 #include "logic/discovery.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 void frmOBWizard::FillDeviceList()
 {
@@ -31,6 +33,20 @@ void frmOBWizard::FillDeviceList()
     List1->setSortingEnabled(false);
     List1->addItems(lines);
     List1->setSortingEnabled(true);
+    // Columns as wide as what they hold (and their headings): ordinary
+    // names fit without a scroll bar.
+    if (auto* delegate = dynamic_cast<TabStopDelegate*>(List1->itemDelegate())) {
+        QStringList headings;
+        for (int i = 8; i <= 10; ++i)
+            headings << lblStep(i)->text();
+        if (auto* firmware = findChild<QLabel*>(QStringLiteral("lblFirmwareHeading")))
+            headings << firmware->text();
+        delegate->SetFittedStarts(lines.isEmpty()
+                                      ? std::vector<int>{}
+                                      : FittedColumnStarts(lines, headings, List1->fontMetrics()));
+        PlaceListHeadings();
+        List1->doItemsLayout();
+    }
     lblSearchStatus->setText(DisplayLine(QString::fromLatin1(found.status)));
     lblSearchStatus->setVisible(!found.status.empty());
     lblStep(8)->setText(QStringLiteral("MAC Address"));
@@ -46,6 +62,7 @@ void frmOBWizard::cmdSearch_Click()
     txtSelectedAppliance->setText(QStringLiteral("-"));
     List1->repaint();
     FillDeviceList();
+    cmdNav(3)->setEnabled(HasCvCom());
     if (List1->count() > 0) {
         List1->setFocus();
         List1->setCurrentRow(0);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
@@ -83,7 +84,7 @@ frmOBWizard::Action::~Action()
 {
     if (--w_->actionDepth_ == 0 && w_->closePending_) {
         w_->closePending_ = false;
-        w_->close();
+        w_->EndAsExit();
     }
 }
 
@@ -94,6 +95,14 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
     : QWidget(parent), options_(options), seams_(std::move(seams))
 {
     InitResources();
+    // A disabled field still shows a value (a setting the appliance did not
+    // let us read, an address of a mode not in use): the style's grey on
+    // grey cannot be read, this dark grey (SetBackColor's too) reaches 4.5:1
+    // on the silver of a greyed field and on the window.
+    QPalette readable = palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        readable.setColor(QPalette::Disabled, role, QColor(0x40, 0x40, 0x40));
+    setPalette(readable);
     BuildForm();
     device_.SetObserver(this);
     connect(cmdSearch, &QPushButton::clicked, this, &frmOBWizard::cmdSearch_Click);
@@ -118,6 +127,11 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
         connect(shortcut, &QShortcut::activated, this, [this, key] {
             if (key == Qt::Key_Escape) {
                 cmdNav_Click(1);
+                return;
+            }
+            if (auto* link = qobject_cast<QLabel*>(QApplication::focusWidget());
+                link && link->window() == this && IsLink(link) && link->isEnabled()) {
+                LabelClicked(link);
                 return;
             }
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -207,8 +221,17 @@ void frmOBWizard::PlaceListHeadings()
     const std::vector<int> starts =
         delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
     const int x0 = List1->x() + List1->frameWidth() + 3;
-    for (int i = 0; i < 3 && i < int(starts.size()); ++i)
-        lblStep(8 + i)->move(x0 + starts[size_t(i)], lblStep(8 + i)->y());
+    QLabel* headings[] = {lblStep(8), lblStep(9), lblStep(10),
+                          findChild<QLabel*>(QStringLiteral("lblFirmwareHeading"))};
+    for (size_t i = 0; i < std::size(headings) && i < starts.size(); ++i) {
+        if (!headings[i])
+            continue;
+        // Each heading reaches to the next column, so no text of it is cut.
+        const int right = i + 1 < starts.size() ? x0 + starts[i + 1] : List1->geometry().right();
+        headings[i]->setGeometry(x0 + starts[i], headings[i]->y(),
+                                 std::max(right - x0 - starts[i], headings[i]->sizeHint().width()),
+                                 headings[i]->height());
+    }
 }
 
 void frmOBWizard::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
@@ -345,16 +368,27 @@ void frmOBWizard::ResetPageControls()
 
 void frmOBWizard::closeEvent(QCloseEvent* event)
 {
-    // A close during an action waits until it ends: the sequence still uses
-    // the object (Action's destructor closes then).
-    if (actionDepth_ > 0 || device_.waiting() > 0) {
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
     if (closing_) {
         event->accept();
         return;
+    }
+    // The close box ends the program as Exit does, with its notices. A box
+    // that is open is closed first (answered as its own close box answers);
+    // the action it belongs to ends before the window does, so the object
+    // is never released under it.
+    closePending_ = true;
+    for (QDialog* dialog : findChildren<QDialog*>())
+        if (dialog->isVisible())
+            dialog->reject();
+    if (actionDepth_ > 0 || device_.waiting() > 0) {
+        event->ignore();
+        return;
+    }
+    closePending_ = false;
+    if (!exitNoticesShown_) {
+        exitNoticesShown_ = true;
+        Action action(this);
+        ShowExitNotices();
     }
     closing_ = true;
     device_.Release();
@@ -364,17 +398,34 @@ void frmOBWizard::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Outside any action: the close does the rest (closeEvent).
+void frmOBWizard::EndAsExit() { close(); }
+
 // ------------------------------------------------------------------ events
 
 bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
 {
     const int box = txt_ip.indexOf(watched);
     switch (event->type()) {
+    case QEvent::KeyPress:
+        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+            !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            LabelClicked(link);
+            return true;
+        }
+        break;
     case QEvent::FocusIn:
-        if (IsSecretBox(watched)) {
+        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link)) {
+            ShowLinkFocus(link, true);
+        } else if (IsSecretBox(watched)) {
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Normal);
         } else if (box >= 0) {
             txt_ip_GotFocus(box);
+            // A click places the cursor after the focus came in: select
+            // again once it has, so typing replaces the value as after Tab.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
         } else if (auto* edit = qobject_cast<QLineEdit*>(watched);
                    edit && txtStep2.indexOf(edit) >= 0) {
             // The whole text is selected whenever a password-page box is
@@ -383,7 +434,9 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        if (IsSecretBox(watched))
+        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link))
+            ShowLinkFocus(link, false);
+        else if (IsSecretBox(watched))
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Password);
         else if (box >= 0)
             txt_ip_LostFocus(box);
@@ -427,6 +480,16 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool frmOBWizard::IsLink(const QLabel* label) { return label->property("isLink").toBool(); }
+
+void frmOBWizard::ShowLinkFocus(QLabel* link, bool focused)
+{
+    // A focused link shows a frame as a focused button does; the frame
+    // takes the place of the link's margin, so the text does not move.
+    link->setFrameShape(focused ? QFrame::Box : QFrame::NoFrame);
+    link->setMargin(focused ? 0 : 1);
+}
+
 void frmOBWizard::Hover(QObject* over)
 {
     auto setBold = [](QLabel* l, bool bold) {
@@ -466,6 +529,7 @@ void frmOBWizard::DeviceWaitStarted(bool discovery)
         return;
     searchClock_ = std::make_unique<QElapsedTimer>();
     searchClock_->start();
+    lblSearchStatus->hide();  // of the search before; the bar takes its place
     prgSearch->setValue(0);
     prgSearch->show();
     progressTimer_->start();

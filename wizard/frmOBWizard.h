@@ -76,6 +76,9 @@ public:
     // Runs an address check of the page logic over the boxes; false (with
     // the message shown and the box focused) when a box fails.
     bool CheckAddresses(const AddressCheck& check);
+    // Page 3's device name, when its box is in use: false (with the message
+    // shown and the box focused) when a character is not allowed.
+    bool DeviceNameAccepted();
     // Every page control back to its load-time state (a new appliance was
     // chosen: nothing of the previous one may be shown or written).
     void ResetPageControls();
@@ -91,7 +94,9 @@ public:
     void PreparePasswordPage(bool askNewPassword);
     // Next on page 2: true when the login or change succeeded.
     bool PasswordPageNext();
-    int32_t DefaultLogin(bool replaceFactoryPassword);
+    // The silent login after the choice: 0, 99 (refused: page 2), or
+    // CV_COMMUNICATION_BROKEN (no answer: page 1 stays).
+    int32_t DefaultLogin();
     MsgAnswer AskDefaultPassword();
     void ShowPasswordStatus();
     void ShowExitNotices();
@@ -230,6 +235,8 @@ public:
     // page 7
     QCheckBox* chkNoPasswordChange = nullptr;
     QLabel* lblCopyToClipBoard = nullptr;
+    QLabel* lblFinishPassword = nullptr;  // what Finish would do to a factory password
+    QLabel* lblSetPassword = nullptr;     // link to page 2 with the new-password fields
 
     // page 8
     QGroupBox* Frame4 = nullptr;
@@ -326,6 +333,9 @@ private:
 
     // Clicks of labels and hover effects (nav.cpp)
     void LabelClicked(QLabel* label);
+    // Labels made links by MakeLink; the frame that shows one has the focus.
+    static bool IsLink(const QLabel* label);
+    static void ShowLinkFocus(QLabel* link, bool focused);
     void Hover(QObject* over);
 
     // DeviceWaitObserver
@@ -351,8 +361,13 @@ private:
     DeviceThread device_;
     DeviceProxy proxy_{&device_};
     HRESULT createResult_ = S_OK;
+    // Ends the program as Exit does: its notices (once), then the object
+    // released and the window closed. Runs outside any action.
+    void EndAsExit();
+
     int actionDepth_ = 0;
     bool closePending_ = false;
+    bool exitNoticesShown_ = false;
     bool closing_ = false;
     bool sizedToFrame_ = false;
     struct ControlSnapshot;

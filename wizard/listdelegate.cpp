@@ -14,6 +14,13 @@ constexpr qsizetype kFirmwareField = 20;
 
 }  // namespace
 
+// A column as drawn: the firmware column (the last) pads its version to
+// the product kind's code with blanks, drawn as one.
+static QString Shown(const QStringList& columns, qsizetype i)
+{
+    return i + 1 == columns.size() ? columns[i].simplified() : columns[i].trimmed();
+}
+
 QStringList ListColumns(const QString& line)
 {
     const qsizetype n = line.size();
@@ -40,6 +47,8 @@ QStringList ListColumns(const QString& line)
 std::vector<int> TabStopDelegate::ColumnStarts(const QStringList& columns,
                                                const QFontMetrics& fm) const
 {
+    if (!fitted_.empty() && fitted_.size() >= size_t(columns.size()))
+        return {fitted_.begin(), fitted_.begin() + columns.size()};
     // Dialog units: a quarter of the average character width.
     const double unit = fm.averageCharWidth() / 4.0;
     std::vector<int> starts;
@@ -90,7 +99,8 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                                                          : QPalette::Text));
     for (qsizetype i = 0; i < columns.size(); ++i) {
         QRect cell = r.adjusted(starts[size_t(i)], 0, 0, 0);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns[i]);
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          Shown(columns, i));
     }
     painter->restore();
 }
@@ -101,7 +111,31 @@ QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     initStyleOption(&opt, index);
     const QStringList columns = ListColumns(opt.text);
     const std::vector<int> starts = ColumnStarts(columns, opt.fontMetrics);
-    const int width =
-        starts.empty() ? 0 : starts.back() + opt.fontMetrics.horizontalAdvance(columns.back());
+    const int width = starts.empty()
+        ? 0
+        : starts.back() + opt.fontMetrics.horizontalAdvance(Shown(columns, columns.size() - 1));
     return {width + 8, opt.fontMetrics.height() + 2};
+}
+
+std::vector<int> FittedColumnStarts(const QStringList& lines, const QStringList& headings,
+                                    const QFontMetrics& fm)
+{
+    std::vector<int> widest(size_t(headings.size()), 0);
+    const auto measure = [&](const QStringList& columns) {
+        if (widest.size() < size_t(columns.size()))
+            widest.resize(size_t(columns.size()), 0);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            widest[size_t(i)] =
+                std::max(widest[size_t(i)], fm.horizontalAdvance(Shown(columns, i)));
+    };
+    measure(headings);
+    for (const QString& line : lines)
+        measure(ListColumns(line));
+    std::vector<int> starts;
+    int x = 0;
+    for (int w : widest) {
+        starts.push_back(x);
+        x += w + 2 * fm.averageCharWidth();
+    }
+    return starts;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <utility>
 #include <vector>
 
 // The four columns of a list line, each made safe for one-line display
@@ -27,6 +28,9 @@ public:
     explicit TabStopDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) { }
 
     void SetStops(const std::vector<int>& stops) { stops_ = stops; }
+    // Column starts measured from the lines listed (FittedColumnStarts);
+    // while set, they replace the positions the tab stops give.
+    void SetFittedStarts(std::vector<int> starts) { fitted_ = std::move(starts); }
     const std::vector<int>& stops() const { return stops_; }
     // The x offsets (pixels) where each column of a line starts, for the
     // given average character width.
@@ -38,4 +42,12 @@ public:
 
 private:
     std::vector<int> stops_;
+    std::vector<int> fitted_;
 };
+
+// Column starts (pixels) that fit the widest text of each column of
+// `lines` and of `headings` (the blanks that pad a field to its width not
+// counted), two average characters apart: no column is pushed out of the
+// list by the padding of the one before.
+std::vector<int> FittedColumnStarts(const QStringList& lines, const QStringList& headings,
+                                    const QFontMetrics& fm);

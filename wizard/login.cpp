@@ -16,12 +16,17 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
 
-int32_t frmOBWizard::DefaultLogin(bool replaceFactoryPassword)
+int32_t frmOBWizard::DefaultLogin()
 {
     Action action(this);
-    const DefaultLoginResult r =
-        ::DefaultLogin(objCvCom(), MakeLoginSetup(state, options_.sMasterPw),
-                       replaceFactoryPassword, &state.login);
+    const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+    const SettingsContext ctx = Context();
+    LoginFlags flags = state.login;
+    DefaultLoginResult r;
+    // One hand-over for both attempts, with the progress line: an appliance
+    // that does not answer takes the library's whole wait.
+    RunSettingsWork([&](ICCvComIf* com) { r = ::DefaultLogin(com, setup, &flags, ctx.progress); });
+    state.login = flags;
     if (r.problem)
         MsgBox(*r.problem);
     return r.rc;
@@ -56,8 +61,15 @@ bool frmOBWizard::PasswordPageNext()
     PasswordCredentials credentials;
     PasswordPageStep step = CheckPasswordPage(state, input, &credentials);
     if (step.ok) {
-        step = PasswordPageLogin(objCvCom(), credentials, MakeLoginSetup(state, options_.sMasterPw),
-                                 &state.login);
+        const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+        const SettingsContext ctx = Context();
+        LoginFlags flags = state.login;
+        RunSettingsWork([&](ICCvComIf* com) {
+            if (ctx.progress)
+                ctx.progress("Logging in...");
+            step = PasswordPageLogin(com, credentials, setup, &flags);
+        });
+        state.login = flags;
     }
     if (step.ok)
         return true;

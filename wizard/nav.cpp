@@ -5,6 +5,7 @@
 #include "frmOBWizard.h"
 
 #include "frmAbout.h"
+#include "logic/login.h"
 #include "modOBWizard.h"
 
 #include <QApplication>
@@ -20,6 +21,10 @@
 namespace {
 
 QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+// The buttons on the right sit this much left of the form's places, inside
+// the window's frame (BuildNavBar).
+constexpr int kNavRightShift = 8;
 
 }  // namespace
 
@@ -40,13 +45,14 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
 
     QPushButton* next = cmdNav(3);
     next->setText(L1(setup.nextCaption));
-    next->move(Tw(setup.nextLeft), next->y());
+    next->move(Tw(setup.nextLeft) - kNavRightShift, next->y());
     cmdNav(4)->setVisible(setup.saveVisible);
     if (!setup.saveCaption.empty())
         cmdNav(4)->setText(L1(setup.saveCaption));
 
     ClearOwnClipboard();
     SetForeColor(lblCopyToClipBoard, kLinkBlue);
+    lblProgress->hide();  // what Apply reported belongs to its page
 
     if (setup.titleLabel >= 0 && lblStep(setup.titleLabel) && !setup.title.empty())
         lblStep(setup.titleLabel)->setText(DisplayLine(L1(setup.title)));
@@ -92,9 +98,14 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
         lblHL2->setVisible(t.hintsVisible);
         break;
     }
-    case kPageFinish:
+    case kPageFinish: {
         chkNoPasswordChange->setVisible(ShowPreservePassword(state));
+        const auto notice = FinishPasswordNotice(state, options_.sMasterPw);
+        lblFinishPassword->setText(notice ? DisplayText(L1(*notice)) : QString());
+        lblFinishPassword->setVisible(notice.has_value());
+        lblSetPassword->setVisible(notice.has_value());
         break;
+    }
     case kPageAdvanced:
         ShowPasswordStatus();
         Label5(1)->setText(DisplayLine(L1(ApplianceWebAddress(state.LanIpAddr))));
@@ -116,6 +127,10 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
     }
     SetWindowTitle(this);
     SetNavButtons(setup);
+    // Without the library there is nothing to choose from (Search tries
+    // to create it again).
+    if (page == kPageSelect && !HasCvCom())
+        cmdNav(3)->setEnabled(false);
     emit stepShown(page);
 }
 
@@ -184,6 +199,18 @@ bool frmOBWizard::CheckAddresses(const AddressCheck& check)
     return false;
 }
 
+bool frmOBWizard::DeviceNameAccepted()
+{
+    if (!OwnEnabled(txtDeviceName(0)))
+        return true;
+    const auto m = CheckDeviceName(txtDeviceName(0)->text().toStdString());
+    if (!m)
+        return true;
+    MsgBox(*m);
+    txtDeviceName(0)->setFocus();
+    return false;
+}
+
 // ------------------------------------------------------------------ buttons
 
 void frmOBWizard::cmdNav_Click(int index)
@@ -191,14 +218,18 @@ void frmOBWizard::cmdNav_Click(int index)
     Action action(this);
     const int page = state.iStep;
     const auto runCheck = [&](NavButton button) {
-        const auto check = AddressCheckFor(state, page, button, cmbMode(0)->currentIndex());
-        return !check || CheckAddresses(*check);
+        for (const AddressCheck& check :
+             AddressChecksFor(state, page, button, cmbMode(0)->currentIndex()))
+            if (!CheckAddresses(check))
+                return false;
+        return true;
     };
     NavStep step;
     switch (index) {
     case 1:  // Exit
         ShowExitNotices();
-        close();
+        exitNoticesShown_ = true;
+        closePending_ = true;  // the window closes once this action has ended
         return;
     case 2:  // Back
         if (page == kPageAdvanced) {
@@ -217,7 +248,7 @@ void frmOBWizard::cmdNav_Click(int index)
         case kPageSelect:
             if (!ChooseSelectedAppliance())
                 return;
-            work = DefaultLogin(false);
+            work = DefaultLogin();
             txtStep2(0)->setText(L1(state.sUserName));
             break;
         case kPagePassword:
@@ -225,13 +256,8 @@ void frmOBWizard::cmdNav_Click(int index)
                 return;
             break;
         case kPageLan:
-            if (OwnEnabled(txtDeviceName(0))) {
-                if (auto m = CheckDeviceName(txtDeviceName(0)->text().toStdString())) {
-                    MsgBox(*m);
-                    txtDeviceName(0)->setFocus();
-                    return;
-                }
-            }
+            if (!DeviceNameAccepted())
+                return;
             break;
         case kPageWan2:
             if (auto m = CheckSimPin(Text2(2)->text().toStdString())) {
@@ -253,6 +279,9 @@ void frmOBWizard::cmdNav_Click(int index)
         if (!cmdNav(4)->isEnabled() || !runCheck(NavButton::Save))
             return;
         if (page == kPageLan) {
+            // Save/Reboot writes the device name too: the same check as Next.
+            if (!DeviceNameAccepted())
+                return;
             step = SaveOnLanPage(state, AskDefaultPassword());
         } else if (page == kPageAdvanced) {
             AdvancedApply();
@@ -288,6 +317,9 @@ void frmOBWizard::LabelClicked(QLabel* label)
         FactoryReset();
     } else if (label == lblCopyToClipBoard) {
         CopySettingsToClipboard();
+    } else if (label == lblSetPassword) {
+        state.bPasswordForFinish = true;
+        ShowStep(kPagePassword, true);
     }
 }
 

@@ -73,6 +73,11 @@ QComboBox* frmOBWizard::NewCombo(QWidget* parent, const QString& name, int x, in
 void frmOBWizard::MakeLink(QLabel* label)
 {
     label->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab like a button and pressed by Enter or Space
+    // (eventFilter and the window's Enter shortcut).
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setProperty("isLink", true);
+    label->setMargin(1);  // where the focus frame goes (ShowLinkFocus)
     label->installEventFilter(this);
 }
 
@@ -187,6 +192,7 @@ void frmOBWizard::BuildPage1(QWidget* p)
                 NewLabel(p, ArrayName("lblStep", 9), QStringLiteral("Product"), 124, 48, 120, 14));
     lblStep.add(
         10, NewLabel(p, ArrayName("lblStep", 10), QStringLiteral("Device Name"), 262, 48, 120, 14));
+    NewLabel(p, QStringLiteral("lblFirmwareHeading"), tr("Firmware"), 400, 48, 70, 14);
     List1 = new QListWidget(p);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(10, 64, 463, 150);
@@ -212,7 +218,11 @@ void frmOBWizard::BuildPage1(QWidget* p)
     prgSearch->setTextVisible(false);
     prgSearch->setRange(0, 100);
     prgSearch->hide();
-    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 10, 278, 463, 16);
+    // Over the progress bar, which is shown only while a search runs (and
+    // the status is hidden then): room for two lines.
+    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 10, 262, 463, 32);
+    lblSearchStatus->setWordWrap(true);
+    lblSearchStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSearchStatus->hide();
 }
 
@@ -383,6 +393,15 @@ void frmOBWizard::BuildPage7(QWidget* p)
         QStringLiteral("Check here to preserve password {Default is not checked}"), p);
     chkNoPasswordChange->setObjectName(QStringLiteral("chkNoPasswordChange"));
     chkNoPasswordChange->setGeometry(20, 110, 440, 20);
+    lblFinishPassword =
+        NewLabel(p, QStringLiteral("lblFinishPassword"), QString(), 20, 140, 440, 64);
+    lblFinishPassword->setWordWrap(true);
+    lblFinishPassword->hide();
+    lblSetPassword =
+        NewLabel(p, QStringLiteral("lblSetPassword"), tr("Set a password..."), 20, 210, 200, 16);
+    SetForeColor(lblSetPassword, kLinkBlue);
+    MakeLink(lblSetPassword);
+    lblSetPassword->hide();
     lblCopyToClipBoard =
         NewLabel(p, QStringLiteral("lblCopyToClipBoard"),
                  QStringLiteral("<Click> - copy current settings to clipboard"), 20, 250, 300, 16);
@@ -478,7 +497,10 @@ void frmOBWizard::BuildPage9(QWidget* p)
     chkSaveSettings = NewLabel(p, QStringLiteral("chkSaveSettings"), QString(), 20, 50, 440, 90);
     chkSaveSettings->setWordWrap(true);
     chkSaveSettings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label10 = NewLabel(p, QStringLiteral("Label10"), QString(), 20, 140, 440, 16);
+    // Two lines: which password is in force, and why the MAC text is none.
+    Label10 = NewLabel(p, QStringLiteral("Label10"), QString(), 20, 140, 440, 32);
+    Label10->setWordWrap(true);
+    Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QLabel* web = NewLabel(p, ArrayName("Label5", 0), QString(), 20, 160, 300, 18);
     SetForeColor(web, kLinkBlue);
     MakeLink(web);
@@ -545,8 +567,10 @@ void frmOBWizard::BuildNavBar()
         const char* tag;
         int x;
     } buttons[] = {
-        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 212},
-        {3, "Next", "22", 303}, {4, "Save/Reboot", "26", 394},
+        // The form's places, those on the right 8 pixels further left: the
+        // window's frame takes them, and Save/Reboot was cut off.
+        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 204},
+        {3, "Next", "22", 295}, {4, "Save/Reboot", "26", 386},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.designer), picNav);

@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -30,6 +32,56 @@ QMessageBox::Icon BoxIcon(MsgIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// While a box is open, the user's input to the window under it goes
+// nowhere and a click there brings the box back to the front. Qt's modal
+// boxes do the same but also swallow the window's close box, which must
+// reach the window (it closes the box and ends the program as Exit does).
+class InputToWindowBlocked : public QObject {
+public:
+    InputToWindowBlocked(QWidget* window, QWidget* box) : window_(window), box_(box)
+    {
+        if (window_)
+            qApp->installEventFilter(this);
+    }
+    ~InputToWindowBlocked() override
+    {
+        if (window_)
+            qApp->removeEventFilter(this);
+    }
+    InputToWindowBlocked(const InputToWindowBlocked&) = delete;
+    InputToWindowBlocked& operator=(const InputToWindowBlocked&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !window_ || widget->window() != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            box_->raise();
+            box_->activateWindow();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QWidget* box_;
+};
 
 }  // namespace
 
@@ -72,7 +124,15 @@ MsgAnswer DefaultMsgBox(QWidget* parent, const WizMessage& request)
     case MsgAnswer::None:
         break;
     }
-    switch (box.exec()) {
+    // Shown as exec() would, but not modal (see InputToWindowBlocked).
+    InputToWindowBlocked blocked(parent ? parent->window() : nullptr, &box);
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    box.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
     case QMessageBox::Yes:

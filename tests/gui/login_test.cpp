@@ -69,7 +69,8 @@ private slots:
              "",
              {"tulip", kMac1},
              3,
-             "Password is factory Default - please change it!"},
+             "Password is the MAC address - anyone on the network can read it: please change "
+             "it!"},
             {"neither", "Secret-1", "", {"tulip", kMac1}, 2, nullptr},
         };
         for (const auto& r : rows) {
@@ -253,12 +254,21 @@ private slots:
                          m.text.rfind(" [", 0) == 0 ? MsgIcon::Information : MsgIcon::Error);
             QVERIFY(!w->isVisible());
         }
-        // The close box shows none.
-        Seams seams;
-        auto w = Chosen(seams, "tulip");
-        seams.boxes.clear();
-        w->close();
-        QVERIFY(seams.boxes.empty());
+        // The close box shows the same as Exit.
+        std::vector<std::string> texts[2];
+        for (int closeBox = 0; closeBox < 2; ++closeBox) {
+            Seams seams;
+            auto w = Chosen(seams, "tulip", "VEL7K-4G Router");
+            seams.boxes.clear();
+            if (closeBox)
+                w->close();
+            else
+                w->cmdNav_Click(1);
+            QVERIFY(!w->isVisible());
+            texts[closeBox] = seams.Texts();
+        }
+        QCOMPARE(texts[0].size(), size_t(1));
+        QCOMPARE(texts[1], texts[0]);
     }
 };
 

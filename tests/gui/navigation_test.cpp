@@ -106,15 +106,15 @@ private slots:
             const char* saveCaption;
             int focus;  // cmdNav index
         } rows[] = {
-            {1, false, true, false, "&Next >", 303, true, nullptr, 3},
-            {3, true, true, true, "&Next >", 303, true, "Save/Reboot", 3},
-            {4, true, true, false, "&Next >", 303, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
-            {8, true, false, true, "&Next >", 303, true, "Apply", 2},
-            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
-            {11, true, true, false, "&Next >", 303, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 394, false, nullptr, 3},
-            {9, true, false, false, "&Next >", 303, true, nullptr, 2},
+            {1, false, true, false, "&Next >", 295, true, nullptr, 3},
+            {3, true, true, true, "&Next >", 295, true, "Save/Reboot", 3},
+            {4, true, true, false, "&Next >", 295, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
+            {8, true, false, true, "&Next >", 295, true, "Apply", 2},
+            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
+            {11, true, true, false, "&Next >", 295, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
+            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
         };
         for (const auto& r : rows) {
             w->ShowStep(r.page, false);
@@ -123,6 +123,9 @@ private slots:
             QCOMPARE(w->cmdNav(4)->isEnabled(), r.save);
             QCOMPARE(w->cmdNav(3)->text(), QString::fromLatin1(r.nextCaption));
             QCOMPARE(w->cmdNav(3)->x(), r.nextX);
+            // Inside the window, not cut off by its edge.
+            QVERIFY(w->cmdNav(4)->geometry().right() < w->width());
+            QVERIFY(w->cmdNav(3)->geometry().right() < w->width());
             QCOMPARE(w->cmdNav(4)->isVisible(), r.saveVisible);
             if (r.saveCaption)
                 QCOMPARE(w->cmdNav(4)->text(), QString::fromLatin1(r.saveCaption));
@@ -196,8 +199,14 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), w->txtDeviceName(0));
             QCOMPARE(ShownPage(*w), 3);
         }
-        // Save/Reboot does not check the device name (factory password in
-        // force: it asks first; Cancel stays).
+        // Save/Reboot writes the device name too: the same check.
+        seams.boxes.clear();
+        w->cmdNav_Click(4);
+        QCOMPARE(seams.Texts(), std::vector<std::string>{" _  in Device Name is not allowed!"});
+        QCOMPARE(ShownPage(*w), 3);
+        // With a valid name, the factory password in force: it asks first;
+        // Cancel stays.
+        w->txtDeviceName(0)->setText(QStringLiteral("router-1"));
         seams.boxes.clear();
         seams.answers = {MsgAnswer::Cancel};
         w->cmdNav_Click(4);
@@ -419,11 +428,11 @@ private slots:
         QVERIFY(w->Label9->isVisible());
         QCOMPARE(w->lblStep(2)->text(), QStringLiteral("Enter Passwords"));
         QVERIFY(w->state.bSaveAfterPwChange);
+        // Back returns to page 3, where Save/Reboot was pressed.
         Back(*w);
-        QCOMPARE(ShownPage(*w), 1);
+        QCOMPARE(ShownPage(*w), 3);
         QVERIFY(!w->state.bSaveAfterPwChange);
 
-        Next(*w);
         FillLanBoxes(*w);
         seams.answers = {MsgAnswer::No};
         w->cmdNav_Click(4);

@@ -4,17 +4,23 @@
 //
 //   setwright_screenshots OUTDIR
 //
+// The language is the locale's (LANG, LC_ALL), as for the program.
 // scripts/screenshots runs it on the offscreen platform.
 #include "frmAbout.h"
 #include "frmNeedReboot.h"
 #include "frmOBWizard.h"
 #include "settings_fixture.h"
 
+#include "logic/login.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -138,6 +144,27 @@ int main(int argc, char** argv)
     }
     w.ShowStep(2, true);
     ok = Save(&w, dir, QStringLiteral("page2")) && ok;
+
+    // A greyed field holding a value: page 4 by DHCP keeps the static
+    // addresses it read, greyed.
+    appliance.password = "tulip";
+    w.ShowStep(1, false);
+    w.List1->setCurrentRow(0);
+    w.cmdNav_Click(3);
+    w.cmdNav_Click(3);
+    w.cmbMode(0)->setCurrentIndex(1);
+    w.cmbMode_Click(0);
+    ok = Save(&w, dir, QStringLiteral("greyed-field")) && ok;
+
+    // An error box as the wizard shows it.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                ok = Save(box, dir, QStringLiteral("error-box")) && ok;
+                box->accept();
+            }
+    });
+    (void)DefaultMsgBox(&w, NoAnswerMessage());
 
     frmAbout about(&w);
     about.show();

@@ -4,10 +4,10 @@
 // every kind, each store's message and stop rule, the password step, page 8
 // (Apply, Back, factory reset), the reboot page, the clipboard summary byte
 // for byte, the masked secrets, the progress line and the dialogs' texts.
+#include "appliance_rig.h"
 #include "frmAbout.h"
 #include "frmNeedReboot.h"
 #include "frmOBWizard.h"
-#include "settings_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,88 +26,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-const char* const kProducts[] = {"Corvane 5x", nullptr,         "VEL7K-4G Router",
-                                 nullptr,      "Fieldbeacon 3", "Harborline Edge 30"};
-
-// The scripted appliance as the only one on the list.
-class GuiAppliance : public ScriptedAppliance {
-public:
-    std::string product = "Corvane 5x";
-    std::string firmware = "4.2.1";
-    HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* macs, uint8_t* products,
-                                  uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
-    {
-        const uint8_t mac[6] = {0x02, 0x43, 0x56, 0x00, 0x00, 0x01};
-        std::memcpy(macs, mac, 6);
-        std::memcpy(products, product.data(), product.size());
-        std::memcpy(firmwares, firmware.data(), firmware.size());
-        std::memcpy(names, "Office", 6);
-        *pCount = 1;
-        *pRc = 0;
-        return S_OK;
-    }
-};
-
-// The window on one appliance of `kind`, every box recorded.
-struct Rig {
-    GuiAppliance app;
-    std::vector<WizMessage> boxes;
-    std::deque<MsgAnswer> answers;
-    std::unique_ptr<frmOBWizard> w;
-
-    explicit Rig(int kind, const StartOptions& options = {},
-                 const std::function<void(GuiAppliance&)>& script = {})
-    {
-        FillAppliance(app);
-        app.product = kProducts[kind];
-        if (script)
-            script(app);
-        WizardSeams s;
-        s.msgBox = [this](QWidget*, const WizMessage& m) {
-            boxes.push_back(m);
-            if (!answers.empty()) {
-                const MsgAnswer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
-        };
-        s.openUrl = [](const QUrl&) { return true; };
-        s.createObject = [this](ICCvComIf** object) {
-            *object = &app;
-            return S_OK;
-        };
-        w = std::make_unique<frmOBWizard>(options, std::move(s));
-        w->Form_Load();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
-    }
-
-    // Next until `page` is shown (or nothing moves any more).
-    void WalkTo(int page)
-    {
-        for (int guard = 0; guard < 12 && w->state.iStep != page; ++guard) {
-            const int before = w->state.iStep;
-            w->cmdNav_Click(3);
-            if (w->state.iStep == before)
-                break;
-        }
-    }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> t;
-        for (const WizMessage& m : boxes)
-            t.push_back(m.text);
-        return t;
-    }
-    template <class T> T* Find(const char* name) const
-    {
-        return w->findChild<T*>(QString::fromLatin1(name));
-    }
-    size_t Count(const std::string& prefix) const { return app.Lines(prefix).size(); }
-};
 
 bool Greyed(const QWidget* widget)
 {
@@ -772,7 +690,7 @@ private slots:
         QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 9.6.21403"));
         QCOMPARE(about.lblWarning->text(), QStringLiteral("WARNING:"));
         QCOMPARE(about.lblaboutwarning->text(),
-                 QStringLiteral("WARNING: This program uses an unencrypted broadcast protocol to "
+                 QStringLiteral("This program uses an unencrypted broadcast protocol to "
                                 "discover and configure the Appliances in the local network. Only "
                                 "use it on a trusted private network, and preferably using a "
                                 "direct cable between your PC and the Appliance."));

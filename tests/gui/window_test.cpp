@@ -182,7 +182,12 @@ private slots:
         Qt::TextFormat format = Qt::RichText;
         QString caption;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // Not modal (the window's close box must reach the window):
+            // the box is the visible message box.
+            QMessageBox* box = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible())
+                    box = b;
             if (!box)
                 return;
             shownText = box->text();
@@ -280,6 +285,19 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    // A job that ends at once hands back at once: the window is not held
+    // for what is left of the quiet wait. With a quiet wait of an hour, a
+    // hand-back that waited for it would never come.
+    void aJobThatEndsAtOnceHandsBackAtOnce()
+    {
+        DeviceThread device(3600 * 1000);
+        int ran = 0;
+        for (int i = 0; i < 3; ++i)
+            device.Run([&ran] { ++ran; });
+        QCOMPARE(ran, 3);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     // Quick jobs in a row share one quiet wait: the window's event loop runs
     // again before they have held it much longer than one would.
     void quickJobsInARowLetTheEventLoopRun()
@@ -324,10 +342,17 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("libCvComIf.so")));
         QVERIFY(w->lblSearchStatus->isVisible());
         QVERIFY(w->lblSearchStatus->text().contains(QStringLiteral("cvregsvr ")));
-        // Next with the empty list: the usual message, no traffic.
-        Next(*w);
-        QCOMPARE(seams.boxes.back().text, std::string("Select a Device to configure"));
-        QVERIFY(seams.fake.log.empty());
+        // Nothing is enabled that cannot work: Next has nothing to choose
+        // from; Search tries the library again (registered meanwhile).
+        auto* next = w->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
+        auto* search = w->findChild<QPushButton*>(QStringLiteral("cmdSearch"));
+        QVERIFY(!next->isEnabled());
+        QVERIFY(search->isEnabled());
+        seams.createResult = S_OK;
+        seams.fake.devices = {Device(1, "Corvane 5x")};
+        QTest::mouseClick(search, Qt::LeftButton);
+        QVERIFY(next->isEnabled());
+        QCOMPARE(w->List1->count(), 1);
     }
 
     // Search releases the object and creates a new one, then searches.

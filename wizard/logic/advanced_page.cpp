@@ -203,6 +203,7 @@ WizMessage FactoryResetQuestion()
                            "[10.0.0.1 and tulip]\n\n"
                            "Note: reset is only supported for firmware 4081 and later");
     m.caption = Setwright::tr("Reset the configuration");
+    m.icon = MsgIcon::Warning;  // it erases the appliance's configuration
     m.buttons = MsgButtons::OkCancel;
     m.defaultButton = MsgAnswer::Cancel;
     return m;

@@ -15,8 +15,9 @@ AboutTexts AboutDialogTexts(int major, int minor, int build, std::string_view co
                                      std::to_string(build));
     t.lblDescription = std::string(copyright);
     t.lblWarning = Setwright::tr("WARNING:");
+    // Beside the bold "WARNING:" label: the word once.
     t.lblaboutwarning =
-        Setwright::tr("WARNING: This program uses an unencrypted "
+        Setwright::tr("This program uses an unencrypted "
                       "broadcast protocol to discover and configure the Appliances "
                       "in the local network. Only use it on a trusted private network, "
                       "and preferably using a direct cable between your PC and the Appliance.");

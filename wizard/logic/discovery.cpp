@@ -15,6 +15,9 @@ constexpr size_t kRecordBytes = 100;
 
 std::string SearchStatus(int32_t rc, int32_t returned)
 {
+    if (rc == CV_SUCCESS && returned == 0)
+        return "No appliance answered. Check that the appliance is switched on and connected to "
+               "the network of this PC (a direct cable, or the same switch), then press Search.";
     if (rc == CV_SUCCESS)
         return "";
     if (rc == CV_DATA_INCOMPLETE)

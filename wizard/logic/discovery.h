@@ -38,7 +38,7 @@ struct DeviceList {
     std::vector<std::string> lines;  // Latin-1, sorted
     int32_t rc = 0;                  // public result code of the search
     int32_t returned = 0;            // entries the library returned
-    std::string status;              // "" when the search completed
+    std::string status;  // "" when the search completed and found some; else why not, what to check
 };
 
 // One discovery through `com` (not null; on the device thread).

@@ -64,36 +64,48 @@ LoginSetup MakeLoginSetup(const WizardState& s, std::string_view sMasterPw)
     return {s.sUserName, FactoryPassword(), AlternativePassword(sMasterPw, s.abSelectedMac)};
 }
 
-DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup,
-                                bool replaceFactoryPassword, LoginFlags* flags)
+DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup, LoginFlags* flags,
+                                const std::function<void(const std::string&)>& progress)
 {
     DefaultLoginResult result;
     flags->bDefaultPassword = false;
     flags->bMasterOrMacLogin = false;
     const std::string factory = Setwright::tr("The factory password");
     const std::string alternative = Setwright::tr("The alternative password");
+    const auto report = [&] {
+        if (progress)
+            progress(Setwright::tr("Logging in..."));
+    };
 
+    report();
     int32_t rc = TryLogin(com, setup.user, setup.factoryPassword, "", factory, &result.problem);
-    if (rc != CV_SUCCESS) {
-        rc = TryLogin(com, setup.user, setup.alternative, "", alternative, &result.problem);
-        if (rc == CV_SUCCESS)
-            flags->bMasterOrMacLogin = true;
-    } else if (replaceFactoryPassword) {
-        std::optional<WizMessage> problem;
-        rc = TryLogin(com, setup.user, setup.factoryPassword, setup.alternative, alternative,
-                      &problem);
-        if (problem) {
-            // Nothing was sent: the factory password is still in force.
-            result.problem = problem;
-            flags->bDefaultPassword = true;
-        } else {
-            flags->bMasterOrMacLogin = true;
-        }
-    } else {
+    if (rc == CV_SUCCESS) {
         flags->bDefaultPassword = true;
+    } else if (rc == CV_COMMUNICATION_BROKEN) {
+        result.problem = NoAnswerMessage();
+        result.rc = CV_COMMUNICATION_BROKEN;
+        return result;
+    } else {
+        report();
+        rc = TryLogin(com, setup.user, setup.alternative, "", alternative, &result.problem);
+        if (rc == CV_COMMUNICATION_BROKEN) {
+            result.problem = NoAnswerMessage();
+            result.rc = CV_COMMUNICATION_BROKEN;
+            return result;
+        }
+        flags->bMasterOrMacLogin = rc == CV_SUCCESS;
     }
     result.rc = rc == CV_SUCCESS ? 0 : 99;
     return result;
+}
+
+WizMessage NoAnswerMessage()
+{
+    return Warning(
+        Setwright::tr("The appliance does not answer.\n\n"
+                      "Check that it is switched on and that its cable is connected to the "
+                      "network of this PC (a direct cable, or the same switch), then choose it "
+                      "again or press Search."));
 }
 
 PasswordPageStep CheckPasswordPage(WizardState& s, const PasswordPageInput& input,
@@ -158,5 +170,10 @@ PasswordPageStep PasswordPageLogin(ICCvComIf* com, const PasswordCredentials& cr
             Setwright::tr("New password is not valid.\r\rIt must be at least 8 characters "
                           "long, and it must contain at least 1 non-alphabetic character."),
             2, false, true);
+    if (rc == CV_COMMUNICATION_BROKEN) {
+        PasswordPageStep step;
+        step.message = NoAnswerMessage();
+        return step;  // the password was not refused: it stays typed
+    }
     return Refuse(Setwright::tr("The login failed."), 1, true, false);
 }

@@ -25,6 +25,7 @@
 #include "logic/wizard_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,17 +46,25 @@ std::string AlternativePassword(std::string_view sMasterPw, const uint8_t mac[6]
 LoginSetup MakeLoginSetup(const WizardState& s, std::string_view sMasterPw);
 
 struct DefaultLoginResult {
-    int32_t rc = 99;  // 0: the last login call succeeded; 99 otherwise
-    // A credential that could not be sent (too long, ":" in the user name):
-    // the attempt is skipped and this says why.
+    // 0: the last login call succeeded; CV_COMMUNICATION_BROKEN: the
+    // appliance did not answer (page 1 stays); 99: both passwords refused.
+    int32_t rc = 99;
+    // Why the window must say something: a credential that could not be
+    // sent (too long, ":" in the user name; that attempt is skipped), or an
+    // appliance that does not answer (NoAnswerMessage).
     std::optional<WizMessage> problem;
 };
 
-// Silent login. replaceFactoryPassword (the save sequence): when the
-// factory password works, make the alternative the appliance's password.
-// Recomputes flags->bDefaultPassword and flags->bMasterOrMacLogin.
-DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup,
-                                bool replaceFactoryPassword, LoginFlags* flags);
+// Silent login: the factory password, then the alternative. An appliance
+// that does not answer the first login is not asked again: no answer is no
+// refusal, and a second wait would only double the silence. Recomputes
+// flags->bDefaultPassword and flags->bMasterOrMacLogin. progress (may be
+// empty) hears "Logging in..." before each call.
+DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup, LoginFlags* flags,
+                                const std::function<void(const std::string&)>& progress = {});
+
+// A login that got no answer: what to check (warning icon).
+WizMessage NoAnswerMessage();
 
 // Page 2 as typed (UTF-8).
 struct PasswordPageInput {
@@ -90,7 +99,8 @@ PasswordPageStep CheckPasswordPage(WizardState& s, const PasswordPageInput& inpu
 // The device work of page 2's Next: log in with the password (and the new
 // one, then again with the new one alone: ChangePassword of the client
 // library); update the flags; word a failure (result 1: the password rule;
-// any other: "The login failed."). setup gives the factory and alternative
+// no answer: NoAnswerMessage(), the password kept; any other: "The login
+// failed."). setup gives the factory and alternative
 // passwords, so that a password change to either is reported as such.
 // On ok the window calls NextPage(s, 2).
 PasswordPageStep PasswordPageLogin(ICCvComIf* com, const PasswordCredentials& credentials,
@@ -117,6 +127,13 @@ struct PasswordStatus {
 };
 PasswordStatus PasswordStatusFor(const LoginFlags& flags, std::string_view sMasterPw);
 
-// The notices of the Exit button, in order (none for the close box).
+// Page 7: what Finish's password step would do to an appliance still on
+// the factory password when no master password is set (make the MAC text,
+// which every discovery shows, its password), said before Finish; nullopt
+// when there is nothing to say (a password typed on page 2, the master
+// password or MAC text already in force, or a master password set).
+std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw);
+
+// The notices of Exit and of the close box, in order.
 std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMasterPw,
                                     bool page1Visible);

@@ -55,7 +55,8 @@ PasswordStatus PasswordStatusFor(const LoginFlags& flags, std::string_view sMast
                 false};
     // The MAC text is no secret: every discovery shows it.
     if (flags.bMasterOrMacLogin)
-        return {Setwright::trMarked(kFactoryCaption),
+        return {Setwright::tr("Password is the MAC address - anyone on the network can read it: "
+                              "please change it!"),
                 Setwright::tr("This appliance is using its MAC address as login password - this "
                               "is not a secure password !"),
                 true};
@@ -89,4 +90,14 @@ std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMast
             notices.push_back(Box(Setwright::trMarked(kStillDefault) + "\n      ", MsgIcon::Error));
     }
     return notices;
+}
+
+std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw)
+{
+    if (!s.login.bDefaultPassword || s.login.bPasswordEntered || s.login.bMasterOrMacLogin ||
+        !sMasterPw.empty())
+        return std::nullopt;
+    return "The appliance still has its factory password. Finish replaces it with the "
+           "appliance's MAC address, which anyone on the network can read from a search. Set "
+           "a password of your own first, or tick the box above to keep the factory password.";
 }

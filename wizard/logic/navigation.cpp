@@ -3,6 +3,7 @@
 
 #include "logic/tr.h"
 
+#include "cvcomif.h"
 #include "logic/text.h"
 
 namespace {
@@ -45,11 +46,16 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
     // way than the one they were set for.
     if (page != kPagePassword || p.fromPage != kPageLan)
         s.bSaveAfterPwChange = false;
+    if (page != kPagePassword || p.fromPage != kPageFinish)
+        s.bPasswordForFinish = false;
     if (page != kPageAdvanced && !(page == kPagePassword && p.fromPage == kPageAdvanced))
         s.bAdvanced = false;
 
     p.nextCaption = Setwright::tr("&Next >");
     p.nextLeft = kNextLeft;
+    // Where the button is disabled it still reads as Save/Reboot, never as
+    // page 8's Apply.
+    p.saveCaption = Setwright::tr("Save/Reboot");
     s.bSaveEnabled = false;
     s.bNextEnabled = true;
 
@@ -69,7 +75,6 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         break;
     case kPageLan:
         s.bSaveEnabled = true;
-        p.saveCaption = Setwright::tr("Save/Reboot");
         p.prepareConfigPages = s.bLoadPages;
         SetTitle(&p, 6, Setwright::tr("Enter %1 Parameters", s.LanIfName));
         break;
@@ -123,11 +128,15 @@ NavStep NextPage(WizardState& s, int from, int32_t workResult)
     switch (from) {
     case kPageSelect:
         s.bAdvanced = false;
+        if (workResult == CV_COMMUNICATION_BROKEN)
+            return Stay();  // no answer is no refusal: no password would help
         if (workResult != 0)
             return Go(kPagePassword);
         return Go(IsKind(s, 5) ? kPageWan : kPageLan);
     case kPagePassword:
         s.login.bPasswordEntered = true;
+        if (s.bPasswordForFinish)
+            return Go(kPageFinish);
         if (IsKind(s, 5))
             return Go(kPageWan);
         if (s.bAdvanced)
@@ -161,7 +170,15 @@ NavStep BackPage(WizardState& s, int from)
 {
     switch (from) {
     case kPagePassword:
-        return Go(s.bAdvanced ? kPageAdvanced : kPageSelect);
+        // Opened for a password change from page 3, 7 or 8: back there, its
+        // edits kept (page 1 would search again and read everything anew).
+        if (s.bAdvanced)
+            return Go(kPageAdvanced);
+        if (s.bSaveAfterPwChange)
+            return Go(kPageLan);
+        if (s.bPasswordForFinish)
+            return Go(kPageFinish);
+        return Go(kPageSelect);
     case kPageLan:
         return Go(kPageSelect);
     case kPageWan:
@@ -198,35 +215,66 @@ NavStep SaveOnLanPage(WizardState& s, MsgAnswer answer)
     }
 }
 
-std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavButton button,
-                                            int wanModeIndex)
+namespace {
+
+// One address group (four boxes from `first`) and when a button checks it.
+struct AddressGroupRow {
+    int page;
+    int first;
+    IpBoxRule rule;
+    bool (*checked)(const WizardState& s, NavButton button, int wanModeIndex);
+};
+
+bool LanButtons(const WizardState&, NavButton b, int)
 {
-    const bool next = button == NavButton::Next;
-    switch (page) {
-    case kPageLan:
-        if (next || button == NavButton::Save || button == NavButton::AdvancedLink)
-            return AddressCheck{4, 11, IpBoxRule::EnabledMustBeValid};
-        break;
-    case kPageWan:
-        if (next && wanModeIndex == 0)
-            return AddressCheck{12, 23, IpBoxRule::MustBeValid};
-        break;
-    case kPageFerrylink:
-        if (next && s.FlConfigRead && !s.FlByName)
-            return AddressCheck{0, 3, IpBoxRule::FilledMustBeValid};
-        break;
-    case kPageHarborline:
-        if (next && s.HlAvailable && !s.HlByName)
-            return AddressCheck{24, 27, IpBoxRule::FilledMustBeValid};
-        break;
-    case kPageAdvanced:
-        if (button == NavButton::Back || button == NavButton::Save)
-            return AddressCheck{32, 43, IpBoxRule::EnabledMustBeValid};
-        break;
-    default:
-        break;
-    }
-    return std::nullopt;
+    return b == NavButton::Next || b == NavButton::Save || b == NavButton::AdvancedLink;
+}
+bool StaticWanNext(const WizardState&, NavButton b, int wanMode)
+{
+    return b == NavButton::Next && wanMode == 0;
+}
+bool FerrylinkByAddress(const WizardState& s, NavButton b, int)
+{
+    return b == NavButton::Next && s.FlConfigRead && !s.FlByName;
+}
+bool HarborlineByAddress(const WizardState& s, NavButton b, int)
+{
+    return b == NavButton::Next && s.HlAvailable && !s.HlByName;
+}
+bool WebProxyByAddress(const WizardState& s, NavButton b, int)
+{
+    return b == NavButton::Next && s.HlAvailable && !s.ProxyByName;
+}
+bool AdvancedButtons(const WizardState&, NavButton b, int)
+{
+    return b == NavButton::Back || b == NavButton::Save;
+}
+
+// Every address group of every page, in the order a page checks them.
+constexpr AddressGroupRow kAddressGroups[] = {
+    {kPageLan, 4, IpBoxRule::EnabledMustBeValid, LanButtons},  // LAN address
+    {kPageLan, 8, IpBoxRule::EnabledMustBeValid, LanButtons},  // LAN mask
+    {kPageWan, 12, IpBoxRule::MustBeValid, StaticWanNext},     // WAN address
+    {kPageWan, 16, IpBoxRule::MustBeValid, StaticWanNext},     // WAN mask
+    {kPageWan, 20, IpBoxRule::MustBeValid, StaticWanNext},     // gateway
+    {kPageFerrylink, 0, IpBoxRule::FilledMustBeValid, FerrylinkByAddress},
+    {kPageHarborline, 24, IpBoxRule::FilledMustBeValid, HarborlineByAddress},
+    {kPageHarborline, 28, IpBoxRule::FilledMustBeValid, WebProxyByAddress},
+    {kPageAdvanced, 32, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // master DNS
+    {kPageAdvanced, 36, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // primary DNS
+    {kPageAdvanced, 40, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // secondary DNS
+};
+
+}  // namespace
+
+std::vector<AddressCheck> AddressChecksFor(const WizardState& s, int page, NavButton button,
+                                           int wanModeIndex)
+{
+    std::vector<AddressCheck> checks;
+    for (const AddressGroupRow& row : kAddressGroups)
+        if (row.page == page && row.checked(s, button, wanModeIndex))
+            checks.push_back({row.first, row.first + 3, row.rule});
+    return checks;
 }
 
 WizMessage InvalidIpMessage() { return Info(Setwright::tr("Invalid IP address!")); }
@@ -305,7 +353,13 @@ bool ShowPreservePassword(const WizardState& s)
 
 std::string FirmwareText(const WizardState& s)
 {
-    return Setwright::tr("Firmware: %1", TrimBlanks(s.sFirmware));
+    // The list line ends the firmware column with the product kind, "(5)":
+    // a code of this program, not the appliance's firmware.
+    std::string_view fw = TrimBlanks(s.sFirmware);
+    if (fw.size() >= 3 && fw[fw.size() - 3] == '(' && fw.back() == ')' &&
+        fw[fw.size() - 2] >= '0' && fw[fw.size() - 2] <= '9')
+        fw = TrimBlanks(fw.substr(0, fw.size() - 3));
+    return Setwright::tr("Firmware: %1", fw);
 }
 
 std::string ApplianceWebAddress(int32_t lanIpAddr) { return "https://" + LongToIpText(lanIpAddr); }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Pages (`picStep` indices).
 inline constexpr int kPageSelect = 1;
@@ -62,7 +63,7 @@ struct PageSetup {
     int nextLeft = 0;         // twips: 4545, or 5910 on page 7
     bool saveVisible = true;  // hidden on page 7
     bool saveEnabled = false;
-    std::string saveCaption;  // "Save/Reboot" (3), "Apply" (8), "" unchanged
+    std::string saveCaption;  // "Apply" on 8, else "Save/Reboot" (enabled on 3 only)
     PageFocus focus = PageFocus::Next;
     // Page 1: clear `List1`, run FillDeviceList, select the first line.
     // Pages 3 and 4: run the settings read when this is set (it fails back
@@ -105,10 +106,12 @@ NavStep BackPage(WizardState& s, int from);
 // No or no question saves the LAN page and reboots (page 9).
 NavStep SaveOnLanPage(WizardState& s, MsgAnswer answer);
 
-// The address check a button runs on a page, if any. wanModeIndex: list
-// index of `cmbMode(0)` (0 "Static"), read for Next on page 4 only.
-std::optional<AddressCheck> AddressCheckFor(const WizardState& s, int page, NavButton button,
-                                            int wanModeIndex);
+// The address groups a button checks on a page, in order (none: no check).
+// One table holds every group of every page, so no group that is written
+// goes unchecked. wanModeIndex: list index of `cmbMode(0)` (0 "Static"),
+// read for Next on page 4 only.
+std::vector<AddressCheck> AddressChecksFor(const WizardState& s, int page, NavButton button,
+                                           int wanModeIndex);
 
 // "Invalid IP address!" (information icon).
 WizMessage InvalidIpMessage();
@@ -145,7 +148,8 @@ HarborlineTexts HarborlinePageTexts(int productKind);
 // Page 7: `chkNoPasswordChange` is offered only when no password was typed
 // and neither the master password nor the MAC text is in force.
 bool ShowPreservePassword(const WizardState& s);
-// Page 8 `lblStep(13)`: "Firmware: " + sFirmware trimmed.
+// Page 8 `lblStep(13)`: "Firmware: " + sFirmware trimmed, without the
+// product kind that ends the list's firmware column ("4081 (0)": "4081").
 std::string FirmwareText(const WizardState& s);
 // "https://" + the LAN address (page 8 `Label5(1)`, page 9 `Label5(0)`).
 std::string ApplianceWebAddress(int32_t lanIpAddr);

@@ -74,6 +74,9 @@ bool RunSteps(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
         }
         const StoreResult r = RunStore(com, s, ctx, step, result);
         if (r.rc != 0) {
+            // Items of the failing step may have been written before it
+            // failed: they stay written too, and the message says so.
+            result->failedStepPartlyWritten = r.writes > 0;
             result->rc = r.rc;
             result->failedStep = step;
             result->failedItem = r.failedItem;
@@ -227,12 +230,17 @@ WizMessage SaveStoppedMessage(const WizardState& s, const SaveResult& result)
         step += " (" + result.failedItem + ")";
     std::string text =
         Setwright::tr("Saving stopped at %1: %2.", step, ResultName(result.rc)) + "\n";
-    if (result.wrote.empty()) {
+    std::vector<std::string> written;
+    for (SaveStep done : result.wrote)
+        written.push_back(SaveStepName(s, done));
+    if (result.failedStepPartlyWritten && result.failedStep)
+        written.push_back(Setwright::tr("part of %1", SaveStepName(s, *result.failedStep)));
+    if (written.empty()) {
         text += Setwright::tr("Nothing was written before it.");
     } else {
         std::string wrote;
-        for (size_t i = 0; i < result.wrote.size(); ++i)
-            wrote += (i ? ", " : "") + SaveStepName(s, result.wrote[i]);
+        for (size_t i = 0; i < written.size(); ++i)
+            wrote += (i ? ", " : "") + written[i];
         text += Setwright::tr("Written before it, and kept: %1.", wrote);
     }
     text += "\n" + Setwright::tr("The appliance was not rebooted.");
@@ -250,8 +258,10 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
     const std::string configured = Setwright::tr("This appliance is now being configured. ");
     const std::string exitText = Setwright::tr("Exit the program - after you read this:");
     if (s.login.bMasterOrMacLogin) {
-        t.Label10 = sMasterPw.empty() ? Setwright::tr("The password is MAC address.")
-                                      : Setwright::tr("The password is Master Password.");
+        t.Label10 = sMasterPw.empty()
+            ? Setwright::tr("The password is the MAC address, which anyone on the network can "
+                            "read: change it!")
+            : Setwright::tr("The password is Master Password.");
         t.label10Underlined = true;
         t.label10Visible = true;
         t.chkSaveSettings = configured + std::string(4, kCr) + exitText;

@@ -78,11 +78,12 @@ RebootResult RebootAppliance(ICCvComIf* com, const SettingsContext& ctx);
 struct SaveResult {
     int32_t rc = 0;  // 0: every step succeeded
     std::optional<SaveStep> failedStep;
-    std::string failedItem;            // the failed step's parameter, if named
-    std::vector<SaveStep> wrote;       // steps that wrote something, in order
-    std::vector<WizMessage> messages;  // to show in order
-    std::optional<LoginFlags> login;   // the password step's flags, when it ran
-    std::optional<int32_t> lanIpAddr;  // LanIpAddr and LanIpMask when the LAN was written
+    std::string failedItem;                // the failed step's parameter, if named
+    std::vector<SaveStep> wrote;           // steps that wrote something, in order
+    bool failedStepPartlyWritten = false;  // the failed step wrote items before its failure
+    std::vector<WizMessage> messages;      // to show in order
+    std::optional<LoginFlags> login;       // the password step's flags, when it ran
+    std::optional<int32_t> lanIpAddr;      // LanIpAddr and LanIpMask when the LAN was written
     std::optional<int32_t> lanIpMask;
     RebootResult reboot;
     int nextPage = 0;  // the page to show: 9, 3 (short sequence from page 2), 0 stay

@@ -37,6 +37,7 @@ struct WizardState {
     bool bSaveEnabled = false;
     bool bNextEnabled = false;
     bool bSaveAfterPwChange = false;  // page 2 reached by Yes on page 3: save and reboot after
+    bool bPasswordForFinish = false;  // page 2 reached from page 7's password offer: back to 7
     bool bSetFocus = true;            // address boxes react to text changes
 
     int ProductKind = 0;  // 0, 2, 4 or 5: page and store sequences

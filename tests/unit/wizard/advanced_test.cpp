@@ -229,6 +229,7 @@ TEST(FactoryReset, QuestionDefaultsToCancel)
               "[10.0.0.1 and tulip]\n\n"
               "Note: reset is only supported for firmware 4081 and later");
     EXPECT_EQ(q.caption, "Reset the configuration");
+    EXPECT_EQ(q.icon, MsgIcon::Warning);  // it erases everything
     EXPECT_EQ(q.buttons, MsgButtons::OkCancel);
     EXPECT_EQ(q.defaultButton, MsgAnswer::Cancel);
 }

@@ -111,6 +111,19 @@ TEST(FillDeviceList, FailedSearchListsWhatCameAndNamesTheResult)
     EXPECT_EQ(none.status.rfind("Search failed: CV_COMMUNICATION_BROKEN.", 0), 0u) << none.status;
 }
 
+// A search that nobody answered says so, and what to check.
+TEST(FillDeviceList, NobodyAnsweringSaysWhatToCheck)
+{
+    FakeCvCom com;
+    const DeviceList none = FillDeviceList(&com);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(none.status.rfind("No appliance answered. Check that ", 0), 0u) << none.status;
+    EXPECT_NE(none.status.find("switched on"), std::string::npos);
+
+    com.devices = {Device(1, "Corvane 5x")};
+    EXPECT_EQ(FillDeviceList(&com).status, "");
+}
+
 TEST(FillDeviceList, RefusedCallTrustsNoCount)
 {
     FakeCvCom com;

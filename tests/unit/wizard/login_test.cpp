@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -26,6 +27,20 @@ std::vector<std::string> Passwords(const FakeCvCom& com)
         p.push_back(c.password + "|" + c.newPassword);
     return p;
 }
+
+// Answers each login with the next scripted result.
+class ScriptedLogins : public FakeCvCom {
+public:
+    std::deque<int32_t> results;
+    HRESULT CvComLoginToDevice(const char* user, const char* pw, const char* newPw,
+                               int32_t* pRc) override
+    {
+        logins.push_back({user, pw, newPw ? newPw : ""});
+        *pRc = results.front();
+        results.pop_front();
+        return S_OK;
+    }
+};
 
 TEST(DefaultLogin, AlternativeIsMasterElseMacText)
 {
@@ -49,7 +64,7 @@ TEST(DefaultLogin, FactoryPasswordOnly)
     FakeCvCom com;
     com.password = "tulip";
     LoginFlags flags{false, false, true};
-    const DefaultLoginResult r = DefaultLogin(&com, Silent(), false, &flags);
+    const DefaultLoginResult r = DefaultLogin(&com, Silent(), &flags);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(Passwords(com), (std::vector<std::string>{"tulip|"}));
     EXPECT_EQ(com.logins[0].user, "admin");
@@ -63,13 +78,14 @@ TEST(DefaultLogin, MacTextStillLogsIn)
     FakeCvCom com;
     com.password = kMacText;
     LoginFlags flags;
-    EXPECT_EQ(DefaultLogin(&com, Silent(), false, &flags).rc, 0);
+    EXPECT_EQ(DefaultLogin(&com, Silent(), &flags).rc, 0);
     EXPECT_EQ(Passwords(com), (std::vector<std::string>{"tulip|", std::string(kMacText) + "|"}));
     EXPECT_TRUE(flags.bMasterOrMacLogin);
     EXPECT_FALSE(flags.bDefaultPassword);
-    // ... but is no secret: the same status as the factory password.
+    // ... but is no secret, and page 8 says so plainly.
     EXPECT_EQ(PasswordStatusFor(flags, "").caption,
-              "Password is factory Default - please change it!");
+              "Password is the MAC address - anyone on the network can read it: please "
+              "change it!");
 }
 
 TEST(DefaultLogin, MasterPassword)
@@ -77,7 +93,7 @@ TEST(DefaultLogin, MasterPassword)
     FakeCvCom com;
     com.password = "M4ster!pw";
     LoginFlags flags;
-    EXPECT_EQ(DefaultLogin(&com, Silent("M4ster!pw"), false, &flags).rc, 0);
+    EXPECT_EQ(DefaultLogin(&com, Silent("M4ster!pw"), &flags).rc, 0);
     EXPECT_EQ(Passwords(com), (std::vector<std::string>{"tulip|", "M4ster!pw|"}));
     EXPECT_TRUE(flags.bMasterOrMacLogin);
     EXPECT_EQ(PasswordStatusFor(flags, "M4ster!pw").caption,
@@ -88,31 +104,42 @@ TEST(DefaultLogin, NeitherWorksGives99)
 {
     FakeCvCom com;
     LoginFlags flags{false, true, true};
-    EXPECT_EQ(DefaultLogin(&com, Silent(), false, &flags).rc, 99);
+    EXPECT_EQ(DefaultLogin(&com, Silent(), &flags).rc, 99);
     EXPECT_EQ(com.logins.size(), 2u);
     EXPECT_FALSE(flags.bDefaultPassword);
     EXPECT_FALSE(flags.bMasterOrMacLogin);
 }
 
-TEST(DefaultLogin, ReplacingTheFactoryPassword)
+// An appliance that stops answering after the discovery: one attempt, no
+// second wait, and no word of a wrong password (page 1 stays).
+TEST(DefaultLogin, NoAnswerIsNoRefusal)
 {
-    FakeCvCom com;
-    com.password = "tulip";
-    LoginFlags flags;
-    EXPECT_EQ(DefaultLogin(&com, Silent(), true, &flags).rc, 0);
-    EXPECT_EQ(Passwords(com),
-              (std::vector<std::string>{"tulip|", std::string("tulip|") + kMacText}));
-    EXPECT_EQ(com.password, kMacText);
-    EXPECT_TRUE(flags.bMasterOrMacLogin);
-    EXPECT_FALSE(flags.bDefaultPassword);
-
-    // Whatever the change answers, the alternative counts as in force.
-    FakeCvCom refusing;
-    refusing.password = "tulip";
-    refusing.changeResult = 3;
-    refusing.changeApplies = false;
-    EXPECT_EQ(DefaultLogin(&refusing, Silent(), true, &flags).rc, 99);
-    EXPECT_TRUE(flags.bMasterOrMacLogin);
+    const struct {
+        const char* name;
+        std::deque<int32_t> results;  // of the login calls in order
+        size_t logins;
+    } rows[] = {
+        {"first unanswered", {3}, 1},
+        {"refused, then unanswered", {2, 3}, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptedLogins com;
+        com.results = r.results;
+        LoginFlags flags{false, true, true};
+        std::vector<std::string> progress;
+        const DefaultLoginResult result = DefaultLogin(
+            &com, Silent(), &flags, [&](const std::string& text) { progress.push_back(text); });
+        EXPECT_EQ(result.rc, CV_COMMUNICATION_BROKEN);
+        EXPECT_EQ(com.logins.size(), r.logins);
+        EXPECT_EQ(progress, std::vector<std::string>(r.logins, "Logging in..."));
+        ASSERT_TRUE(result.problem);
+        EXPECT_EQ(result.problem->icon, MsgIcon::Warning);
+        EXPECT_EQ(result.problem->text.rfind("The appliance does not answer.", 0), 0u);
+        EXPECT_NE(result.problem->text.find("switched on"), std::string::npos);
+        EXPECT_FALSE(flags.bDefaultPassword);
+        EXPECT_FALSE(flags.bMasterOrMacLogin);
+    }
 }
 
 TEST(DefaultLogin, OverlongMasterPasswordIsNeverSent)
@@ -120,7 +147,7 @@ TEST(DefaultLogin, OverlongMasterPasswordIsNeverSent)
     FakeCvCom com;
     const std::string master(100, 'm');
     LoginFlags flags;
-    const DefaultLoginResult r = DefaultLogin(&com, Silent(master.c_str()), false, &flags);
+    const DefaultLoginResult r = DefaultLogin(&com, Silent(master.c_str()), &flags);
     EXPECT_EQ(r.rc, 99);
     EXPECT_EQ(Passwords(com), (std::vector<std::string>{"tulip|"}));
     ASSERT_TRUE(r.problem);
@@ -276,6 +303,20 @@ TEST(PasswordPageLogin, WrongPassword)
     EXPECT_EQ(step.focusBox, 1);
 }
 
+// No answer on page 2 is no wrong password: the typed password stays.
+TEST(PasswordPageLogin, NoAnswerIsNotTheLoginFailed)
+{
+    FakeCvCom com;
+    com.refusal = 3;
+    LoginFlags flags;
+    const PasswordPageStep step =
+        PasswordPageLogin(&com, {"admin", "secret12", ""}, Silent(), &flags);
+    EXPECT_FALSE(step.ok);
+    EXPECT_EQ(step.message.text.rfind("The appliance does not answer.", 0), 0u);
+    EXPECT_FALSE(step.clearPassword);
+    EXPECT_EQ(step.focusBox, 1);
+}
+
 TEST(PasswordPageLogin, RuleMessageOnResult1)
 {
     FakeCvCom com;
@@ -336,7 +377,37 @@ TEST(PasswordPageLogin, ChangedToAGuessablePasswordSaysSo)
     ASSERT_TRUE(PasswordPageLogin(&com, {"admin", "tulip", kMacText}, Silent(), &flags).ok);
     EXPECT_TRUE(flags.bMasterOrMacLogin);
     EXPECT_EQ(PasswordStatusFor(flags, "").caption,
-              "Password is factory Default - please change it!");
+              "Password is the MAC address - anyone on the network can read it: please "
+              "change it!");
 }
 
 }  // namespace
+
+// Page 7 says what Finish would do to a factory password before it does it.
+TEST(FinishPasswordNotice, OnlyWhereFinishWouldMakeTheMacTextThePassword)
+{
+    const struct {
+        const char* name;
+        LoginFlags flags;  // bPasswordEntered, bDefaultPassword, bMasterOrMacLogin
+        const char* master;
+        bool notice;
+    } rows[] = {
+        {"factory password, no master password", {false, true, false}, "", true},
+        {"master password set", {false, true, false}, "M4ster!pw", false},
+        {"password typed on page 2", {true, true, false}, "", false},
+        {"MAC text already in force", {false, false, true}, "", false},
+        {"customized password", {false, false, false}, "", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        WizardState s;
+        s.login = r.flags;
+        const auto notice = FinishPasswordNotice(s, r.master);
+        ASSERT_EQ(notice.has_value(), r.notice);
+        if (notice) {
+            EXPECT_NE(notice->find("factory password"), std::string::npos);
+            EXPECT_NE(notice->find("MAC address"), std::string::npos);
+            EXPECT_NE(notice->find("anyone on the network"), std::string::npos);
+        }
+    }
+}

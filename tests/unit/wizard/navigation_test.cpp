@@ -125,6 +125,47 @@ TEST(Navigation, FlRejectedShowsPasswordPageWithoutNewPasswordFields)
     EXPECT_EQ(NextPage(s, 2), (NavStep{9, false, true}));
 }
 
+// Back from page 2 returns to the page that opened it for a password
+// change, where the edits still are; page 1 would search and read anew.
+TEST(Navigation, BackFromThePasswordPageReturnsToItsOpener)
+{
+    const struct {
+        const char* name;
+        int kind, opener;
+        int back;
+    } rows[] = {
+        {"Save/Reboot on page 3", 0, 3, 3},
+        {"password offer on page 7", 0, 7, 7},
+        {"password offer on page 7, kind 5", 5, 7, 7},
+        {"Advanced page", 0, 8, 8},
+        {"silent login failed", 0, 1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        WizardState s = OnPage(r.kind, r.opener);
+        if (r.opener == 3)
+            (void)SaveOnLanPage(s, MsgAnswer::Yes);
+        if (r.opener == 7)
+            s.bPasswordForFinish = true;
+        (void)ShowStepState(s, 2, r.opener != 1);
+        EXPECT_EQ(BackPage(s, 2).page, r.back);
+    }
+}
+
+// Page 7's offer: a password typed on page 2 brings Finish back.
+TEST(Navigation, PasswordFromPage7ReturnsToPage7)
+{
+    for (int kind : {0, 5}) {
+        WizardState s = OnPage(kind, 7);
+        s.bPasswordForFinish = true;
+        (void)ShowStepState(s, 2, true);
+        EXPECT_EQ(NextPage(s, 2), (NavStep{7, false, false}));
+        EXPECT_TRUE(s.login.bPasswordEntered);
+        (void)ShowStepState(s, 7, false);
+        EXPECT_FALSE(s.bPasswordForFinish);
+    }
+}
+
 // Without clearing, Yes on page 3, Back, and a later failed silent login
 // would save and reboot right after page 2 of the next login.
 TEST(Navigation, SaveAfterPasswordChangeEndsWhenPage2IsLeftByBack)
@@ -133,9 +174,10 @@ TEST(Navigation, SaveAfterPasswordChangeEndsWhenPage2IsLeftByBack)
     const NavStep yes = SaveOnLanPage(s, MsgAnswer::Yes);
     (void)ShowStepState(s, yes.page, yes.askNewPassword);
     const NavStep back = BackPage(s, 2);
-    EXPECT_EQ(back.page, 1);
+    EXPECT_EQ(back.page, 3);
     (void)ShowStepState(s, back.page, false);
     EXPECT_FALSE(s.bSaveAfterPwChange);
+    (void)ShowStepState(s, BackPage(s, 3).page, false);
 
     const NavStep login = NextPage(s, 1, 99);
     (void)ShowStepState(s, login.page, login.askNewPassword);
@@ -194,22 +236,23 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtons[] = {
-    {1, false, true, true, false, "&Next >", 4545, "", PageFocus::Next, 1,
+    {1, false, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 1,
      "Select an Appliance to Configure"},
-    {2, true, true, true, false, "&Next >", 4545, "", PageFocus::PasswordBox, 2, "Enter Password"},
+    {2, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::PasswordBox, 2,
+     "Enter Password"},
     {3, true, true, true, true, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 6,
      "Enter LAN/DEV1 Parameters"},
-    {4, true, true, true, false, "&Next >", 4545, "", PageFocus::Next, 4,
+    {4, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 4,
      "Enter WAN/UPLINK Parameters"},
-    {5, true, true, true, false, "&Next >", 4545, "", PageFocus::Next, 11,
+    {5, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 11,
      "Enter Ferrylink Parameter"},
-    {6, true, true, true, false, "&Next >", 4545, "", PageFocus::Next, 14,
+    {6, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 14,
      "Enter Harborline Parameters"},
-    {7, true, true, false, false, "Save/Reboot", 5910, "", PageFocus::Next, 3, "Finish"},
+    {7, true, true, false, false, "Save/Reboot", 5910, "Save/Reboot", PageFocus::Next, 3, "Finish"},
     {8, true, false, true, true, "&Next >", 4545, "Apply", PageFocus::Back, 12, "Advanced Options"},
-    {9, true, false, true, false, "&Next >", 4545, "", PageFocus::Back, 5,
+    {9, true, false, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Back, 5,
      "The Appliance is now rebooting"},
-    {11, true, true, true, false, "&Next >", 4545, "", PageFocus::Next, 16,
+    {11, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 16,
      "Enter WAN2/UPLINK2 Parameters"},
 };
 
@@ -251,35 +294,83 @@ struct CheckForCase {
     int page;
     NavButton button;
     int wanMode;
-    bool flRead, flByName, hlAvailable, hlByName;
-    std::optional<AddressCheck> check;
+    bool flRead, flByName, hlAvailable, hlByName, proxyByName;
+    std::vector<AddressCheck> checks;
 };
 
+constexpr AddressCheck Group(int first, IpBoxRule rule) { return {first, first + 3, rule}; }
+constexpr IpBoxRule kEnabled = IpBoxRule::EnabledMustBeValid;
+constexpr IpBoxRule kAlways = IpBoxRule::MustBeValid;
+constexpr IpBoxRule kFilled = IpBoxRule::FilledMustBeValid;
+const std::vector<AddressCheck> kLanGroups = {Group(4, kEnabled), Group(8, kEnabled)};
+const std::vector<AddressCheck> kDnsGroups = {Group(32, kEnabled), Group(36, kEnabled),
+                                              Group(40, kEnabled)};
+
 const CheckForCase kCheckFor[] = {
-    {"LanNext", 3, NavButton::Next, 1, false, false, false, false,
-     AddressCheck{4, 11, IpBoxRule::EnabledMustBeValid}},
-    {"LanSave", 3, NavButton::Save, 1, false, false, false, false,
-     AddressCheck{4, 11, IpBoxRule::EnabledMustBeValid}},
-    {"LanAdvancedLink", 3, NavButton::AdvancedLink, 1, false, false, false, false,
-     AddressCheck{4, 11, IpBoxRule::EnabledMustBeValid}},
-    {"LanBack", 3, NavButton::Back, 1, false, false, false, false, std::nullopt},
-    {"WanStatic", 4, NavButton::Next, 0, false, false, false, false,
-     AddressCheck{12, 23, IpBoxRule::MustBeValid}},
-    {"WanDhcp", 4, NavButton::Next, 1, false, false, false, false, std::nullopt},
-    {"WanPppoe", 4, NavButton::Next, 2, false, false, false, false, std::nullopt},
-    {"FerrylinkByAddress", 5, NavButton::Next, 1, true, false, false, false,
-     AddressCheck{0, 3, IpBoxRule::FilledMustBeValid}},
-    {"FerrylinkByName", 5, NavButton::Next, 1, true, true, false, false, std::nullopt},
-    {"FerrylinkNotRead", 5, NavButton::Next, 1, false, false, false, false, std::nullopt},
-    {"HarborlineByAddress", 6, NavButton::Next, 1, false, false, true, false,
-     AddressCheck{24, 27, IpBoxRule::FilledMustBeValid}},
-    {"HarborlineByName", 6, NavButton::Next, 1, false, false, true, true, std::nullopt},
-    {"HarborlineUnavailable", 6, NavButton::Next, 1, false, false, false, false, std::nullopt},
-    {"AdvancedBack", 8, NavButton::Back, 1, false, false, false, false,
-     AddressCheck{32, 43, IpBoxRule::EnabledMustBeValid}},
-    {"AdvancedApply", 8, NavButton::Save, 1, false, false, false, false,
-     AddressCheck{32, 43, IpBoxRule::EnabledMustBeValid}},
-    {"Wan2NeverChecked", 11, NavButton::Next, 0, false, false, false, false, std::nullopt},
+    {"LanNext", 3, NavButton::Next, 1, false, false, false, false, false, kLanGroups},
+    {"LanSave", 3, NavButton::Save, 1, false, false, false, false, false, kLanGroups},
+    {"LanAdvancedLink", 3, NavButton::AdvancedLink, 1, false, false, false, false, false,
+     kLanGroups},
+    {"LanBack", 3, NavButton::Back, 1, false, false, false, false, false, {}},
+    {"WanStatic",
+     4,
+     NavButton::Next,
+     0,
+     false,
+     false,
+     false,
+     false,
+     false,
+     {Group(12, kAlways), Group(16, kAlways), Group(20, kAlways)}},
+    {"WanDhcp", 4, NavButton::Next, 1, false, false, false, false, false, {}},
+    {"WanPppoe", 4, NavButton::Next, 2, false, false, false, false, false, {}},
+    {"FerrylinkByAddress",
+     5,
+     NavButton::Next,
+     1,
+     true,
+     false,
+     false,
+     false,
+     false,
+     {Group(0, kFilled)}},
+    {"FerrylinkByName", 5, NavButton::Next, 1, true, true, false, false, false, {}},
+    {"FerrylinkNotRead", 5, NavButton::Next, 1, false, false, false, false, false, {}},
+    // The web proxy's boxes are written like the server's: checked alike.
+    {"HarborlineAndProxyByAddress",
+     6,
+     NavButton::Next,
+     1,
+     false,
+     false,
+     true,
+     false,
+     false,
+     {Group(24, kFilled), Group(28, kFilled)}},
+    {"HarborlineByNameProxyByAddress",
+     6,
+     NavButton::Next,
+     1,
+     false,
+     false,
+     true,
+     true,
+     false,
+     {Group(28, kFilled)}},
+    {"HarborlineByAddressProxyByName",
+     6,
+     NavButton::Next,
+     1,
+     false,
+     false,
+     true,
+     false,
+     true,
+     {Group(24, kFilled)}},
+    {"HarborlineUnavailable", 6, NavButton::Next, 1, false, false, false, false, false, {}},
+    {"AdvancedBack", 8, NavButton::Back, 1, false, false, false, false, false, kDnsGroups},
+    {"AdvancedApply", 8, NavButton::Save, 1, false, false, false, false, false, kDnsGroups},
+    {"Wan2NeverChecked", 11, NavButton::Next, 0, false, false, false, false, false, {}},
 };
 
 class CheckForTable : public testing::TestWithParam<CheckForCase> { };
@@ -292,7 +383,8 @@ TEST_P(CheckForTable, WhichBoxesWhen)
     s.FlByName = c.flByName;
     s.HlAvailable = c.hlAvailable;
     s.HlByName = c.hlByName;
-    EXPECT_EQ(AddressCheckFor(s, c.page, c.button, c.wanMode), c.check);
+    s.ProxyByName = c.proxyByName;
+    EXPECT_EQ(AddressChecksFor(s, c.page, c.button, c.wanMode), c.checks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, CheckForTable, testing::ValuesIn(kCheckFor),
@@ -375,8 +467,11 @@ TEST(PageTexts, FinishAdvancedAndWebAddress)
     s.login = {false, true, true};
     EXPECT_FALSE(ShowPreservePassword(s));
 
-    s.sFirmware = "  4081 (0) ";
-    EXPECT_EQ(FirmwareText(s), "Firmware: 4081 (0)");
+    // The product kind that ends the list's firmware column is not shown.
+    for (const char* fw : {"  4081 (0) ", "4081 (5)", "4081"}) {
+        s.sFirmware = fw;
+        EXPECT_EQ(FirmwareText(s), "Firmware: 4081") << fw;
+    }
     const uint8_t lan[4] = {10, 0, 0, 1};
     int32_t v;
     std::memcpy(&v, lan, 4);
@@ -435,7 +530,7 @@ const StatusCase kStatus[] = {
     {"MacTextIsNotOk",
      {false, false, true},
      "",
-     "Password is factory Default - please change it!",
+     "Password is the MAC address - anyone on the network can read it: please change it!",
      "This appliance is using its MAC address as login password - this is not a secure "
      "password !",
      true},

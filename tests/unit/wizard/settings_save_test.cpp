@@ -269,6 +269,41 @@ TEST(Finish, StopMessageSaysWhatStaysWritten)
     EXPECT_EQ(s.LanIpAddr, ScriptedAppliance::Ip(192, 168, 1, 1));
 }
 
+// A step that fails after some of its items were written: those items stay
+// written too, and the message names them with the steps before.
+TEST(Finish, StopMessageNamesTheFailingStepsWrittenPart)
+{
+    const struct {
+        const char* name;
+        int kind;
+        const char* key;
+        const char* written;
+    } rows[] = {
+        {"WAN2 PIN after WAN2Mode", 2, "SetString 9A00:9AB0",
+         "Written before it, and kept: Device Name, Password, LAN/DEV1 address, WAN/UPLINK "
+         "settings, part of WAN2/UPLINK2 settings."},
+        {"Harborline server after the token", 0, "SetString 0200:02E1",
+         "Written before it, and kept: Device Name, Password, LAN/DEV1 address, WAN/UPLINK "
+         "settings, Ferrylink settings, part of Harborline settings."},
+        {"Harborline token first", 0, "SetString 0200:02E7",
+         "Written before it, and kept: Device Name, Password, LAN/DEV1 address, WAN/UPLINK "
+         "settings, Ferrylink settings."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptedAppliance app;
+        FillAppliance(app);
+        WizardState s = Prepared(app, r.kind);
+        EditPages(s);
+        app.Fail(r.key, {3, 3});
+        const SaveResult result = Finish(app, s);
+        ASSERT_EQ(result.messages.size(), 2u);
+        const std::string& text = result.messages[1].text;
+        const size_t line = text.find('\n') + 1;
+        EXPECT_EQ(text.substr(line, text.find('\n', line) - line), r.written);
+    }
+}
+
 // WAN2Mode is written first and its result is not judged.
 TEST(Finish, Wan2ModeFailureDoesNotStop)
 {

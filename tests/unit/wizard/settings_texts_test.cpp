@@ -144,6 +144,9 @@ const char* const kConfigured3 =
     "This appliance is now being configured. \r\r\rExit the program - after you read this:";
 const char* const kConfigured4 =
     "This appliance is now being configured. \r\r\r\rExit the program - after you read this:";
+// Plain words for a password that every discovery shows.
+const char* const kMacPassword =
+    "The password is the MAC address, which anyone on the network can read: change it!";
 const char* const kBrowser = "After the reboot you can log on to the appliance using your browser.";
 
 const RebootPageCase kRebootPages[] = {
@@ -161,8 +164,8 @@ const RebootPageCase kRebootPages[] = {
      "",
      RebootOutcome::Sent,
      0,
-     {"The Appliance is now rebooting", true, true, "The password is MAC address.", kConfigured4, 8,
-      false, "", 9.75, true, kImportant, 8, true}},
+     {"The Appliance is now rebooting", true, true, kMacPassword, kConfigured4, 8, false, "", 9.75,
+      true, kImportant, 8, true}},
     {"FinishMasterPassword",
      7,
      true,
@@ -177,8 +180,8 @@ const RebootPageCase kRebootPages[] = {
      "",
      RebootOutcome::Sent,
      0,
-     {"The Appliance is now rebooting", false, true, "The password is MAC address.", kBrowser, 9.75,
-      true, "https://192.168.0.1", 9.75, false, "", 8, false}},
+     {"The Appliance is now rebooting", false, true, kMacPassword, kBrowser, 9.75, true,
+      "https://192.168.0.1", 9.75, false, "", 8, false}},
     {"DontReboot",
      7,
      false,
@@ -228,7 +231,7 @@ TEST(Dialogs, AboutTexts)
     EXPECT_EQ(t.lblDescription, "Copyright (C) Example");
     EXPECT_EQ(t.lblWarning, "WARNING:");
     EXPECT_EQ(t.lblaboutwarning,
-              "WARNING: This program uses an unencrypted broadcast protocol to discover and "
+              "This program uses an unencrypted broadcast protocol to discover and "
               "configure the Appliances in the local network. Only use it on a trusted private "
               "network, and preferably using a direct cable between your PC and the Appliance.");
 }

@@ -1,0 +1,148 @@
+// The window without a mouse: every control of every page is on the Tab
+// chain, and every link is pressed by Enter or Space as a button is.
+#include "appliance_rig.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+// Controls a person acts on: what must be on the Tab chain when shown.
+bool Actionable(QWidget* w)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return !edit->isReadOnly() &&
+            edit->objectName().startsWith(QLatin1String("txt_ipdot")) == false;
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
+        return true;
+    return w->property("isLink").toBool();
+}
+
+// Tab from the current focus until it comes round again; what it visited.
+std::set<QWidget*> TabChain(QWidget* window)
+{
+    std::set<QWidget*> visited;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !visited.insert(focus).second)
+            break;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    (void)window;
+    return visited;
+}
+
+QWidget* PageWidget(const Rig& r)
+{
+    return r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state.iStep));
+}
+
+// Tabs until `target` has the focus; false when it never gets it.
+bool TabTo(QWidget* target)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return false;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QApplication::clipboard()->clear(); }
+
+    // Every page of every kind: each control that can be acted on, the
+    // links included, is reached by Tab.
+    void everyControlIsOnTheTabChain()
+    {
+        for (int kind : {0, 2, 4, 5}) {
+            Rig r(kind);
+            for (int guard = 0; guard < 12; ++guard) {
+                const int page = r.w->state.iStep;
+                const std::set<QWidget*> chain = TabChain(r.w.get());
+                for (QWidget* w : PageWidget(r)->findChildren<QWidget*>())
+                    if (Actionable(w))
+                        QVERIFY2(chain.count(w),
+                                 qPrintable(QStringLiteral("kind %1 page %2: %3")
+                                                .arg(kind)
+                                                .arg(page)
+                                                .arg(w->objectName())));
+                if (page == 9)
+                    break;
+                r.w->cmdNav_Click(3);
+                if (r.w->state.iStep == page)
+                    break;
+            }
+        }
+    }
+
+    void linksArePressedByEnterOrSpace_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Advanced Options, Enter")
+            << 3 << "lblAdvanced" << int(Qt::Key_Return) << "page 8";
+        QTest::newRow("Advanced Options, Space")
+            << 3 << "lblAdvanced" << int(Qt::Key_Space) << "page 8";
+        QTest::newRow("copy, Space")
+            << 7 << "lblCopyToClipBoard" << int(Qt::Key_Space) << "clipboard";
+        QTest::newRow("set a password, Enter")
+            << 7 << "lblSetPassword" << int(Qt::Key_Return) << "page 2";
+        QTest::newRow("password link, Enter") << 8 << "Label16" << int(Qt::Key_Return) << "page 2";
+        QTest::newRow("factory reset, Space") << 8 << "Label11" << int(Qt::Key_Space) << "box";
+        QTest::newRow("web address, Enter") << 8 << "Label5_1" << int(Qt::Key_Return) << "url";
+        QTest::newRow("About, Space") << 3 << "lblAbout_3" << int(Qt::Key_Space) << "about";
+    }
+    void linksArePressedByEnterOrSpace()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, link);
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        Rig r(0);
+        r.WalkTo(page == 8 ? 3 : page);
+        if (page == 8)
+            r.w->lblAdvanced_Click();
+        QCOMPARE(r.w->state.iStep, page);
+        auto* label = r.w->findChild<QLabel*>(link);
+        QVERIFY(label);
+        QVERIFY2(TabTo(label), "not reached by Tab");
+        bool aboutShown = false;
+        if (effect == QLatin1String("about"))
+            QTimer::singleShot(100, [&aboutShown] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    aboutShown = modal->objectName() == QLatin1String("frmAbout");
+                    modal->close();
+                }
+            });
+        QTest::keyClick(label, Qt::Key(key));
+        if (effect.startsWith(QLatin1String("page ")))
+            QCOMPARE(r.w->state.iStep, effect.mid(5).toInt());
+        else if (effect == QLatin1String("clipboard"))
+            QVERIFY(QApplication::clipboard()->text().startsWith(QLatin1String("Device Name:")));
+        else if (effect == QLatin1String("box"))
+            QCOMPARE(r.boxes.size(), size_t(1));
+        else if (effect == QLatin1String("url"))
+            QCOMPARE(r.urls, std::vector<QString>{QStringLiteral("https://192.168.0.1")});
+        else if (effect == QLatin1String("about"))
+            QVERIFY(aboutShown);
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

@@ -1,0 +1,137 @@
+// How the pages look to the person in front of them: text that a disabled
+// field still shows must stay readable (4.5:1 against its background, the
+// contrast that body text needs).
+#include "appliance_rig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// Relative luminance and contrast ratio as the web content accessibility
+// guidelines define them.
+double Luminance(const QColor& c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every disabled control on the shown page that holds a text, with the
+// contrast of that text against its own background.
+struct Shown {
+    QString name;
+    QString text;
+    double contrast;
+};
+
+std::vector<Shown> DisabledTexts(QWidget* page)
+{
+    std::vector<Shown> out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isEnabled())
+            continue;
+        const QPalette& p = w->palette();
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->text().isEmpty())
+            out.push_back({w->objectName(), edit->text(),
+                           Contrast(p.color(QPalette::Disabled, QPalette::Text),
+                                    p.color(QPalette::Disabled, QPalette::Base))});
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->currentIndex() >= 0)
+            out.push_back({w->objectName(), combo->currentText(),
+                           Contrast(p.color(QPalette::Disabled, QPalette::Text),
+                                    p.color(QPalette::Disabled, QPalette::Base))});
+        else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+            out.push_back({w->objectName(), label->text(),
+                           Contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                                    p.color(QPalette::Disabled, QPalette::Window))});
+    }
+    return out;
+}
+
+}  // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Page 4 in DHCP mode greys the static address fields that still hold
+    // the appliance's addresses; every page of every kind is looked at.
+    void disabledFieldsStayReadable()
+    {
+        int greyedWithValue = 0;
+        for (int kind : {0, 2, 4, 5}) {
+            Rig r(kind);
+            for (int guard = 0; guard < 12 && r.w->state.iStep != 9; ++guard) {
+                if (r.w->state.iStep == 4) {
+                    auto* mode = r.w->findChild<QComboBox*>(QStringLiteral("cmbMode_0"));
+                    mode->setCurrentIndex(1);  // DHCP
+                    r.w->cmbMode_Click(0);
+                }
+                QWidget* page =
+                    r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state.iStep));
+                for (const Shown& s : DisabledTexts(page)) {
+                    QVERIFY2(s.contrast >= 4.5,
+                             qPrintable(QStringLiteral("kind %1 page %2: %3 \"%4\" at %5:1")
+                                            .arg(kind)
+                                            .arg(r.w->state.iStep)
+                                            .arg(s.name, s.text)
+                                            .arg(s.contrast, 0, 'f', 2)));
+                    greyedWithValue +=
+                        qobject_cast<QLineEdit*>(page->findChild<QWidget*>(s.name)) != nullptr;
+                }
+                const int before = r.w->state.iStep;
+                r.w->cmdNav_Click(3);
+                if (r.w->state.iStep == before)
+                    break;
+            }
+        }
+        QVERIFY(greyedWithValue > 0);
+    }
+
+    // Page 8's Apply, then its password link: the disabled button on page 2
+    // reads Save/Reboot, not Apply.
+    void disabledSaveButtonNeverCarriesAnotherPagesCaption()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        r.w->lblAdvanced_Click();
+        auto* save = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_4"));
+        QCOMPARE(save->text(), QStringLiteral("Apply"));
+        QTest::mouseClick(r.w->findChild<QLabel*>(QStringLiteral("Label16")), Qt::LeftButton);
+        QCOMPARE(r.w->state.iStep, 2);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(save->text(), QStringLiteral("Save/Reboot"));
+    }
+
+    // A successful Apply says so; the next page does not repeat it.
+    void successfulApplyIsVisible()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        r.w->lblAdvanced_Click();
+        QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_4")), Qt::LeftButton);
+        QCOMPARE(r.Texts(), std::vector<std::string>{});
+        auto* status = r.w->findChild<QLabel*>(QStringLiteral("lblProgress"));
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("The settings were written to the appliance."));
+        QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_2")), Qt::LeftButton);
+        QCOMPARE(r.w->state.iStep, 3);
+        QVERIFY(!status->isVisible());
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"
