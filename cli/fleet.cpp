@@ -89,6 +89,11 @@ const char* WriteStep(DocGroup g)
         int32_t rc = ReadHarborline(com, &hl);
         if (rc == CV_SUCCESS)
             rc = ReadHarborlineAccess(com, &hl.access);
+        // The group's write carries the access mode as one byte: a mode
+        // outside it could not be written back as read, so the group counts
+        // as refused (export leaves it out, apply stops before writing it).
+        if (rc == CV_SUCCESS && (hl.access < 0 || hl.access > 255))
+            rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
         if (rc == CV_SUCCESS) {
             PutText(v, "harborline.server", hl.server);
             PutNumber(v, "harborline.access", hl.access);
