@@ -106,6 +106,7 @@ int main(int argc, char** argv)
     }
     const long rss0 = ResidentKb();
     const int fds0 = OpenFds();
+    std::fprintf(stderr, "soak_setwright: start, %ld kB, %d fds\n", rss0, fds0);
     long rss100 = 0;
     int fds100 = 0, failed = 0;
     QElapsedTimer total;
