@@ -120,6 +120,19 @@ void CheckApply(const HostileAppliance& app, const std::string& document, int st
         }
     }
 
+    // A parameter write the appliance refused is tried once more: the
+    // first try counts for nothing when the retry follows it.
+    std::vector<HostileAppliance::Write> writes;
+    for (size_t i = 0; i < app.writes.size(); ++i) {
+        const HostileAppliance::Write& w = app.writes[i];
+        const bool parameter = w.call.rfind("Setint ", 0) == 0 || w.call.rfind("Setstr ", 0) == 0;
+        if (parameter && w.rc == CV_SYNTAX_OR_SEMANTIC_ERROR && i + 1 < app.writes.size() &&
+            app.writes[i + 1].call == w.call &&
+            app.writes[i + 1].fields[0].value == w.fields[0].value)
+            continue;
+        writes.push_back(w);
+    }
+
     const Json j = Json::parse(out, nullptr, false);
     CV_FUZZ_CHECK(j.is_object() && j.contains("appliances") && j["appliances"].size() == 1);
     const Json& a = j["appliances"][0];
@@ -127,18 +140,18 @@ void CheckApply(const HostileAppliance& app, const std::string& document, int st
     CV_FUZZ_CHECK((status == 0) == (result != "failed"));
     CV_FUZZ_CHECK(j.value("ok", false) == (status == 0));
     size_t taken = 0;
-    for (const HostileAppliance::Write& w : app.writes)
+    for (const HostileAppliance::Write& w : writes)
         taken += w.rc == 0;
     if (result == "unchanged") {
-        CV_FUZZ_CHECK(app.writes.empty());
+        CV_FUZZ_CHECK(writes.empty());
     } else if (result == "changed") {
-        CV_FUZZ_CHECK(!app.writes.empty() && taken == app.writes.size());
+        CV_FUZZ_CHECK(!writes.empty() && taken == writes.size());
         CV_FUZZ_CHECK(a.value("written", 0) > 0);
     } else {
         CV_FUZZ_CHECK(result == "failed");
         // A failure at a write is the last write, refused; before it, nothing.
-        if (!app.writes.empty()) {
-            CV_FUZZ_CHECK(app.writes.back().rc != 0 && taken == app.writes.size() - 1);
+        if (!writes.empty()) {
+            CV_FUZZ_CHECK(writes.back().rc != 0 && taken == writes.size() - 1);
             CV_FUZZ_CHECK(a.value("step", "").rfind("write ", 0) == 0);
         }
     }
