@@ -64,7 +64,8 @@ std::string Scalar(const Json& v) { return v.is_string() ? v.get<std::string>() 
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax error, but also a number beyond what a double holds.
         return ReportError(out, kExitUsage, file + ": not JSON: " + e.what());
     }
     std::string error;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +71,16 @@ void OnDeath()
     DumpCaptured();
 }
 
+// An exception nothing caught ends the command without a sanitizer report.
+[[noreturn]] void OnTerminate()
+{
+    Restore();
+    DumpCaptured();
+    std::fprintf(stderr, "fuzz: the command ended on an exception nothing caught\n");
+    std::fflush(stderr);
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) ICCvComIf* CvFuzzCurrentObject()
@@ -96,6 +107,7 @@ void CvFuzzSetUp(const std::string& password)
     g_dir = pattern;
     std::atexit(RemoveDir);
     __sanitizer_set_death_callback(OnDeath);
+    std::set_terminate(OnTerminate);
     g_file = g_dir + "/input.json";
     // Nothing of the machine's or the user's own registry and settings.
     ::setenv("HOME", g_dir.c_str(), 1);

@@ -1,4 +1,5 @@
 // Settings documents and the writes of apply, against a scripted ICCvComIf.
+#include "commands.h"
 #include "fake_cvcom.h"
 #include "fleet.h"
 #include "settings_doc.h"
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -277,5 +280,31 @@ TEST(SettingsDoc, ValueFitsWhatReadsBack)
         EXPECT_EQ(DocValueFits(DocSettings()[size_t(DocFind(c.name))], c.value, &why), c.fits)
             << c.name << " " << c.value.number << " (" << c.value.text.size() << " bytes)";
         EXPECT_EQ(why.empty(), c.fits) << why;
+    }
+}
+
+// A file that is no JSON is refused as a usage fault before anything is
+// sent, also when the parser fails on a number it cannot hold.
+TEST(ApplyDocument, NotJsonIsRefusedWithExit64)
+{
+    const char* const texts[] = {
+        R"({"format": "cvcom-settings", "version": 1,)",
+        R"({"format": "cvcom-settings", "version": 1, "params": {"HLServerPort": 3E137404928}})",
+        R"({"format": "cvcom-settings", "version": 1e999})",
+    };
+    for (const char* text : texts) {
+        char path[] = "/tmp/cvcom-doc-XXXXXX";
+        const int fd = ::mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text, std::strlen(text)), ssize_t(std::strlen(text)));
+        ::close(fd);
+        GlobalOptions g;
+        g.macs = {"02:43:56:00:00:01"};
+        testing::internal::CaptureStderr();
+        const int status = CmdApply(g, path, false, {});
+        const std::string err = testing::internal::GetCapturedStderr();
+        ::unlink(path);
+        EXPECT_EQ(status, 64) << text;
+        EXPECT_EQ(err.rfind(std::string("cvcom: ") + path + ": not JSON: ", 0), 0u) << err;
     }
 }
