@@ -7,6 +7,7 @@
 #include "appliance.h"
 
 #include "catalog.h"
+#include "hex_digit.h"
 #include "message.h"
 #include "presets.h"
 
@@ -156,11 +157,10 @@ bool PasswordAcceptable(std::string_view password)
 // Every handled command logs its appliance's MAC: no printf on that path.
 std::string FormatMac(const uint8_t mac[6])
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string text(17, ':');
     for (int i = 0; i < 6; ++i) {
-        text[size_t(i * 3)] = kHex[mac[i] >> 4];
-        text[size_t(i * 3 + 1)] = kHex[mac[i] & 15];
+        text[size_t(i * 3)] = HexDigitChar(mac[i] >> 4, false);
+        text[size_t(i * 3 + 1)] = HexDigitChar(mac[i], false);
     }
     return text;
 }
@@ -172,13 +172,10 @@ bool ParseMac(std::string_view text, uint8_t mac[6])
     for (int i = 0; i < 6; ++i) {
         unsigned v = 0;
         for (int j = 0; j < 2; ++j) {
-            const char c = text[size_t(i * 3 + j)];
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
+            const int d = HexDigitValue(text[size_t(i * 3 + j)]);
+            if (d < 0)
                 return false;
-            v = v * 16 +
-                unsigned(std::isdigit(static_cast<unsigned char>(c))
-                             ? c - '0'
-                             : (std::tolower(c) - 'a' + 10));
+            v = v * 16 + unsigned(d);
         }
         if (i < 5 && text[size_t(i * 3 + 2)] != ':' && text[size_t(i * 3 + 2)] != '-')
             return false;

@@ -48,51 +48,7 @@ public:
                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                    UINT* puArgErr) override;
     // methods.cpp
-    HRESULT CvComSelectDevice(uint8_t* pMacAddr, int32_t* pRc) override;
-    HRESULT CvComGetDeviceList(int32_t* pCount, uint8_t* pMacList, int32_t* pRc) override;
-    HRESULT CvComLoginToDevice(const char* pUserName, const char* pPassword,
-                               const char* pNewPassword, int32_t* pRc) override;
-    HRESULT CvComGetWanConfig(uint8_t* pWanMode, int32_t* pPppUserNameSize, uint8_t* pPppUserName,
-                              int32_t* pPppPasswordSize, uint8_t* pPppPassword, int32_t* pWanIpAddr,
-                              int32_t* pWanIpMask, int32_t* pGatewayIpAddr, int32_t* pRc) override;
-    HRESULT CvComSetWanConfig(uint8_t WanMode, const char* pPppUserName, const char* pPppPassword,
-                              int32_t WanIpAddr, int32_t WanIpMask, int32_t GatewayIpAddr,
-                              int32_t* pRc) override;
-    HRESULT CvComGetLanIpAddr(int32_t* pLanIpAddr, int32_t* pLanIpMask, int32_t* pRc) override;
-    HRESULT CvComSetLanIpAddr(int32_t LanIpAddr, int32_t LanIpMask, int32_t* pRc) override;
-    HRESULT CvComReboot(int32_t* pRc) override;
-    HRESULT CvComGetFlConfig(uint8_t* pCurrentFlMode, uint8_t* pCapableFlMode, uint8_t* pFlState,
-                             int32_t* pFlServerSize, uint8_t* pFlServer, int32_t* pRc) override;
-    HRESULT CvComSetFlConfig(uint8_t tFlMode, uint8_t FlState, const char* pFlServer,
-                             int32_t* pRc) override;
-    HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* pMacList, uint8_t* pProductNameList,
-                                  uint8_t* pFirmwareRevisonList, uint8_t* pDeviceNameList,
-                                  int32_t* pRc) override;
-    HRESULT CvComGetHlConfig(int32_t* pHlServerSize, uint8_t* pHlServer, int16_t* pHlPort,
-                             uint8_t* pHlAccess, int32_t* pHlDomainIdSize, uint8_t* pHlDomainId,
-                             int32_t* pHlClientIdSize, uint8_t* pHlClientId, int32_t* pHlHbInterval,
-                             int32_t* pRc) override;
-    HRESULT CvComSetHlConfig(const char* pHlServer, int16_t HlPort, uint8_t HlAccess,
-                             const char* pHlDomainId, const char* pHlClientId, int32_t HlHbInterval,
-                             int32_t* pRc) override;
-    HRESULT CvComGetDnsConfig(int32_t* pMasterDnsIpAddr, int32_t* pMasterDnsDomainSize,
-                              uint8_t* pMasterDnsDomain, int32_t* pMasterDnsSubnetSize,
-                              uint8_t* pMasterDnsSubnet, uint8_t* pUseIspDns,
-                              int32_t* pPrimaryDnsIpAddr, int32_t* pSecondaryDnsIpAddr,
-                              uint8_t* pDnsAccess, int32_t* pRc) override;
-    HRESULT CvComSetDnsConfig(int32_t MasterDnsIpAddr, const char* pMasterDnsDomain,
-                              const char* pMasterDnsSubnet, uint8_t UseIspDns,
-                              int32_t PrimaryDnsIpAddr, int32_t SecondaryDnsIpAddr,
-                              uint8_t DnsAccess, int32_t* pRc) override;
-    HRESULT CvComResetConfig(int32_t* pRc) override;
-    HRESULT CvComGetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType, int32_t* pData,
-                            int32_t* pRc) override;
-    HRESULT CvComSetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType, int32_t Data,
-                            int32_t* pRc) override;
-    HRESULT CvComGetStringParm(int16_t SubjectId, int16_t ItemId, int32_t* pSize, uint8_t* pData,
-                               int32_t* pRc) override;
-    HRESULT CvComSetStringParm(int16_t SubjectId, int16_t ItemId, int32_t Length, uint8_t* pData,
-                               int32_t* pRc) override;
+    CVCOMIF_OVERRIDES
     CvComObject* self;
 };
 

@@ -27,6 +27,8 @@ const char* FormName(ParamForm f)
         return "flag";
     case FORM_NUMBER:
         return "number";
+    case FORM_PORT:
+        return "port";
     default:
         return "text";
     }

@@ -8,8 +8,8 @@
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
-#include "device_settings.h"
 #include "results.h"
+#include "settings/device_settings.h"
 #include "values.h"
 
 #include <cstdio>
@@ -131,9 +131,12 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
     // as the appliance sees them.
     const bool travelsAsAddress =
         t.type == TYPE_IPADDRESS || (t.named && t.named->writeType == TYPE_IPADDRESS);
-    const bool numberAsAddress = t.form == FORM_NUMBER && travelsAsAddress && value.is_number();
-    if (numberAsAddress)
-        j["bytes"] = FormatIpv4(int32_t(value.get<int64_t>()));
+    const bool numberAsAddress =
+        (t.form == FORM_NUMBER || t.form == FORM_PORT) && travelsAsAddress && value.is_number();
+    if (numberAsAddress) {
+        const int32_t n = int32_t(value.get<int64_t>());
+        j["bytes"] = FormatIpv4(t.named ? NumberToItem(*t.named, n) : n);
+    }
     if (out.json) {
         PrintResult(out, j);
         return;
@@ -155,13 +158,31 @@ void PrintValue(const Output& out, const Target& t, const Json& value)
     std::fflush(stdout);
 }
 
-// The wizard's rule for named parameters: a refusal is tried once more.
-template <typename Call> [[nodiscard]] int32_t WithRetry(const Target& t, Call call)
+// By name through the settings model (a refusal tried once more, numbers
+// as a person reads them); raw ids once, as they are.
+[[nodiscard]] int32_t ReadText(ICCvComIf* com, const Target& t, std::string* text)
 {
-    int32_t rc = call();
-    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR && t.named)
-        rc = call();
-    return rc;
+    int32_t unused = 0;
+    return t.named ? ReadNamed(com, *t.named, &unused, text)
+                   : ReadParamText(com, t.subject, t.item, text);
+}
+
+[[nodiscard]] int32_t ReadNumber(ICCvComIf* com, const Target& t, int32_t* value)
+{
+    std::string unused;
+    return t.named
+        ? ReadNamed(com, *t.named, value, &unused)
+        : ReadParamNumber(com, t.subject, t.item, t.haveType ? t.type : uint8_t(TYPE_ANY), value);
+}
+
+[[nodiscard]] int32_t Write(ICCvComIf* com, const Target& t, int32_t number,
+                            const std::string& text)
+{
+    if (t.named)
+        return WriteNamed(com, *t.named, number, text);
+    if (t.form == FORM_TEXT && t.type != TYPE_NULL)
+        return WriteParamText(com, t.subject, t.item, text);
+    return WriteParamNumber(com, t.subject, t.item, t.type, number);
 }
 
 }  // namespace
@@ -190,7 +211,7 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
     int32_t rc = CV_SUCCESS;
     if (asString || !t.haveType) {
         std::string text;
-        rc = WithRetry(t, [&] { return ReadParamText(s.com(), t.subject, t.item, &text); });
+        rc = ReadText(s.com(), t, &text);
         if (rc == CV_SUCCESS) {
             PrintValue(out, t, Latin1ToUtf8(text));
             return 0;
@@ -201,10 +222,7 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
             return ReportResult(out, rc, "read " + t.label);
     }
     int32_t v = 0;
-    rc = WithRetry(t, [&] {
-        return ReadParamNumber(s.com(), t.subject, t.item, t.haveType ? t.type : uint8_t(TYPE_ANY),
-                               &v);
-    });
+    rc = ReadNumber(s.com(), t, &v);
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "read " + t.label);
     PrintValue(out, t, ValueJson(t.form, v));
@@ -265,6 +283,15 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
             return ReportError(out, kExitUsage, t.label + " " + valueText + ": not on or off");
         shown = number != 0;
         break;
+    case FORM_PORT: {
+        int64_t v = 0;
+        if (!ParseInteger(valueText, 0, 65535, &v))
+            return ReportError(out, kExitUsage,
+                               t.label + " " + valueText + ": not a port number 0..65535");
+        number = int32_t(v);
+        shown = v;
+        break;
+    }
     case FORM_NUMBER: {
         if (t.type == TYPE_NULL) {
             shown = nullptr;
@@ -287,13 +314,7 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
     Session s(g);
     if (int st = s.Prepare(true); st || (st = s.Connect(true)))
         return st;
-    int32_t rc = CV_SUCCESS;
-    if (t.form == FORM_TEXT && t.type != TYPE_NULL) {
-        rc = WithRetry(t, [&] { return WriteParamText(s.com(), t.subject, t.item, text); });
-    } else {
-        rc = WithRetry(
-            t, [&] { return WriteParamNumber(s.com(), t.subject, t.item, t.type, number); });
-    }
+    const int32_t rc = Write(s.com(), t, number, text);
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "write " + t.label);
     PrintValue(out, t, shown);

@@ -6,7 +6,7 @@
 
 #include "cvclient/address_text.h"
 #include "cvclient/results.h"
-#include "device_settings.h"
+#include "settings/device_settings.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"

@@ -2,172 +2,39 @@
 #include "fleet.h"
 
 #include "cvclient/results.h"
-#include "device_settings.h"
+#include "settings/device_settings.h"
 
 namespace {
 
-size_t At(const char* name) { return size_t(DocFind(name)); }
-
-void PutNumber(DocValues* v, const char* name, int32_t n) { (*v)[At(name)] = DocValue{n, {}}; }
-void PutText(DocValues* v, const char* name, const std::string& t)
-{
-    (*v)[At(name)] = DocValue{0, t};
-}
-int32_t Number(const DocValues& v, const char* name) { return v[At(name)]->number; }
-const std::string& Text(const DocValues& v, const char* name) { return v[At(name)]->text; }
-
-const char* ReadStep(DocGroup g)
-{
-    switch (g) {
-    case GROUP_LAN:
-        return "read LAN settings";
-    case GROUP_WAN:
-        return "read WAN settings";
-    case GROUP_FERRYLINK:
-        return "read Ferrylink settings";
-    case GROUP_HARBORLINE:
-        return "read Harborline settings";
-    default:
-        return "read DNS settings";
-    }
-}
-
-const char* WriteStep(DocGroup g)
-{
-    switch (g) {
-    case GROUP_LAN:
-        return "write LAN settings";
-    case GROUP_WAN:
-        return "write WAN settings";
-    case GROUP_FERRYLINK:
-        return "write Ferrylink settings";
-    case GROUP_HARBORLINE:
-        return "write Harborline settings";
-    default:
-        return "write DNS settings";
-    }
-}
-
 // Reads one group into the values; all its fields or none.
-[[nodiscard]] int32_t ReadGroup(ICCvComIf* com, DocGroup g, DocValues* v)
+[[nodiscard]] int32_t ReadGroupValues(ICCvComIf* com, DocGroup g, DocValues* v,
+                                      std::string* failedItem)
 {
-    switch (g) {
-    case GROUP_LAN: {
-        LanGroup lan;
-        const int32_t rc = ReadLan(com, &lan);
-        if (rc == CV_SUCCESS) {
-            PutNumber(v, "lan.ip", lan.ip);
-            PutNumber(v, "lan.mask", lan.mask);
-        }
+    DeviceGroups groups;
+    const int32_t rc = ReadGroup(com, g, &groups, failedItem);
+    if (rc != CV_SUCCESS)
         return rc;
-    }
-    case GROUP_WAN: {
-        WanGroup w;
-        const int32_t rc = ReadWan(com, &w);
-        if (rc == CV_SUCCESS) {
-            PutNumber(v, "wan.mode", w.mode);
-            PutText(v, "wan.pppUser", w.pppUser);
-            PutText(v, "wan.pppPassword", w.pppPassword);
-            PutNumber(v, "wan.ip", w.ip);
-            PutNumber(v, "wan.mask", w.mask);
-            PutNumber(v, "wan.gateway", w.gateway);
-        }
-        return rc;
-    }
-    case GROUP_FERRYLINK: {
-        FerrylinkGroup fl;
-        const int32_t rc = ReadFerrylink(com, &fl);
-        if (rc == CV_SUCCESS) {
-            PutNumber(v, "ferrylink.mode", fl.mode);
-            PutNumber(v, "ferrylink.state", fl.state);
-            PutText(v, "ferrylink.server", fl.server);
-        }
-        return rc;
-    }
-    case GROUP_HARBORLINE: {
-        HarborlineGroup hl;
-        int32_t rc = ReadHarborline(com, &hl);
-        if (rc == CV_SUCCESS)
-            rc = ReadHarborlineAccess(com, &hl.access);
-        // The group's write carries the access mode as one byte: a mode
-        // outside it could not be written back as read, so the group counts
-        // as refused (export leaves it out, apply stops before writing it).
-        if (rc == CV_SUCCESS && (hl.access < 0 || hl.access > 255))
-            rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
-        if (rc == CV_SUCCESS) {
-            PutText(v, "harborline.server", hl.server);
-            PutNumber(v, "harborline.access", hl.access);
-            PutText(v, "harborline.domainToken", hl.domainToken);
-            PutText(v, "harborline.clientId", hl.clientId);
-        }
-        return rc;
-    }
-    case GROUP_DNS: {
-        DnsGroup d;
-        const int32_t rc = ReadDns(com, &d);
-        if (rc == CV_SUCCESS) {
-            PutNumber(v, "dns.masterIp", d.masterIp);
-            PutText(v, "dns.masterDomain", d.masterDomain);
-            PutText(v, "dns.masterSubnet", d.masterSubnet);
-            PutNumber(v, "dns.useIspDns", d.useIsp);
-            PutNumber(v, "dns.primary", d.primary);
-            PutNumber(v, "dns.secondary", d.secondary);
-            PutNumber(v, "dns.access", d.access);
-        }
-        return rc;
-    }
-    case GROUP_NONE:
-        break;
-    }
-    return CV_SUCCESS;
+    // The group's write carries the access mode as one byte: a mode outside
+    // it could not be written back as read, so the group counts as refused
+    // (export leaves it out, apply stops before writing it).
+    if (g == GROUP_HARBORLINE && (groups.harborline.access < 0 || groups.harborline.access > 255))
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
+    const std::vector<DocSetting>& all = DocSettings();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].group == g)
+            (*v)[i] = all[i].get(groups);
+    return rc;
 }
 
 // Writes one group whole from complete values.
-[[nodiscard]] int32_t WriteGroup(ICCvComIf* com, DocGroup g, const DocValues& v)
+[[nodiscard]] int32_t WriteGroupValues(ICCvComIf* com, DocGroup g, const DocValues& v)
 {
-    switch (g) {
-    case GROUP_LAN:
-        return WriteLan(com, LanGroup{Number(v, "lan.ip"), Number(v, "lan.mask")});
-    case GROUP_WAN: {
-        WanGroup w;
-        w.mode = Number(v, "wan.mode");
-        w.pppUser = Text(v, "wan.pppUser");
-        w.pppPassword = Text(v, "wan.pppPassword");
-        w.ip = Number(v, "wan.ip");
-        w.mask = Number(v, "wan.mask");
-        w.gateway = Number(v, "wan.gateway");
-        return WriteWan(com, w);
-    }
-    case GROUP_FERRYLINK: {
-        FerrylinkGroup fl;
-        fl.mode = Number(v, "ferrylink.mode");
-        fl.state = Number(v, "ferrylink.state");
-        fl.server = Text(v, "ferrylink.server");
-        return WriteFerrylink(com, fl);
-    }
-    case GROUP_HARBORLINE: {
-        HarborlineGroup hl;
-        hl.server = Text(v, "harborline.server");
-        hl.access = Number(v, "harborline.access");
-        hl.domainToken = Text(v, "harborline.domainToken");
-        hl.clientId = Text(v, "harborline.clientId");
-        return WriteHarborline(com, hl);
-    }
-    case GROUP_DNS: {
-        DnsGroup d;
-        d.masterIp = Number(v, "dns.masterIp");
-        d.masterDomain = Text(v, "dns.masterDomain");
-        d.masterSubnet = Text(v, "dns.masterSubnet");
-        d.useIsp = Number(v, "dns.useIspDns");
-        d.primary = Number(v, "dns.primary");
-        d.secondary = Number(v, "dns.secondary");
-        d.access = Number(v, "dns.access");
-        return WriteDns(com, d);
-    }
-    case GROUP_NONE:
-        break;
-    }
-    return CV_SUCCESS;
+    DeviceGroups groups;
+    const std::vector<DocSetting>& all = DocSettings();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].group == g)
+            all[i].set(&groups, *v[i]);
+    return WriteGroup(com, g, groups);
 }
 
 }  // namespace
@@ -186,8 +53,9 @@ int32_t FleetRead(ICCvComIf* com, const std::vector<bool>& wanted, bool skipUnkn
             if (groupDone[s.group])
                 continue;
             groupDone[s.group] = true;
-            rc = ReadGroup(com, s.group, current);
-            *step = ReadStep(s.group);
+            std::string failed;
+            rc = ReadGroupValues(com, s.group, current, &failed);
+            *step = "read " + (failed.empty() ? std::string(GroupTitle(s.group)) : failed);
         } else {
             DocValue v;
             rc = ReadNamed(com, *s.param, &v.number, &v.text);
@@ -239,8 +107,8 @@ int32_t FleetWrite(ICCvComIf* com, const DocValues& current,
                     ++count;
                 }
             }
-            *step = WriteStep(s.group);
-            rc = WriteGroup(com, s.group, merged);
+            *step = std::string("write ") + GroupTitle(s.group);
+            rc = WriteGroupValues(com, s.group, merged);
         } else {
             *step = "write " + s.name;
             rc = WriteNamed(com, *s.param, c.to.number, c.to.text);

@@ -6,6 +6,7 @@
 #include "values.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -18,22 +19,43 @@ struct Row {
     DocForm form;
     bool secret;
     bool perAppliance;
+    DocValue (*get)(const DeviceGroups&) = nullptr;
+    void (*set)(DeviceGroups*, const DocValue&) = nullptr;
 };
 
 constexpr bool kSecret = true, kOwn = true;
 
+// A group field's accessors: G the group in DeviceGroups, F its member.
+template <auto G, auto F> DocValue Get(const DeviceGroups& g)
+{
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(g.*G.*F)>, std::string>)
+        return DocValue{0, g.*G.*F};
+    else
+        return DocValue{g.*G.*F, {}};
+}
+template <auto G, auto F> void Set(DeviceGroups* g, const DocValue& v)
+{
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(g->*G.*F)>, std::string>)
+        g->*G.*F = v.text;
+    else
+        g->*G.*F = v.number;
+}
+#define FIELD(group, member)                                                                       \
+    &Get<&DeviceGroups::group, &decltype(DeviceGroups::group)::member>,                            \
+        &Set<&DeviceGroups::group, &decltype(DeviceGroups::group)::member>
+
 const Row kRows[] = {
     {GROUP_NONE, "DeviceName", nullptr, DOC_TEXT, false, kOwn},
-    {GROUP_LAN, "ip", "LAN2IP", DOC_ADDRESS, false, kOwn},
-    {GROUP_LAN, "mask", "LAN2MASK", DOC_ADDRESS, false, false},
+    {GROUP_LAN, "ip", "LAN2IP", DOC_ADDRESS, false, kOwn, FIELD(lan, ip)},
+    {GROUP_LAN, "mask", "LAN2MASK", DOC_ADDRESS, false, false, FIELD(lan, mask)},
     {GROUP_NONE, "LAN2IPGW", nullptr, DOC_ADDRESS, false, false},
     {GROUP_NONE, "LAN2Mode", nullptr, DOC_FLAG, false, false},
-    {GROUP_WAN, "mode", "WAN_Mode", DOC_WAN_MODE, false, false},
-    {GROUP_WAN, "pppUser", nullptr, DOC_TEXT, false, false},
-    {GROUP_WAN, "pppPassword", nullptr, DOC_TEXT, kSecret, false},
-    {GROUP_WAN, "ip", nullptr, DOC_ADDRESS, false, false},
-    {GROUP_WAN, "mask", nullptr, DOC_ADDRESS, false, false},
-    {GROUP_WAN, "gateway", nullptr, DOC_ADDRESS, false, false},
+    {GROUP_WAN, "mode", "WAN_Mode", DOC_WAN_MODE, false, false, FIELD(wan, mode)},
+    {GROUP_WAN, "pppUser", nullptr, DOC_TEXT, false, false, FIELD(wan, pppUser)},
+    {GROUP_WAN, "pppPassword", nullptr, DOC_TEXT, kSecret, false, FIELD(wan, pppPassword)},
+    {GROUP_WAN, "ip", nullptr, DOC_ADDRESS, false, false, FIELD(wan, ip)},
+    {GROUP_WAN, "mask", nullptr, DOC_ADDRESS, false, false, FIELD(wan, mask)},
+    {GROUP_WAN, "gateway", nullptr, DOC_ADDRESS, false, false, FIELD(wan, gateway)},
     {GROUP_NONE, "WAN2Mode", nullptr, DOC_NUMBER, false, false},
     {GROUP_NONE, "WAN2IP", nullptr, DOC_ADDRESS, false, false},
     {GROUP_NONE, "WAN2MASK", nullptr, DOC_ADDRESS, false, false},
@@ -44,30 +66,36 @@ const Row kRows[] = {
     {GROUP_NONE, "WAN2PW", nullptr, DOC_TEXT, kSecret, false},
     {GROUP_NONE, "WAN2WIFISSID", nullptr, DOC_TEXT, false, false},
     {GROUP_NONE, "WAN2WIFIKEY", nullptr, DOC_TEXT, kSecret, false},
-    {GROUP_FERRYLINK, "mode", nullptr, DOC_BYTE, false, false},
-    {GROUP_FERRYLINK, "state", nullptr, DOC_BYTE, false, false},
-    {GROUP_FERRYLINK, "server", nullptr, DOC_TEXT, false, false},
-    {GROUP_HARBORLINE, "server", "HLServerAddr", DOC_TEXT, false, false},
-    {GROUP_HARBORLINE, "access", nullptr, DOC_BYTE, false, false},
-    {GROUP_HARBORLINE, "domainToken", "HLDomainToken", DOC_TEXT, kSecret, false},
+    {GROUP_FERRYLINK, "mode", nullptr, DOC_BYTE, false, false, FIELD(ferrylink, mode)},
+    {GROUP_FERRYLINK, "state", nullptr, DOC_BYTE, false, false, FIELD(ferrylink, state)},
+    {GROUP_FERRYLINK, "server", nullptr, DOC_TEXT, false, false, FIELD(ferrylink, server)},
+    {GROUP_HARBORLINE, "server", "HLServerAddr", DOC_TEXT, false, false, FIELD(harborline, server)},
+    {GROUP_HARBORLINE, "access", nullptr, DOC_BYTE, false, false, FIELD(harborline, access)},
+    {GROUP_HARBORLINE, "domainToken", "HLDomainToken", DOC_TEXT, kSecret, false,
+     FIELD(harborline, domainToken)},
     // The appliance's own name on the Harborline service.
-    {GROUP_HARBORLINE, "clientId", "HLClientID", DOC_TEXT, false, kOwn},
-    {GROUP_NONE, "HLServerPort", nullptr, DOC_NUMBER, false, false},
+    {GROUP_HARBORLINE, "clientId", "HLClientID", DOC_TEXT, false, kOwn,
+     FIELD(harborline, clientId)},
+    {GROUP_NONE, "HLServerPort", nullptr, DOC_PORT, false, false},
     {GROUP_NONE, "HLHeartBeat", nullptr, DOC_NUMBER, false, false},
     {GROUP_NONE, "HLWebProxyAddr", nullptr, DOC_TEXT, false, false},
     {GROUP_NONE, "HLWebProxyAccount", nullptr, DOC_TEXT, false, false},
     {GROUP_NONE, "HLWebProxyPassword", nullptr, DOC_TEXT, kSecret, false},
     {GROUP_NONE, "HLClientNatAddr", nullptr, DOC_TEXT, false, false},
-    {GROUP_DNS, "masterIp", "MasterDNSIP", DOC_ADDRESS, false, false},
-    {GROUP_DNS, "masterDomain", "MasterDNSDomain", DOC_TEXT, false, false},
-    {GROUP_DNS, "masterSubnet", "MasterDNSSubnet", DOC_TEXT, false, false},
-    {GROUP_DNS, "useIspDns", "DNSUseISPAssigned", DOC_FLAG, false, false},
-    {GROUP_DNS, "primary", "PrimaryDNSIP", DOC_ADDRESS, false, false},
-    {GROUP_DNS, "secondary", "SecondaryDNSIP", DOC_ADDRESS, false, false},
-    {GROUP_DNS, "access", "DNSServerAccess", DOC_BYTE, false, false},
+    {GROUP_DNS, "masterIp", "MasterDNSIP", DOC_ADDRESS, false, false, FIELD(dns, masterIp)},
+    {GROUP_DNS, "masterDomain", "MasterDNSDomain", DOC_TEXT, false, false,
+     FIELD(dns, masterDomain)},
+    {GROUP_DNS, "masterSubnet", "MasterDNSSubnet", DOC_TEXT, false, false,
+     FIELD(dns, masterSubnet)},
+    {GROUP_DNS, "useIspDns", "DNSUseISPAssigned", DOC_FLAG, false, false, FIELD(dns, useIsp)},
+    {GROUP_DNS, "primary", "PrimaryDNSIP", DOC_ADDRESS, false, false, FIELD(dns, primary)},
+    {GROUP_DNS, "secondary", "SecondaryDNSIP", DOC_ADDRESS, false, false, FIELD(dns, secondary)},
+    {GROUP_DNS, "access", "DNSServerAccess", DOC_BYTE, false, false, FIELD(dns, access)},
     {GROUP_NONE, "DNSProxy", nullptr, DOC_FLAG, false, false},
     {GROUP_NONE, "DHCPonLAN", nullptr, DOC_NUMBER, false, false},
 };
+
+#undef FIELD
 
 const char* const kGroupNames[] = {"", "lan", "wan", "ferrylink", "harborline", "dns"};
 
@@ -80,6 +108,8 @@ DocForm FormOf(ParamForm f)
         return DOC_FLAG;
     case FORM_TEXT:
         return DOC_TEXT;
+    case FORM_PORT:
+        return DOC_PORT;
     default:
         return DOC_NUMBER;
     }
@@ -97,6 +127,8 @@ std::vector<DocSetting> Build()
         s.form = r.form;
         s.secret = r.secret;
         s.perAppliance = r.perAppliance;
+        s.get = r.get;
+        s.set = r.set;
         if (r.group == GROUP_NONE) {
             s.name = r.key;
             s.param = ParamFind(r.key);
@@ -140,7 +172,7 @@ size_t TextLimit(const DocSetting& s)
 {
     // Group texts come back in the interface's text buffers, terminator
     // included; single parameters as `cvcom set` allows.
-    return s.group == GROUP_NONE ? 1024 : size_t(kCvComTextBufferSize - 1);
+    return s.group == GROUP_NONE ? 1024 : size_t(kGroupTextBuffer - 1);
 }
 
 std::string TypeName(const Json& v)
@@ -190,15 +222,19 @@ bool ParseValue(const DocSetting& s, const Json& v, DocValue* out, std::string* 
             return false;
         }
         return true;
-    case DOC_BYTE:
+    case DOC_PORT:
+    case DOC_BYTE: {
+        const bool port = s.form == DOC_PORT;
+        const std::string want = port ? "a port number 0..65535" : "a number 0..255";
         if (!v.is_number_integer())
-            return wrong("a number 0..255");
-        if (!Integer(v, 0, 255, &n)) {
-            *error = v.dump() + ": not a number 0..255";
+            return wrong(want);
+        if (!Integer(v, 0, port ? 65535 : 255, &n)) {
+            *error = v.dump() + ": not " + want;
             return false;
         }
         out->number = int32_t(n);
         return true;
+    }
     case DOC_FLAG:
         if (!v.is_boolean())
             return wrong("true or false");
@@ -271,6 +307,7 @@ Json DocValueJson(const DocSetting& s, const DocValue& v)
     case DOC_ADDRESS:
         return FormatIpv4(v.number);
     case DOC_BYTE:
+    case DOC_PORT:
         return v.number;
     case DOC_FLAG:
         return v.number != 0;

@@ -24,6 +24,7 @@
 
 #include "output.h"
 #include "param_catalog.h"
+#include "settings/device_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,14 +35,7 @@
 inline constexpr const char* kDocFormat = "cvcom-settings";
 inline constexpr int kDocVersion = 1;
 
-enum DocGroup : uint8_t {
-    GROUP_NONE,
-    GROUP_LAN,
-    GROUP_WAN,
-    GROUP_FERRYLINK,
-    GROUP_HARBORLINE,
-    GROUP_DNS
-};
+using DocGroup = SettingsGroup;
 
 // How a value is written in the document.
 enum DocForm : uint8_t {
@@ -51,7 +45,10 @@ enum DocForm : uint8_t {
     DOC_TEXT,      // a string
     DOC_WAN_MODE,  // "static" | "dhcp" | "pppoe" | 0..255
     DOC_NUMBER,    // a 32-bit number in the range of the parameter's type
+    DOC_PORT,      // 0..65535
 };
+
+struct DocValue;
 
 struct DocSetting {
     std::string name;  // "lan.ip", or the catalogue name ("DeviceName")
@@ -64,6 +61,10 @@ struct DocSetting {
     // Must differ between appliances (LAN address, names): apply leaves it
     // out unless asked for by name.
     bool perAppliance = false;
+    // A group field: where it lives in the groups the model reads and
+    // writes.
+    DocValue (*get)(const DeviceGroups&) = nullptr;
+    void (*set)(DeviceGroups*, const DocValue&) = nullptr;
 };
 
 // Every setting, in the order apply writes them: the wizard's order

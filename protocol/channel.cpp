@@ -7,6 +7,7 @@
 // neither shortens nor lengthens it.
 #include "channel.h"
 
+#include "frame_priv.h"
 #include "netplatform.h"
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ const uint8_t kBroadcastMac[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 // shorter than the header would not decode either.)
 bool HeaderAnswers(const uint8_t* data, int32_t length, const Message* request)
 {
-    if (length < kFrameHeader || std::memcmp(data, "OBCR", 4) != 0)
+    if (length < kFrameHeader || std::memcmp(data, FRAME_MAGIC_RESPONSE, 4) != 0)
         return false;
     const uint32_t flags =
         uint32_t(data[4]) << 24 | uint32_t(data[5]) << 16 | uint32_t(data[6]) << 8 | data[7];

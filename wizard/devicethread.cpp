@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 DeviceThread::DeviceThread()
 {
@@ -210,171 +211,21 @@ HRESULT DeviceProxy::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, E
     return E_NOTIMPL;
 }
 
-HRESULT DeviceProxy::CvComSelectDevice(uint8_t* pMacAddr, int32_t* pRc)
+namespace {
+
+// The device lists run as discovery (see DeviceThread::Run).
+constexpr bool IsDiscovery(std::string_view method)
 {
-    return Forward(pRc, [=](ICCvComIf* o) { return o->CvComSelectDevice(pMacAddr, pRc); });
+    return method == "CvComGetDeviceList" || method == "CvComGetDeviceListExt";
 }
 
-HRESULT DeviceProxy::CvComGetDeviceList(int32_t* pCount, uint8_t* pMacList, int32_t* pRc)
-{
-    return Forward(
-        pRc, [=](ICCvComIf* o) { return o->CvComGetDeviceList(pCount, pMacList, pRc); }, true);
-}
+}  // namespace
 
-HRESULT DeviceProxy::CvComLoginToDevice(const char* pUserName, const char* pPassword,
-                                        const char* pNewPassword, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComLoginToDevice(pUserName, pPassword, pNewPassword, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComGetWanConfig(uint8_t* pWanMode, int32_t* pPppUserNameSize,
-                                       uint8_t* pPppUserName, int32_t* pPppPasswordSize,
-                                       uint8_t* pPppPassword, int32_t* pWanIpAddr,
-                                       int32_t* pWanIpMask, int32_t* pGatewayIpAddr, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetWanConfig(pWanMode, pPppUserNameSize, pPppUserName, pPppPasswordSize,
-                                    pPppPassword, pWanIpAddr, pWanIpMask, pGatewayIpAddr, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetWanConfig(uint8_t WanMode, const char* pPppUserName,
-                                       const char* pPppPassword, int32_t WanIpAddr,
-                                       int32_t WanIpMask, int32_t GatewayIpAddr, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComSetWanConfig(WanMode, pPppUserName, pPppPassword, WanIpAddr, WanIpMask,
-                                    GatewayIpAddr, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComGetLanIpAddr(int32_t* pLanIpAddr, int32_t* pLanIpMask, int32_t* pRc)
-{
-    return Forward(pRc,
-                   [=](ICCvComIf* o) { return o->CvComGetLanIpAddr(pLanIpAddr, pLanIpMask, pRc); });
-}
-
-HRESULT DeviceProxy::CvComSetLanIpAddr(int32_t LanIpAddr, int32_t LanIpMask, int32_t* pRc)
-{
-    return Forward(pRc,
-                   [=](ICCvComIf* o) { return o->CvComSetLanIpAddr(LanIpAddr, LanIpMask, pRc); });
-}
-
-HRESULT DeviceProxy::CvComReboot(int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) { return o->CvComReboot(pRc); });
-}
-
-HRESULT DeviceProxy::CvComGetFlConfig(uint8_t* pCurrentFlMode, uint8_t* pCapableFlMode,
-                                      uint8_t* pFlState, int32_t* pFlServerSize, uint8_t* pFlServer,
-                                      int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetFlConfig(pCurrentFlMode, pCapableFlMode, pFlState, pFlServerSize,
-                                   pFlServer, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetFlConfig(uint8_t tFlMode, uint8_t FlState, const char* pFlServer,
-                                      int32_t* pRc)
-{
-    return Forward(
-        pRc, [=](ICCvComIf* o) { return o->CvComSetFlConfig(tFlMode, FlState, pFlServer, pRc); });
-}
-
-HRESULT DeviceProxy::CvComGetDeviceListExt(int32_t* pCount, uint8_t* pMacList,
-                                           uint8_t* pProductNameList, uint8_t* pFirmwareRevisonList,
-                                           uint8_t* pDeviceNameList, int32_t* pRc)
-{
-    return Forward(
-        pRc,
-        [=](ICCvComIf* o) {
-            return o->CvComGetDeviceListExt(pCount, pMacList, pProductNameList,
-                                            pFirmwareRevisonList, pDeviceNameList, pRc);
-        },
-        true);
-}
-
-HRESULT DeviceProxy::CvComGetHlConfig(int32_t* pHlServerSize, uint8_t* pHlServer, int16_t* pHlPort,
-                                      uint8_t* pHlAccess, int32_t* pHlDomainIdSize,
-                                      uint8_t* pHlDomainId, int32_t* pHlClientIdSize,
-                                      uint8_t* pHlClientId, int32_t* pHlHbInterval, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetHlConfig(pHlServerSize, pHlServer, pHlPort, pHlAccess, pHlDomainIdSize,
-                                   pHlDomainId, pHlClientIdSize, pHlClientId, pHlHbInterval, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetHlConfig(const char* pHlServer, int16_t HlPort, uint8_t HlAccess,
-                                      const char* pHlDomainId, const char* pHlClientId,
-                                      int32_t HlHbInterval, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComSetHlConfig(pHlServer, HlPort, HlAccess, pHlDomainId, pHlClientId,
-                                   HlHbInterval, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComGetDnsConfig(int32_t* pMasterDnsIpAddr, int32_t* pMasterDnsDomainSize,
-                                       uint8_t* pMasterDnsDomain, int32_t* pMasterDnsSubnetSize,
-                                       uint8_t* pMasterDnsSubnet, uint8_t* pUseIspDns,
-                                       int32_t* pPrimaryDnsIpAddr, int32_t* pSecondaryDnsIpAddr,
-                                       uint8_t* pDnsAccess, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetDnsConfig(pMasterDnsIpAddr, pMasterDnsDomainSize, pMasterDnsDomain,
-                                    pMasterDnsSubnetSize, pMasterDnsSubnet, pUseIspDns,
-                                    pPrimaryDnsIpAddr, pSecondaryDnsIpAddr, pDnsAccess, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetDnsConfig(int32_t MasterDnsIpAddr, const char* pMasterDnsDomain,
-                                       const char* pMasterDnsSubnet, uint8_t UseIspDns,
-                                       int32_t PrimaryDnsIpAddr, int32_t SecondaryDnsIpAddr,
-                                       uint8_t DnsAccess, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComSetDnsConfig(MasterDnsIpAddr, pMasterDnsDomain, pMasterDnsSubnet, UseIspDns,
-                                    PrimaryDnsIpAddr, SecondaryDnsIpAddr, DnsAccess, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComResetConfig(int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) { return o->CvComResetConfig(pRc); });
-}
-
-HRESULT DeviceProxy::CvComGetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType,
-                                     int32_t* pData, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetIntParm(SubjectId, ItemId, DataType, pData, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetIntParm(int16_t SubjectId, int16_t ItemId, uint8_t DataType,
-                                     int32_t Data, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComSetIntParm(SubjectId, ItemId, DataType, Data, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComGetStringParm(int16_t SubjectId, int16_t ItemId, int32_t* pSize,
-                                        uint8_t* pData, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComGetStringParm(SubjectId, ItemId, pSize, pData, pRc);
-    });
-}
-
-HRESULT DeviceProxy::CvComSetStringParm(int16_t SubjectId, int16_t ItemId, int32_t Length,
-                                        uint8_t* pData, int32_t* pRc)
-{
-    return Forward(pRc, [=](ICCvComIf* o) {
-        return o->CvComSetStringParm(SubjectId, ItemId, Length, pData, pRc);
-    });
-}
+#define FORWARD_METHOD(name, params, args)                                                         \
+    HRESULT DeviceProxy::name params                                                               \
+    {                                                                                              \
+        return Forward(                                                                            \
+            pRc, [=](ICCvComIf* o) { return o->name args; }, IsDiscovery(#name));                  \
+    }
+CVCOMIF_METHODS(FORWARD_METHOD)
+#undef FORWARD_METHOD

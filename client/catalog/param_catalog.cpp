@@ -12,7 +12,7 @@ const NamedParam kParams[] = {
     {"DeviceName", 0x0200, 0x02B0, PARAM_STRING, S, S, true, FORM_TEXT, "advanced", "device name"},
     {"HLServerAddr", 0x0200, 0x02E1, PARAM_STRING, S, S, true, FORM_TEXT, "remote services",
      "Harborline server address"},
-    {"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, TYPE_ANY, TYPE_IPADDRESS, true, FORM_NUMBER, "",
+    {"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, TYPE_ANY, TYPE_IPADDRESS, true, FORM_PORT, "",
      "Harborline server port"},
     {"HLDomainToken", 0x0200, 0x02E7, PARAM_STRING, S, S, true, FORM_TEXT, "remote services",
      "Harborline domain token"},

@@ -11,7 +11,7 @@
 // `form` is how a person enters and reads the value: an address (dotted
 // IPv4), a plain number, a flag, or text. It follows the parameter's
 // meaning, not its wire type: "WAN2Mode" and "HLServerPort" travel as
-// IpAddress items but hold numbers.
+// IpAddress items but hold a number and a port.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,9 @@ enum ValueType : uint8_t {
 };
 
 enum ParamKind : uint8_t { PARAM_INTEGER, PARAM_STRING };
-enum ParamForm : uint8_t { FORM_TEXT, FORM_NUMBER, FORM_FLAG, FORM_ADDRESS };
+// FORM_PORT: a TCP port that travels as the four bytes of an address item
+// (443 as 00 00 01 BB).
+enum ParamForm : uint8_t { FORM_TEXT, FORM_NUMBER, FORM_FLAG, FORM_ADDRESS, FORM_PORT };
 
 struct NamedParam {
     const char* name;

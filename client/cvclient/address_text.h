@@ -19,8 +19,8 @@ std::string FormatIpv4(int32_t value);
 // wrapped.
 [[nodiscard]] bool ParseIpv4(std::string_view text, int32_t* value);
 
-// The value of one hex digit of any case, -1 for any other character.
-int HexDigitValue(char c);
+// HexDigitValue, for the clients' own hex texts.
+#include "hex_digit.h"
 
 // "0A:1B:2C:3D:4E:5F": upper case, always two digits, ':' between.
 std::string FormatMac(const uint8_t mac[6]);

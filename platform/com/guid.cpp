@@ -2,27 +2,18 @@
 // Data2, Data3, then the eight bytes of Data4 as 2 + 6).
 #include "guid.h"
 
+#include "hex_digit.h"
+
 #include <cstdio>
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Reads `digits` hex digits at text[pos]; false on any non-digit.
 bool ReadHex(std::string_view text, size_t pos, int digits, uint32_t* out)
 {
     uint32_t v = 0;
     for (int i = 0; i < digits; ++i) {
-        int d = HexDigit(text[pos + i]);
+        int d = HexDigitValue(text[pos + i]);
         if (d < 0)
             return false;
         v = v << 4 | static_cast<uint32_t>(d);

@@ -33,8 +33,9 @@ back its outputs:
 The object is released by `release()`, at the end of a `with` block, or
 when it is garbage collected, whichever comes first, exactly once.
 
-libcomrt.so is found through $CVCOMIF_COMRT (a path), else the dynamic
-loader's search path. The registry is the runtime's ($CVCOM_REGISTRY, ...).
+libcomrt.so is found through $CVCOMIF_COMRT (a path), else in the
+installation the module is part of (the Debian package's runtime folder),
+else on the dynamic loader's search path. The registry is the runtime's ($CVCOM_REGISTRY, ...).
 """
 
 import ctypes

@@ -55,6 +55,20 @@ class DISPPARAMS(ctypes.Structure):
                 ("cArgs", ctypes.c_uint32), ("cNamedArgs", ctypes.c_uint32)]
 
 
+def _comrt_path():
+    """$CVCOMIF_COMRT; else the runtime of the installation this module is
+    part of; else libcomrt.so from the dynamic loader's path."""
+    given = os.environ.get("CVCOMIF_COMRT")
+    if given:
+        return given
+    try:
+        from . import _installed
+    except ImportError:
+        return "libcomrt.so"
+    return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                         _installed.COMRT))
+
+
 _lock = threading.Lock()
 _rt = None
 
@@ -64,7 +78,7 @@ def runtime():
     global _rt
     with _lock:
         if _rt is None:
-            lib = ctypes.CDLL(os.environ.get("CVCOMIF_COMRT") or "libcomrt.so")
+            lib = ctypes.CDLL(_comrt_path())
             P, I32, U32 = ctypes.c_void_p, ctypes.c_int32, ctypes.c_uint32
             sigs = {
                 "comrt_CoInitialize": (I32, []),

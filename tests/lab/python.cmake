@@ -15,3 +15,11 @@ if(TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr AND EXISTS /usr/bin
             --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>
             --module ${PROJECT_SOURCE_DIR}/python)
 endif()
+
+# Not a lab test: the module's table of names against the C++ sources.
+if(EXISTS /usr/bin/python3)
+  add_test(NAME python_names
+           COMMAND /usr/bin/python3 -B ${CMAKE_CURRENT_LIST_DIR}/python/names_test.py
+                   --source ${PROJECT_SOURCE_DIR})
+  set_tests_properties(python_names PROPERTIES LABELS unit)
+endif()

@@ -77,10 +77,10 @@ ITEMS = [
 GOOD_RESPONSE = frame(payload=message(ITEMS, status=2, index=3))
 
 
-def tshark(payloads, *options):
+def tshark(payloads, *options, port=8888):
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "frames.pcap")
-        pcap.write(path, payloads)
+        pcap.write(path, payloads, port)
         r = subprocess.run([ARGS.tshark, "-n", "-r", path, "-X", "lua_script:" + ARGS.lua]
                            + list(options), capture_output=True, text=True, timeout=600,
                            env=dict(os.environ, LC_ALL="C"))
@@ -89,9 +89,9 @@ def tshark(payloads, *options):
     return r.stdout, r.stderr
 
 
-def fields(payloads, names):
-    out, _ = tshark(payloads, "-T", "fields", "-E", "separator=|", "-E", "aggregator=;",
-                    *sum((["-e", n] for n in names), []))
+def fields(payloads, names, *options, port=8888):
+    out, _ = tshark(payloads, *options, "-T", "fields", "-E", "separator=|", "-E", "aggregator=;",
+                    *sum((["-e", n] for n in names), []), port=port)
     return [dict(zip(names, line.split("|"))) for line in out.splitlines()]
 
 
@@ -158,6 +158,83 @@ class WellFormed(unittest.TestCase):
                          ["01020304", "300", "Gate", "1700000000"])
         self.assertEqual(rows[3]["cvcom.text"], "hello")
         self.assertEqual(rows[3]["cvcom.block16"], bytes(range(16)).hex())
+
+    def test_a_reply_with_both_info_fields_shows_both(self):
+        # FRAME_INFO1 (0x40) and FRAME_INFO2 (0x400): two strings, in that order.
+        reply = frame(b"OBCR", 0x40 | 0x400, fields=b"first\0second\0")
+        row = fields([reply], ["cvcom.info1", "cvcom.info2", MALFORMED])[0]
+        self.assertEqual(row, {"cvcom.info1": "first", "cvcom.info2": "second", MALFORMED: ""})
+
+
+def tree_text(payload):
+    out, _ = tshark([payload], "-V", "-O", "cvcom")
+    return out[out.index("Appliance configuration protocol"):]
+
+
+class Labels(unittest.TestCase):
+    def test_labels_are_words(self):
+        write = frame(b"OBCC", 0x1 | 0x80 | 0x80000000, fields=b"Gate\0",
+                      payload=message(ITEMS[:1], pdu=0xA3, request_id=9))
+        text = tree_text(write)
+        for label in ("= Write: True", "= Device name: True", "= SNMPv1 message: True",
+                      "= Peer: False", "Request ID: 9", "Error status: noError (0)",
+                      "Device name: Gate"):
+            with self.subTest(label):
+                self.assertIn(label, text)
+        self.assertNotIn("FRAME_", text)
+
+    def test_what_the_name_gives_is_generated(self):
+        text = tree_text(frame(payload=message(ITEMS[:1])))
+        # tshark shows a generated item in brackets.
+        for shown in ("[Subject ID: 0x0a60]", "[Item ID: 0x0a30]", "[Catalogue name: LAN2IP]",
+                      "Name: 1.3.6.1.4.1.3790.8888.1.2656.2608.0", "Value: 10.0.0.1"):
+            with self.subTest(shown):
+                self.assertIn(shown, text)
+        for read in ("[Name:", "[Value:", "[Type:"):
+            with self.subTest(read):
+                self.assertNotIn(read, text)
+
+
+PROTOCOLS = "frame.protocols"
+
+
+class Heuristic(unittest.TestCase):
+    """On a port other than 8888 a datagram is this protocol's only when its
+    whole frame fits the layout, and only while the preference is on."""
+
+    def test_a_good_frame_on_any_port(self):
+        frames = [GOOD_RESPONSE, frame(b"OBCC", 0x380, b"\xff" * 6),
+                  frame(b"OBCR", 0x40 | 0x400, fields=b"first\0second\0")]
+        rows = fields(frames, [PROTOCOLS, "cvcom.magic", MALFORMED], port=40000)
+        self.assertEqual([r[PROTOCOLS] for r in rows], ["eth:ethertype:ip:udp:cvcom"] * 3)
+        self.assertEqual([r["cvcom.magic"] for r in rows], ["OBCR", "OBCC", "OBCR"])
+
+    def test_switched_off_in_the_preferences(self):
+        rows = fields([GOOD_RESPONSE], [PROTOCOLS], "-o", "cvcom.heuristic:FALSE", port=40000)
+        self.assertEqual(rows[0][PROTOCOLS], "eth:ethertype:ip:udp:data")
+        rows = fields([GOOD_RESPONSE], [PROTOCOLS], "-o", "cvcom.heuristic:FALSE")
+        self.assertEqual(rows[0][PROTOCOLS], "eth:ethertype:ip:udp:cvcom")
+
+    def test_what_the_layout_does_not_allow_is_left_alone(self):
+        good = message(ITEMS)
+        cases = [
+            ("13 bytes", GOOD_RESPONSE[:13]),
+            ("magic", b"OBCX" + GOOD_RESPONSE[4:]),
+            ("undefined flag bit", frame(flags=0x80000800, payload=good)),
+            ("write in a response", frame(flags=0x80000001, payload=good)),
+            ("zero address", frame(b"OBCC", mac=bytes(6), payload=good)),
+            ("string without NUL", frame(flags=0x200, fields=b"4.4.4150")),
+            ("bytes after the last field", frame(flags=0x200, fields=b"4.4.4150\0x")),
+            ("message one byte short", frame(payload=good[:-1])),
+            ("version 1", frame(payload=message(ITEMS, version=1))),
+        ]
+        rows = fields([c[1] for c in cases], [PROTOCOLS, "cvcom.magic"], port=40000)
+        self.assertEqual(len(rows), len(cases))
+        for (what, _), row in zip(cases, rows):
+            with self.subTest(what):
+                # Another protocol's heuristic may take it; this one must not.
+                self.assertNotIn("cvcom", row[PROTOCOLS].split(":"))
+                self.assertEqual(row["cvcom.magic"], "")
 
 
 def replace_once(data, old, new):

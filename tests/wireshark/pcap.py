@@ -1,5 +1,6 @@
 """Minimal pcap writing for the dissector tests: each payload as one UDP
-datagram 10.0.0.1:8888 -> 10.0.0.2:8888 in an Ethernet frame."""
+datagram 10.0.0.1:PORT -> 10.0.0.2:PORT (8888 unless given) in an Ethernet
+frame."""
 
 import struct
 
@@ -20,10 +21,10 @@ def udp_frame(payload, sport=8888, dport=8888):
     return eth + ip + udp
 
 
-def write(path, payloads):
+def write(path, payloads, port=8888):
     with open(path, "wb") as f:
         f.write(struct.pack("<IHHiIII", 0xA1B2C3D4, 2, 4, 0, 0, 65535, 1))
         for i, p in enumerate(payloads):
-            frame = udp_frame(p)
+            frame = udp_frame(p, port, port)
             f.write(struct.pack("<IIII", 1700000000 + i, 0, len(frame), len(frame)))
             f.write(frame)

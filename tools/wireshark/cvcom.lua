@@ -4,7 +4,8 @@
 -- the SNMPv1 message layout with each parameter item as subject:item, its
 -- catalogue name, type and value.
 --
--- Install: copy this file to ~/.local/lib/wireshark/plugins/ (or pass
+-- Install: the Debian package puts it into Wireshark's global Lua plugin
+-- folder; or copy this file to ~/.local/lib/wireshark/plugins/ (or pass
 -- -X lua_script:cvcom.lua to tshark). docs/wireshark.md has more.
 --
 -- Bad input never raises a Lua error and never loops: every read is
@@ -21,6 +22,11 @@ local cvcom = Proto("cvcom", "Appliance configuration protocol")
 -- password.
 cvcom.prefs.show_passwords = Pref.bool("Show passwords", false,
     "Show the password part of the community text instead of ********")
+
+-- Captures on other ports (a relay, a port forwarded elsewhere): a datagram
+-- whose whole frame reads without a fault is taken as this protocol.
+cvcom.prefs.heuristic = Pref.bool("Look for the protocol on any UDP port", true,
+    "Decode UDP datagrams on any port whose frame has this protocol's layout, besides port 8888")
 
 -- Flags word (bit values) and the fields they announce, in wire order.
 local FRAME_WRITE, FRAME_PEER = 0x1, 0x2
@@ -95,22 +101,22 @@ local CATALOGUE = {
 local pf = {
     magic = ProtoField.string("cvcom.magic", "Magic"),
     flags = ProtoField.uint32("cvcom.flags", "Flags", base.HEX),
-    f_write = ProtoField.bool("cvcom.flags.write", "FRAME_WRITE", 32, nil, FRAME_WRITE),
-    f_peer = ProtoField.bool("cvcom.flags.peer", "FRAME_PEER", 32, nil, FRAME_PEER),
-    f_word1 = ProtoField.bool("cvcom.flags.word1", "FRAME_WORD1", 32, nil, FRAME_WORD1),
-    f_word2 = ProtoField.bool("cvcom.flags.word2", "FRAME_WORD2", 32, nil, FRAME_WORD2),
-    f_word3 = ProtoField.bool("cvcom.flags.word3", "FRAME_WORD3", 32, nil, FRAME_WORD3),
-    f_number = ProtoField.bool("cvcom.flags.number", "FRAME_NUMBER", 32, nil, FRAME_NUMBER),
-    f_info1 = ProtoField.bool("cvcom.flags.info1", "FRAME_INFO1", 32, nil, FRAME_INFO1),
-    f_devname = ProtoField.bool("cvcom.flags.device_name", "FRAME_DEVICE_NAME", 32, nil, FRAME_DEVICE_NAME),
-    f_product = ProtoField.bool("cvcom.flags.product_name", "FRAME_PRODUCT_NAME", 32, nil, FRAME_PRODUCT_NAME),
-    f_firmware = ProtoField.bool("cvcom.flags.firmware", "FRAME_FIRMWARE", 32, nil, FRAME_FIRMWARE),
-    f_info2 = ProtoField.bool("cvcom.flags.info2", "FRAME_INFO2", 32, nil, FRAME_INFO2),
-    f_text = ProtoField.bool("cvcom.flags.text", "FRAME_TEXT", 32, nil, FRAME_TEXT),
-    f_block16 = ProtoField.bool("cvcom.flags.block16", "FRAME_BLOCK16", 32, nil, FRAME_BLOCK16),
-    f_block128 = ProtoField.bool("cvcom.flags.block128", "FRAME_BLOCK128", 32, nil, FRAME_BLOCK128),
-    f_time = ProtoField.bool("cvcom.flags.time", "FRAME_TIME", 32, nil, FRAME_TIME),
-    f_pdu = ProtoField.bool("cvcom.flags.pdu", "FRAME_PDU", 32, nil, FRAME_PDU),
+    f_write = ProtoField.bool("cvcom.flags.write", "Write", 32, nil, FRAME_WRITE),
+    f_peer = ProtoField.bool("cvcom.flags.peer", "Peer", 32, nil, FRAME_PEER),
+    f_word1 = ProtoField.bool("cvcom.flags.word1", "Word 1", 32, nil, FRAME_WORD1),
+    f_word2 = ProtoField.bool("cvcom.flags.word2", "Word 2", 32, nil, FRAME_WORD2),
+    f_word3 = ProtoField.bool("cvcom.flags.word3", "Word 3", 32, nil, FRAME_WORD3),
+    f_number = ProtoField.bool("cvcom.flags.number", "Number", 32, nil, FRAME_NUMBER),
+    f_info1 = ProtoField.bool("cvcom.flags.info1", "Info 1", 32, nil, FRAME_INFO1),
+    f_devname = ProtoField.bool("cvcom.flags.device_name", "Device name", 32, nil, FRAME_DEVICE_NAME),
+    f_product = ProtoField.bool("cvcom.flags.product_name", "Product name", 32, nil, FRAME_PRODUCT_NAME),
+    f_firmware = ProtoField.bool("cvcom.flags.firmware", "Firmware revision", 32, nil, FRAME_FIRMWARE),
+    f_info2 = ProtoField.bool("cvcom.flags.info2", "Info 2", 32, nil, FRAME_INFO2),
+    f_text = ProtoField.bool("cvcom.flags.text", "Text", 32, nil, FRAME_TEXT),
+    f_block16 = ProtoField.bool("cvcom.flags.block16", "16-byte block", 32, nil, FRAME_BLOCK16),
+    f_block128 = ProtoField.bool("cvcom.flags.block128", "128-byte block", 32, nil, FRAME_BLOCK128),
+    f_time = ProtoField.bool("cvcom.flags.time", "Time stamp", 32, nil, FRAME_TIME),
+    f_pdu = ProtoField.bool("cvcom.flags.pdu", "SNMPv1 message", 32, nil, FRAME_PDU),
     mac = ProtoField.ether("cvcom.mac", "MAC address"),
     word1 = ProtoField.bytes("cvcom.word1", "Word 1"),
     word2 = ProtoField.bytes("cvcom.word2", "Word 2"),
@@ -129,13 +135,13 @@ local pf = {
     version = ProtoField.int32("cvcom.version", "Version"),
     community = ProtoField.string("cvcom.community", "Community"),
     pdu_type = ProtoField.uint8("cvcom.pdu_type", "PDU type", base.HEX, PDU_TYPES),
-    request_id = ProtoField.int32("cvcom.request_id", "Request id"),
+    request_id = ProtoField.int32("cvcom.request_id", "Request ID"),
     error_status = ProtoField.int32("cvcom.error_status", "Error status", base.DEC, ERROR_STATUS),
     error_index = ProtoField.int32("cvcom.error_index", "Error index"),
     item = ProtoField.string("cvcom.item", "Item"),
     item_oid = ProtoField.string("cvcom.item.oid", "Name"),
-    item_subject = ProtoField.uint16("cvcom.item.subject", "Subject id", base.HEX),
-    item_id = ProtoField.uint16("cvcom.item.item", "Item id", base.HEX),
+    item_subject = ProtoField.uint16("cvcom.item.subject", "Subject ID", base.HEX),
+    item_id = ProtoField.uint16("cvcom.item.item", "Item ID", base.HEX),
     item_name = ProtoField.string("cvcom.item.name", "Catalogue name"),
     item_type = ProtoField.uint8("cvcom.item.type", "Type", base.DEC, VALUE_TYPES),
     item_value = ProtoField.string("cvcom.item.value", "Value"),
@@ -332,10 +338,14 @@ local function dissect_item(tree, tvb, offset, stop, index)
     local sub = tree:add(pf.item, tvb(offset, stop_item - offset), label)
     sub:set_text("Item " .. index .. ": " .. text)
     sub:add(pf.item_oid, tvb(pos, npos + nlen - pos), table.concat(ids, "."))
+    -- Subject, item and catalogue name are worked out from the name, not
+    -- read from bytes of their own: marked generated.
     if is_parameter(ids) then
-        sub:add(pf.item_subject, tvb(pos, npos + nlen - pos), ids[10])
-        sub:add(pf.item_id, tvb(pos, npos + nlen - pos), ids[11])
-        if cname then sub:add(pf.item_name, tvb(pos, npos + nlen - pos), cname) end
+        sub:add(pf.item_subject, tvb(pos, npos + nlen - pos), ids[10]):set_generated()
+        sub:add(pf.item_id, tvb(pos, npos + nlen - pos), ids[11]):set_generated()
+        if cname then
+            sub:add(pf.item_name, tvb(pos, npos + nlen - pos), cname):set_generated()
+        end
     end
     sub:add(pf.item_type, tvb(vstart, 1), typ)
     sub:add(pf.item_value, tvb(vstart, stop_item - vstart), value)
@@ -497,6 +507,7 @@ local function dissect_frame(tvb, pinfo, tree, info)
     if has(FRAME_PDU) then
         dissect_payload(tree, tvb, o, info)
     elseif o < len then
+        info.trailing = true
         tree:add_proto_expert_info(ef.trailing)
     end
 end
@@ -518,7 +529,7 @@ local function info_text(info)
     return table.concat(parts, " ")
 end
 
-function cvcom.dissector(tvb, pinfo, tree)
+local function dissect(tvb, pinfo, tree)
     pinfo.cols.protocol = "CVCOM"
     local root = tree:add(cvcom, tvb())
     local info = { items = {}, strings = {} }
@@ -534,5 +545,42 @@ function cvcom.dissector(tvb, pinfo, tree)
     pinfo.cols.info = text
     return tvb:len()
 end
+cvcom.dissector = dissect
+
+-- Swallows what a dissection adds: the heuristic runs the whole frame check
+-- without building a tree.
+local quiet = {}
+local function swallow() return quiet end
+setmetatable(quiet, { __index = function() return swallow end })
+
+-- Defined flag bits; a frame with any other bit set is not this protocol's.
+local KNOWN_FLAGS = FRAME_WRITE + FRAME_PEER + FRAME_WORD1 + FRAME_WORD2 + FRAME_WORD3 +
+    FRAME_NUMBER + FRAME_INFO1 + FRAME_DEVICE_NAME + FRAME_PRODUCT_NAME + FRAME_FIRMWARE +
+    FRAME_INFO2 + FRAME_TEXT + FRAME_BLOCK16 + FRAME_BLOCK128 + FRAME_TIME + FRAME_PDU
+
+local function unknown_flags(flags)
+    local bit = 1
+    for _ = 1, 32 do
+        if has_bit(flags, bit) and not has_bit(KNOWN_FLAGS, bit) then return true end
+        bit = bit * 2
+    end
+    return false
+end
+
+-- Claims a datagram on any port only when the frame layout allows it
+-- whole: a known magic, only defined flag bits, every announced field and
+-- the message well-formed, and nothing after the last field.
+local function heuristic(tvb, pinfo, tree)
+    if not cvcom.prefs.heuristic or tvb:len() < 14 or not MAGICS[tvb:raw(0, 4)] then
+        return false
+    end
+    if unknown_flags(u32(tvb, 4)) then return false end
+    local info = { items = {}, strings = {}, trailing = false }
+    local ok = pcall(dissect_frame, tvb, pinfo, quiet, info)
+    if not ok or info.trailing then return false end
+    dissect(tvb, pinfo, tree)
+    return true
+end
 
 DissectorTable.get("udp.port"):add(PORT, cvcom)
+cvcom:register_heuristic("udp", heuristic)

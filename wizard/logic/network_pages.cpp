@@ -3,41 +3,21 @@
 
 #include "cvclient/results.h"
 #include "logic/settings_priv.h"
-
-#include <cstring>
+#include "settings/device_settings.h"
 
 using namespace settings_detail;
-
-namespace {
-
-// The library's text buffers of the fixed reads (301 bytes with the
-// terminator).
-constexpr size_t kTextBuffer = size_t(kCvComTextBufferSize);
-
-std::string BufferText(const uint8_t* buffer, size_t size)
-{
-    const void* zero = std::memchr(buffer, 0, size);
-    const size_t n = zero ? size_t(static_cast<const uint8_t*>(zero) - buffer) : size;
-    return std::string(reinterpret_cast<const char*>(buffer), n);
-}
-
-}  // namespace
 
 int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page,
                        std::vector<WizMessage>* messages)
 {
-    int32_t addr = 0, mask = 0;
-    Report(ctx, "Reading the LAN address...");
-    int32_t rc = CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &addr, &mask);
-    if (rc != 0) {
-        Report(ctx, "Reading the LAN address again...");
-        rc = CallCvCom(com, &ICCvComIf::CvComGetLanIpAddr, &addr, &mask);
-    }
+    LanGroup lan;
+    const int32_t rc =
+        WithRepeat(ctx, "Reading the LAN address", true, [&] { return ReadLan(com, &lan); });
     const bool known = rc == 0;
-    page->addr = known ? addr : 0;
-    page->mask = known ? mask : 0;
-    page->ip = {known ? OctetsOf(addr) : Octets{}, known};
-    page->netmask = {known ? OctetsOf(mask) : Octets{}, known};
+    page->addr = known ? lan.ip : 0;
+    page->mask = known ? lan.mask : 0;
+    page->ip = {known ? OctetsOf(lan.ip) : Octets{}, known};
+    page->netmask = {known ? OctetsOf(lan.mask) : Octets{}, known};
     if (!known)
         messages->push_back(Error("Communication broken... "));
     return rc;
@@ -54,7 +34,7 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
         r.rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
     } else {
         Report(ctx, "Writing the " + s.LanIfName + " address...");
-        r.rc = CallCvCom(com, &ICCvComIf::CvComSetLanIpAddr, addr, mask);
+        r.rc = WriteLan(com, LanGroup{addr, mask});
     }
     if (r.rc != 0) {
         messages->push_back(
@@ -72,24 +52,9 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
 int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
                         WanPage* page, std::vector<WizMessage>* messages)
 {
-    uint8_t mode = 0;
-    uint8_t user[kTextBuffer];
-    uint8_t password[kTextBuffer];
-    int32_t addr = 0, mask = 0, gateway = 0;
-    auto read = [&] {
-        std::memset(user, 0, sizeof user);
-        std::memset(password, 0, sizeof password);
-        int32_t userSize = int32_t(kTextBuffer) - 1;
-        int32_t passwordSize = int32_t(kTextBuffer) - 1;
-        return CallCvCom(com, &ICCvComIf::CvComGetWanConfig, &mode, &userSize, user, &passwordSize,
-                         password, &addr, &mask, &gateway);
-    };
-    Report(ctx, "Reading the " + s.WanIfName + " settings...");
-    int32_t rc = read();
-    if (rc != 0) {
-        Report(ctx, "Reading the " + s.WanIfName + " settings again...");
-        rc = read();
-    }
+    WanGroup wan;
+    const int32_t rc = WithRepeat(ctx, "Reading the " + s.WanIfName + " settings", true,
+                                  [&] { return ReadWan(com, &wan); });
     if (rc != 0) {
         messages->push_back(Info("Failed to get " + s.WanIfName + " Configuration from device..."));
         page->known = false;
@@ -98,23 +63,22 @@ int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsCont
         page->user.known = page->password.known = false;
         return rc;
     }
+    const int32_t mode = wan.mode;
     page->known = true;
     page->mode.known = true;
     page->mode.value = mode;
     page->mode.Show(mode);
-    page->ipRead = addr;
-    page->maskRead = mask;
-    page->gatewayRead = gateway;
-    page->ip = {OctetsOf(addr), true};
-    page->netmask = {OctetsOf(mask), true};
-    page->gateway = {OctetsOf(gateway), true};
+    page->ipRead = wan.ip;
+    page->maskRead = wan.mask;
+    page->gatewayRead = wan.gateway;
+    page->ip = {OctetsOf(wan.ip), true};
+    page->netmask = {OctetsOf(wan.mask), true};
+    page->gateway = {OctetsOf(wan.gateway), true};
     // The boxes show the appliance's credentials only in PPPoE mode; other
     // modes start with empty boxes for the user to fill.
-    const std::string userText = BufferText(user, sizeof user);
-    const std::string passwordText = BufferText(password, sizeof password);
-    page->user = {mode == 2 ? userText : std::string(), !MayBeCut(userText, kTextBuffer)};
-    page->password = {mode == 2 ? passwordText : std::string(),
-                      !MayBeCut(passwordText, kTextBuffer)};
+    page->user = {mode == 2 ? wan.pppUser : std::string(), !GroupTextMayBeCut(wan.pppUser)};
+    page->password = {mode == 2 ? wan.pppPassword : std::string(),
+                      !GroupTextMayBeCut(wan.pppPassword)};
     return 0;
 }
 
@@ -151,8 +115,7 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
     }
     if (r.rc == 0) {
         Report(ctx, "Writing the " + s.WanIfName + " settings...");
-        r.rc = CallCvCom(com, &ICCvComIf::CvComSetWanConfig, uint8_t(mode), user.c_str(),
-                         password.c_str(), addr, mask, gateway);
+        r.rc = WriteWan(com, WanGroup{mode, user, password, addr, mask, gateway});
     }
     if (r.rc != 0) {
         messages->push_back(Info("Error setting " + s.WanIfName + " Configuration in device..."));

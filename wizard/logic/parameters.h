@@ -11,7 +11,9 @@
 // read offers a window of 2048 bytes, as large as a datagram, so a value is
 // never cut.
 //
-// Both run on the device thread and show no message; the pages decide.
+// The calls are the settings model's (settings/device_settings.h), as
+// cvcom makes them. Both run on the device thread and show no message; the
+// pages decide.
 #pragma once
 
 #include "cvcomif.h"

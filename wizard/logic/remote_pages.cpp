@@ -4,14 +4,11 @@
 #include "cvclient/results.h"
 #include "logic/settings_priv.h"
 #include "logic/text.h"
-
-#include <cstring>
+#include "settings/device_settings.h"
 
 using namespace settings_detail;
 
 namespace {
-
-constexpr size_t kTextBuffer = size_t(kCvComTextBufferSize);
 
 constexpr const char* kFlUsable =
     "Ferrylink is only used when you connect to an Ferrylink Server.\r\r"
@@ -64,30 +61,17 @@ AddressEntryView EntryView(bool byName, const char* hostLabel, const char* ipLab
 int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage* page,
                        bool* byName)
 {
-    uint8_t current = 0, capable = 0, state = 0;
-    uint8_t server[kTextBuffer];
-    auto read = [&] {
-        std::memset(server, 0, sizeof server);
-        int32_t size = 0;
-        return CallCvCom(com, &ICCvComIf::CvComGetFlConfig, &current, &capable, &state, &size,
-                         server);
-    };
-    Report(ctx, "Reading the Ferrylink settings...");
-    int32_t rc = read();
-    if (rc != 0) {
-        Report(ctx, "Reading the Ferrylink settings again...");
-        rc = read();
-    }
+    FerrylinkGroup fl;
+    const int32_t rc = WithRepeat(ctx, "Reading the Ferrylink settings", true,
+                                  [&] { return ReadFerrylink(com, &fl); });
     page->rc = rc;
     if (rc == 0) {
-        page->currentMode = current;
-        page->capableMode = capable;
-        page->state = state;
+        page->currentMode = uint8_t(fl.mode);
+        page->capableMode = uint8_t(fl.capable);
+        page->state = uint8_t(fl.state);
     }
-    const void* zero = std::memchr(server, 0, sizeof server);
-    const size_t n = zero ? size_t(static_cast<const uint8_t*>(zero) - server) : sizeof server;
-    std::string text = rc == 0 ? std::string(reinterpret_cast<const char*>(server), n) : "";
-    const bool known = rc == 0 && !MayBeCut(text, kTextBuffer);
+    std::string text = rc == 0 ? fl.server : std::string();
+    const bool known = rc == 0 && !GroupTextMayBeCut(text);
     const std::string& preset = ctx.options.sFlServer;
     if (!preset.empty())
         text = preset;
@@ -129,7 +113,10 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
     else if (TrimBlanks(text).empty())
         mode = 0, text.clear();
     Report(ctx, "Writing the Ferrylink settings...");
-    r.rc = CallCvCom(com, &ICCvComIf::CvComSetFlConfig, mode, uint8_t(0), text.c_str());
+    FerrylinkGroup fl;
+    fl.mode = mode;
+    fl.server = text;
+    r.rc = WriteFerrylink(com, fl);
     if (r.rc != 0) {
         messages->push_back(Info("Failed to set Ferrylink Settings..."));
         return r;

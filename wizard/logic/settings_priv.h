@@ -20,6 +20,19 @@ WizMessage Warning(std::string text);
 // Says what the next call is about to do.
 void Report(const SettingsContext& ctx, const std::string& text);
 
+// Makes `call` (progress text `what`), and once more when it fails if
+// `repeat`: the repeat is the same call again.
+template <typename Call>
+int32_t WithRepeat(const SettingsContext& ctx, const std::string& what, bool repeat, Call call)
+{
+    Report(ctx, what + "...");
+    const int32_t rc = call();
+    if (rc == 0 || !repeat)
+        return rc;
+    Report(ctx, what + " again...");
+    return call();
+}
+
 // A named read (or write), made once more when it fails if `repeat`. The
 // progress text names the parameter and the attempt.
 int32_t ReadParm(ICCvComIf* com, const SettingsContext& ctx, std::string_view name,
@@ -49,9 +62,5 @@ bool ServerFieldAsLoaded(const ServerField& field, bool byName);
 // else what the page shows (host-name text, or the
 // four trimmed boxes joined with ".", "" when the first box is blank).
 std::string ServerTextToWrite(const ServerField& field, bool byName);
-
-// Whether the text of a library buffer of `bufferSize` bytes may have been
-// cut (it fills all but the terminator).
-bool MayBeCut(const std::string& text, size_t bufferSize);
 
 }  // namespace settings_detail

@@ -16,17 +16,6 @@ WizMessage Box(std::string text, MsgIcon icon)
     return m;
 }
 
-template <typename Call>
-int32_t WithRepeat(const SettingsContext& ctx, const std::string& what, bool repeat, Call call)
-{
-    Report(ctx, what + "...");
-    const int32_t rc = call();
-    if (rc == 0 || !repeat)
-        return rc;
-    Report(ctx, what + " again...");
-    return call();
-}
-
 }  // namespace
 
 WizMessage Info(std::string text) { return Box(std::move(text), MsgIcon::Information); }
@@ -121,7 +110,5 @@ std::string ServerTextToWrite(const ServerField& field, bool byName)
         return std::string();
     return AddressText(field.boxes);
 }
-
-bool MayBeCut(const std::string& text, size_t bufferSize) { return text.size() + 1 >= bufferSize; }
 
 }  // namespace settings_detail

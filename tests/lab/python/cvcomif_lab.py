@@ -154,6 +154,33 @@ class EveryMethod(unittest.TestCase):
         self.assertEqual(cvcomif.live_objects(), 0)
 
 
+class Booleans(unittest.TestCase):
+    """True and False reach the appliance as the object coerces a COM
+    boolean (VARIANT_TRUE is -1): -1 in an int parameter, 255 in a byte
+    parameter (its low 8 bits); never as 1."""
+
+    def test_booleans_in_int_and_byte_parameters(self):
+        with cvcomif.CreateObject("CvComIf.CCvComIf") as cv:
+            logged_in(cv)
+            # HLHeartBeat (0x0200:0x02E3) as INTEGER (2): Data is [in] int.
+            cases = [(True, -1), (False, 0)]
+            for value, stored in cases:
+                with self.subTest(int_parameter=value):
+                    cv.CvComSetIntParm(0x0200, 0x02E3, 2, value)
+                    self.assertEqual(LAB.store()["0x0200.0x02E3"], stored)
+            # UseIspDns and DnsAccess are [in] unsigned char; the rest is
+            # written back as it was read (other tests read it).
+            dns = cv.CvComGetDnsConfig(pMasterDnsDomain=301, pMasterDnsSubnet=301)
+            for use_isp, access in ((True, False), (False, True)):
+                with self.subTest(use_isp=use_isp, access=access):
+                    cv.CvComSetDnsConfig(dns.pMasterDnsIpAddr, cvcomif.cstr(dns.pMasterDnsDomain),
+                                         cvcomif.cstr(dns.pMasterDnsSubnet), use_isp,
+                                         dns.pPrimaryDnsIpAddr, dns.pSecondaryDnsIpAddr, access)
+                    store = LAB.store()
+                    self.assertEqual((store["0x8300.0x8320"], store["0x8300.0x8360"]),
+                                     (255 if use_isp else 0, 255 if access else 0))
+
+
 class Example(unittest.TestCase):
     """python/examples/lan_address.py, as docs/python.md shows it, does what it says."""
 

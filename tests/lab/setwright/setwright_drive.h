@@ -57,52 +57,7 @@ public:
             after_(#name);                                                                         \
         return hr;                                                                                 \
     }
-    HOOKED(CvComSelectDevice, (uint8_t * a, int32_t* rc), (a, rc))
-    HOOKED(CvComGetDeviceList, (int32_t * a, uint8_t* b, int32_t* rc), (a, b, rc))
-    HOOKED(CvComLoginToDevice, (const char* a, const char* b, const char* c, int32_t* rc),
-           (a, b, c, rc))
-    HOOKED(CvComGetWanConfig,
-           (uint8_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* f, int32_t* g,
-            int32_t* h, int32_t* rc),
-           (a, b, c, d, e, f, g, h, rc))
-    HOOKED(CvComSetWanConfig,
-           (uint8_t a, const char* b, const char* c, int32_t d, int32_t e, int32_t f, int32_t* rc),
-           (a, b, c, d, e, f, rc))
-    HOOKED(CvComGetLanIpAddr, (int32_t * a, int32_t* b, int32_t* rc), (a, b, rc))
-    HOOKED(CvComSetLanIpAddr, (int32_t a, int32_t b, int32_t* rc), (a, b, rc))
-    HOOKED(CvComReboot, (int32_t * rc), (rc))
-    HOOKED(CvComGetFlConfig,
-           (uint8_t * a, uint8_t* b, uint8_t* c, int32_t* d, uint8_t* e, int32_t* rc),
-           (a, b, c, d, e, rc))
-    HOOKED(CvComSetFlConfig, (uint8_t a, uint8_t b, const char* c, int32_t* rc), (a, b, c, rc))
-    HOOKED(CvComGetDeviceListExt,
-           (int32_t * a, uint8_t* b, uint8_t* c, uint8_t* d, uint8_t* e, int32_t* rc),
-           (a, b, c, d, e, rc))
-    HOOKED(CvComGetHlConfig,
-           (int32_t * a, uint8_t* b, int16_t* c, uint8_t* d, int32_t* e, uint8_t* f, int32_t* g,
-            uint8_t* h, int32_t* i, int32_t* rc),
-           (a, b, c, d, e, f, g, h, i, rc))
-    HOOKED(CvComSetHlConfig,
-           (const char* a, int16_t b, uint8_t c, const char* d, const char* e, int32_t f,
-            int32_t* rc),
-           (a, b, c, d, e, f, rc))
-    HOOKED(CvComGetDnsConfig,
-           (int32_t * a, int32_t* b, uint8_t* c, int32_t* d, uint8_t* e, uint8_t* f, int32_t* g,
-            int32_t* h, uint8_t* i, int32_t* rc),
-           (a, b, c, d, e, f, g, h, i, rc))
-    HOOKED(CvComSetDnsConfig,
-           (int32_t a, const char* b, const char* c, uint8_t d, int32_t e, int32_t f, uint8_t g,
-            int32_t* rc),
-           (a, b, c, d, e, f, g, rc))
-    HOOKED(CvComResetConfig, (int32_t * rc), (rc))
-    HOOKED(CvComGetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t* d, int32_t* rc),
-           (a, b, c, d, rc))
-    HOOKED(CvComSetIntParm, (int16_t a, int16_t b, uint8_t c, int32_t d, int32_t* rc),
-           (a, b, c, d, rc))
-    HOOKED(CvComGetStringParm, (int16_t a, int16_t b, int32_t* c, uint8_t* d, int32_t* rc),
-           (a, b, c, d, rc))
-    HOOKED(CvComSetStringParm, (int16_t a, int16_t b, int32_t c, uint8_t* d, int32_t* rc),
-           (a, b, c, d, rc))
+    CVCOMIF_METHODS(HOOKED)
 #undef HOOKED
 
 private:

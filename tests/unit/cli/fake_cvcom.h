@@ -5,7 +5,7 @@
 // the tests do not use answer 3.
 #pragma once
 
-#include "cvcomif.h"
+#include "cvcom_stub.h"
 
 #include <array>
 #include <cstring>
@@ -32,7 +32,7 @@ struct FakeDevice {
     std::string product, firmware, device;
 };
 
-class FakeCvCom : public ICCvComIf {
+class FakeCvCom : public CvComStub {
 public:
     std::string password = "secret";
     int32_t refusal = 2;        // result for a wrong password
@@ -59,17 +59,6 @@ public:
         return logins.size() + selected.size() + parmCalls.size() + size_t(listCalls);
     }
 
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-
     HRESULT CvComSelectDevice(uint8_t* mac, int32_t* pRc) override
     {
         std::array<uint8_t, 6> m;
@@ -77,7 +66,6 @@ public:
         selected.push_back(m);
         return Rc(pRc, selectResult);
     }
-    HRESULT CvComGetDeviceList(int32_t*, uint8_t*, int32_t* pRc) override { return Rc(pRc, 3); }
     HRESULT CvComLoginToDevice(const char* user, const char* pw, const char* newPw,
                                int32_t* pRc) override
     {
@@ -90,28 +78,6 @@ public:
             return Rc(pRc, changeResult);
         }
         return Rc(pRc, 0);
-    }
-    HRESULT CvComGetWanConfig(uint8_t*, int32_t*, uint8_t*, int32_t*, uint8_t*, int32_t*, int32_t*,
-                              int32_t*, int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComSetWanConfig(uint8_t, const char*, const char*, int32_t, int32_t, int32_t,
-                              int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComGetLanIpAddr(int32_t*, int32_t*, int32_t* pRc) override { return Rc(pRc, 3); }
-    HRESULT CvComSetLanIpAddr(int32_t, int32_t, int32_t* pRc) override { return Rc(pRc, 3); }
-    HRESULT CvComReboot(int32_t* pRc) override { return Rc(pRc, 3); }
-    HRESULT CvComGetFlConfig(uint8_t*, uint8_t*, uint8_t*, int32_t*, uint8_t*,
-                             int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComSetFlConfig(uint8_t, uint8_t, const char*, int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
     }
     HRESULT CvComGetDeviceListExt(int32_t* pCount, uint8_t* macs, uint8_t* products,
                                   uint8_t* firmwares, uint8_t* names, int32_t* pRc) override
@@ -131,27 +97,6 @@ public:
         *pCount = listCount >= 0 ? listCount : n;
         return Rc(pRc, listResult);
     }
-    HRESULT CvComGetHlConfig(int32_t*, uint8_t*, int16_t*, uint8_t*, int32_t*, uint8_t*, int32_t*,
-                             uint8_t*, int32_t*, int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComSetHlConfig(const char*, int16_t, uint8_t, const char*, const char*, int32_t,
-                             int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComGetDnsConfig(int32_t*, int32_t*, uint8_t*, int32_t*, uint8_t*, uint8_t*, int32_t*,
-                              int32_t*, uint8_t*, int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComSetDnsConfig(int32_t, const char*, const char*, uint8_t, int32_t, int32_t, uint8_t,
-                              int32_t* pRc) override
-    {
-        return Rc(pRc, 3);
-    }
-    HRESULT CvComResetConfig(int32_t* pRc) override { return Rc(pRc, 3); }
     HRESULT CvComGetIntParm(int16_t subject, int16_t item, uint8_t type, int32_t* pData,
                             int32_t* pRc) override
     {

@@ -308,3 +308,32 @@ TEST(ApplyDocument, NotJsonIsRefusedWithExit64)
         EXPECT_EQ(err.rfind(std::string("cvcom: ") + path + ": not JSON: ", 0), 0u) << err;
     }
 }
+
+// HLServerPort is the port in the document; its four address bytes are
+// the appliance's business.
+TEST(SettingsDoc, PortIsTakenAsAPortNumber)
+{
+    const size_t at = size_t(DocFind("HLServerPort"));
+    const struct {
+        Json value;
+        const char* error;  // "" when taken
+    } cases[] = {
+        {443, ""},
+        {65535, ""},
+        {65536, "params.HLServerPort: 65536: not a port number 0..65535"},
+        {-1, "params.HLServerPort: -1: not a port number 0..65535"},
+        {"443", "params.HLServerPort: wants a port number 0..65535, not a string"},
+    };
+    for (const auto& c : cases) {
+        const Json j = {
+            {"format", "cvcom-settings"}, {"version", 1}, {"params", {{"HLServerPort", c.value}}}};
+        SettingsDoc doc;
+        std::string error;
+        EXPECT_EQ(DocParse(j, &doc, &error), *c.error == 0) << c.value.dump();
+        EXPECT_EQ(error, c.error);
+        if (*c.error == 0) {
+            EXPECT_EQ(doc.values[at]->number, c.value.get<int32_t>());
+            EXPECT_EQ(DocToJson(doc, false)["params"]["HLServerPort"], c.value);
+        }
+    }
+}

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamCase{"WAN2UserName", 0x9200, 0x9220, PARAM_STRING, 4, 4, FORM_TEXT},
                       ParamCase{"WAN2PW", 0x9200, 0x9230, PARAM_STRING, 4, 4, FORM_TEXT},
                       ParamCase{"LAN2IPGW", 0x0A60, 0x0A60, PARAM_INTEGER, 64, 64, FORM_ADDRESS},
-                      ParamCase{"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, 0, 64, FORM_NUMBER},
+                      ParamCase{"HLServerPort", 0x0200, 0x02E2, PARAM_INTEGER, 0, 64, FORM_PORT},
                       ParamCase{"WAN2Mode", 0x9A00, 0x9A70, PARAM_INTEGER, 64, 64, FORM_NUMBER},
                       ParamCase{"LAN2Mode", 0x0A60, 0x0A02, PARAM_INTEGER, 1, 1, FORM_FLAG},
                       ParamCase{"DHCPonLAN", 0x8400, 0x8410, PARAM_INTEGER, 10, 10, FORM_NUMBER},

@@ -8,6 +8,8 @@
 //   GetLan                          SetLan 10.0.0.1/255.255.255.0
 //   GetWan                          SetWan 2 "user" "pw" 0.0.0.0 0.0.0.0 0.0.0.0
 //   GetFl                           SetFl 1 0 "server"
+//   GetHl                           SetHl "server" 0 2 "token" "client" 0
+//   GetDns                          SetDns 10.0.0.53 "domain" "subnet" 1 8.8.8.8 1.1.1.1 2
 //   GetInt 8300:8350 t64            SetInt 9A00:9A70 t64 2.0.0.0 / SetInt 8300:8320 t1 1
 //   GetString 0200:02B0 size 2048   SetString 0200:02E7 "token"
 //   Login "admin" "tulip" ""        Reboot    Reset
@@ -15,7 +17,7 @@
 // "SetWan", "Login"): its results are used in order, then 0 again.
 #pragma once
 
-#include "cvcomif.h"
+#include "../cli/cvcom_stub.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-class ScriptedAppliance : public ICCvComIf {
+class ScriptedAppliance : public CvComStub {
 public:
     using Id = std::pair<uint16_t, uint16_t>;
 
@@ -37,6 +39,11 @@ public:
     int32_t wanAddr = Ip(10, 1, 1, 2), wanMask = Ip(255, 255, 255, 0), wanGateway = Ip(10, 1, 1, 1);
     uint8_t flCurrent = 1, flCapable = 1, flState = 0;
     std::string flServer;
+    std::string hlServer, hlToken, hlClient;
+    int32_t dnsMaster = 0;
+    std::string dnsDomain, dnsSubnet;
+    uint8_t dnsUseIsp = 0, dnsAccess = 0;
+    int32_t dnsPrimary = 0, dnsSecondary = 0;
     std::map<Id, int32_t> ints;
     std::map<Id, std::string> strings;
     std::string password = "tulip";
@@ -83,17 +90,6 @@ public:
         return out;
     }
     bool Logged(const std::string& prefix) const { return !Lines(prefix).empty(); }
-
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT CvComSelectDevice(uint8_t*, int32_t* pRc) override { return Answer(pRc, "Select"); }
     HRESULT CvComGetDeviceList(int32_t*, uint8_t*, int32_t* pRc) override
@@ -211,25 +207,54 @@ public:
     {
         return Answer(pRc, "ListExt");
     }
-    HRESULT CvComGetHlConfig(int32_t*, uint8_t*, int16_t*, uint8_t*, int32_t*, uint8_t*, int32_t*,
-                             uint8_t*, int32_t*, int32_t* pRc) override
-    {
-        return Answer(pRc, "GetHl");
-    }
-    HRESULT CvComSetHlConfig(const char*, int16_t, uint8_t, const char*, const char*, int32_t,
+    HRESULT CvComGetHlConfig(int32_t*, uint8_t* server, int16_t*, uint8_t*, int32_t*,
+                             uint8_t* token, int32_t*, uint8_t* client, int32_t*,
                              int32_t* pRc) override
     {
-        return Answer(pRc, "SetHl");
+        log.push_back("GetHl");
+        const int32_t rc = Scripted("GetHl");
+        if (rc == 0) {
+            PutText(server, hlServer);
+            PutText(token, hlToken);
+            PutText(client, hlClient);
+        }
+        *pRc = rc;
+        return S_OK;
     }
-    HRESULT CvComGetDnsConfig(int32_t*, int32_t*, uint8_t*, int32_t*, uint8_t*, uint8_t*, int32_t*,
-                              int32_t*, uint8_t*, int32_t* pRc) override
+    HRESULT CvComSetHlConfig(const char* server, int16_t port, uint8_t access, const char* token,
+                             const char* client, int32_t heartbeat, int32_t* pRc) override
     {
-        return Answer(pRc, "GetDns");
+        log.push_back("SetHl " + Quoted(server) + " " + std::to_string(port) + " " +
+                      std::to_string(access) + " " + Quoted(token) + " " + Quoted(client) + " " +
+                      std::to_string(heartbeat));
+        return Answer(pRc, "SetHl", false);
     }
-    HRESULT CvComSetDnsConfig(int32_t, const char*, const char*, uint8_t, int32_t, int32_t, uint8_t,
+    HRESULT CvComGetDnsConfig(int32_t* master, int32_t*, uint8_t* domain, int32_t*, uint8_t* subnet,
+                              uint8_t* useIsp, int32_t* primary, int32_t* secondary,
+                              uint8_t* access, int32_t* pRc) override
+    {
+        log.push_back("GetDns");
+        const int32_t rc = Scripted("GetDns");
+        if (rc == 0) {
+            *master = dnsMaster;
+            PutText(domain, dnsDomain);
+            PutText(subnet, dnsSubnet);
+            *useIsp = dnsUseIsp;
+            *primary = dnsPrimary;
+            *secondary = dnsSecondary;
+            *access = dnsAccess;
+        }
+        *pRc = rc;
+        return S_OK;
+    }
+    HRESULT CvComSetDnsConfig(int32_t master, const char* domain, const char* subnet,
+                              uint8_t useIsp, int32_t primary, int32_t secondary, uint8_t access,
                               int32_t* pRc) override
     {
-        return Answer(pRc, "SetDns");
+        log.push_back("SetDns " + Dotted(master) + " " + Quoted(domain) + " " + Quoted(subnet) +
+                      " " + std::to_string(useIsp) + " " + Dotted(primary) + " " +
+                      Dotted(secondary) + " " + std::to_string(access));
+        return Answer(pRc, "SetDns", false);
     }
     HRESULT CvComResetConfig(int32_t* pRc) override { return Answer(pRc, "Reset"); }
     HRESULT CvComGetIntParm(int16_t subject, int16_t item, uint8_t type, int32_t* pData,
@@ -296,9 +321,10 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(deadCallMs));
         return dead ? CV_COMMUNICATION_BROKEN : 0;
     }
-    HRESULT Answer(int32_t* pRc, const std::string& key)
+    HRESULT Answer(int32_t* pRc, const std::string& key, bool logIt = true)
     {
-        log.push_back(key);
+        if (logIt)
+            log.push_back(key);
         *pRc = Scripted(key);
         return S_OK;
     }

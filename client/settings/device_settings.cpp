@@ -1,20 +1,26 @@
-// Group and parameter calls; see device_settings.h.
-#include "device_settings.h"
+// The settings model; see device_settings.h.
+#include "settings/device_settings.h"
 
 #include "cvclient/results.h"
-#include "values.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// Group texts come back in buffers of the interface's text size.
-constexpr int32_t kText = kCvComTextBufferSize;
+// Bytes up to the first zero byte (at most n).
+std::string TextUpToZero(const uint8_t* bytes, size_t n)
+{
+    const void* zero = std::memchr(bytes, 0, n);
+    const size_t len = zero ? size_t(static_cast<const uint8_t*>(zero) - bytes) : n;
+    return std::string(reinterpret_cast<const char*>(bytes), len);
+}
 
+// One group text output; the library writes at most the buffer's size.
 struct TextBuf {
-    uint8_t bytes[kText] = {};
-    int32_t size = kText;
-    std::string text() const { return TextFromBytes(bytes, kText); }
+    uint8_t bytes[kGroupTextBuffer] = {};
+    int32_t size = kGroupTextBuffer;
+    std::string text() const { return TextUpToZero(bytes, sizeof bytes); }
 };
 
 // The access mode: an ENUMERATED item beside the Harborline group, with no
@@ -24,11 +30,16 @@ constexpr uint16_t kHlAccessItem = 0x02E6;
 
 template <typename Call> [[nodiscard]] int32_t WithRetry(Call call)
 {
-    int32_t rc = call();
-    if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
-        rc = call();
-    return rc;
+    const int32_t rc = call();
+    return rc == CV_SYNTAX_OR_SEMANTIC_ERROR ? call() : rc;
 }
+
+const char* const kGroupTitles[] = {"",
+                                    "LAN settings",
+                                    "WAN settings",
+                                    "Ferrylink settings",
+                                    "Harborline settings",
+                                    "DNS settings"};
 
 }  // namespace
 
@@ -137,7 +148,7 @@ int32_t ReadParamText(ICCvComIf* com, uint16_t subject, uint16_t item, std::stri
         if (size < 0 || size > kParamTextWindow)
             size = 0;
         *text = size > 0 ? std::string(reinterpret_cast<const char*>(buf.data()), size_t(size))
-                         : TextFromBytes(buf.data(), buf.size());
+                         : TextUpToZero(buf.data(), buf.size());
     }
     return rc;
 }
@@ -164,16 +175,102 @@ int32_t WriteParamNumber(ICCvComIf* com, uint16_t subject, uint16_t item, uint8_
                      value);
 }
 
-int32_t ReadNamed(ICCvComIf* com, const NamedParam& p, int32_t* number, std::string* text)
+int32_t ReadNamedItem(ICCvComIf* com, const NamedParam& p, int32_t* number, std::string* text)
 {
     if (p.kind == PARAM_STRING)
         return WithRetry([&] { return ReadParamText(com, p.subject, p.item, text); });
     return WithRetry([&] { return ReadParamNumber(com, p.subject, p.item, p.readType, number); });
 }
 
-int32_t WriteNamed(ICCvComIf* com, const NamedParam& p, int32_t number, const std::string& text)
+int32_t WriteNamedItem(ICCvComIf* com, const NamedParam& p, int32_t number, const std::string& text)
 {
     if (p.kind == PARAM_STRING)
         return WithRetry([&] { return WriteParamText(com, p.subject, p.item, text); });
     return WithRetry([&] { return WriteParamNumber(com, p.subject, p.item, p.writeType, number); });
+}
+
+int32_t NumberShown(const NamedParam& p, int32_t item)
+{
+    if (p.form != FORM_PORT)
+        return item;
+    uint8_t b[4];
+    std::memcpy(b, &item, 4);  // the address bytes in wire order
+    return int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+}
+
+int32_t NumberToItem(const NamedParam& p, int32_t shown)
+{
+    if (p.form != FORM_PORT)
+        return shown;
+    const uint32_t u = uint32_t(shown);
+    const uint8_t b[4] = {uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
+    int32_t item = 0;
+    std::memcpy(&item, b, 4);
+    return item;
+}
+
+int32_t ReadNamed(ICCvComIf* com, const NamedParam& p, int32_t* number, std::string* text)
+{
+    const int32_t rc = ReadNamedItem(com, p, number, text);
+    if (rc == CV_SUCCESS && p.kind != PARAM_STRING)
+        *number = NumberShown(p, *number);
+    return rc;
+}
+
+int32_t WriteNamed(ICCvComIf* com, const NamedParam& p, int32_t number, const std::string& text)
+{
+    return WriteNamedItem(com, p, NumberToItem(p, number), text);
+}
+
+const char* GroupTitle(SettingsGroup g) { return kGroupTitles[g]; }
+
+int32_t ReadGroup(ICCvComIf* com, SettingsGroup g, DeviceGroups* groups, std::string* failedItem)
+{
+    int32_t rc = CV_SUCCESS;
+    *failedItem = GroupTitle(g);
+    switch (g) {
+    case GROUP_LAN:
+        rc = ReadLan(com, &groups->lan);
+        break;
+    case GROUP_WAN:
+        rc = ReadWan(com, &groups->wan);
+        break;
+    case GROUP_FERRYLINK:
+        rc = ReadFerrylink(com, &groups->ferrylink);
+        break;
+    case GROUP_HARBORLINE:
+        rc = ReadHarborline(com, &groups->harborline);
+        if (rc == CV_SUCCESS) {
+            *failedItem = "Harborline access";
+            rc = ReadHarborlineAccess(com, &groups->harborline.access);
+        }
+        break;
+    case GROUP_DNS:
+        rc = ReadDns(com, &groups->dns);
+        break;
+    case GROUP_NONE:
+        break;
+    }
+    if (rc == CV_SUCCESS)
+        failedItem->clear();
+    return rc;
+}
+
+int32_t WriteGroup(ICCvComIf* com, SettingsGroup g, const DeviceGroups& groups)
+{
+    switch (g) {
+    case GROUP_LAN:
+        return WriteLan(com, groups.lan);
+    case GROUP_WAN:
+        return WriteWan(com, groups.wan);
+    case GROUP_FERRYLINK:
+        return WriteFerrylink(com, groups.ferrylink);
+    case GROUP_HARBORLINE:
+        return WriteHarborline(com, groups.harborline);
+    case GROUP_DNS:
+        return WriteDns(com, groups.dns);
+    case GROUP_NONE:
+        break;
+    }
+    return CV_SUCCESS;
 }
