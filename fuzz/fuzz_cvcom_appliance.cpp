@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -60,7 +61,16 @@ std::string FieldOf(const DocSetting& s)
 
 std::string ValueOf(const DocSetting& s, const DocValue& v)
 {
-    return s.form == DOC_TEXT ? v.text : HostileAppliance::Num(v.number);
+    if (s.form == DOC_TEXT)
+        return v.text;
+    if (s.form == DOC_PORT) {
+        // A port travels as four address bytes in order: 00 00 01 BB is 443.
+        const uint8_t bytes[4] = {0, 0, uint8_t(v.number >> 8), uint8_t(v.number)};
+        int32_t item;
+        std::memcpy(&item, bytes, 4);
+        return HostileAppliance::Num(item);
+    }
+    return HostileAppliance::Num(v.number);
 }
 
 std::string CheckExport(int status, const std::string& out)
