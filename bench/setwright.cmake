@@ -14,3 +14,11 @@ if(TARGET setwright_ui)
     ${PROJECT_SOURCE_DIR}/tests/lab/setwright)
   cv_target_warnings(bench_setwright_finish)
 endif()
+
+# Finish after Finish against cvappliance, with memory and descriptors;
+# run it with scripts/soak.
+if(TARGET setwright_ui)
+  add_executable(soak_setwright soak_setwright.cpp)
+  target_link_libraries(soak_setwright PRIVATE setwright_ui)
+  cv_target_warnings(soak_setwright)
+endif()

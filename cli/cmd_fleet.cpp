@@ -68,7 +68,8 @@ std::string Scalar(const Json& v) { return v.is_string() ? v.get<std::string>() 
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax error, but also a number beyond what a double holds.
         return ReportError(out, kExitUsage, file + ": not JSON: " + e.what());
     }
     std::string error;
@@ -213,6 +214,15 @@ int CmdExport(const GlobalOptions& g)
     const std::vector<bool> all(DocSettings().size(), true);
     if (const int32_t rc = FleetRead(s.com(), all, true, &doc.values, &step); rc != CV_SUCCESS)
         return ReportResult(out, rc, step);
+    // A value the document cannot carry would make it unreadable for apply.
+    for (size_t i = 0; i < doc.values.size(); ++i) {
+        std::string why;
+        if (doc.values[i] && !DocValueFits(DocSettings()[i], *doc.values[i], &why)) {
+            std::fprintf(stderr, "cvcom: warning: %s: %s as read: %s; left out of the document\n",
+                         s.macText().c_str(), DocSettings()[i].name.c_str(), why.c_str());
+            doc.values[i].reset();
+        }
+    }
     std::printf(
         "%s\n",
         DocToJson(doc, g.showSecrets).dump(2, ' ', false, Json::error_handler_t::replace).c_str());

@@ -14,6 +14,11 @@ namespace {
     const int32_t rc = ReadGroup(com, g, &groups, failedItem);
     if (rc != CV_SUCCESS)
         return rc;
+    // The group's write carries the access mode as one byte: a mode outside
+    // it could not be written back as read, so the group counts as refused
+    // (export leaves it out, apply stops before writing it).
+    if (g == GROUP_HARBORLINE && (groups.harborline.access < 0 || groups.harborline.access > 255))
+        return CV_SYNTAX_OR_SEMANTIC_ERROR;
     const std::vector<DocSetting>& all = DocSettings();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].group == g)

@@ -325,6 +325,12 @@ Json DocValueJson(const DocSetting& s, const DocValue& v)
     return nullptr;
 }
 
+bool DocValueFits(const DocSetting& s, const DocValue& v, std::string* why)
+{
+    DocValue back;
+    return ParseValue(s, DocValueJson(s, v), &back, why);
+}
+
 Json DocToJson(const SettingsDoc& doc, bool showSecrets)
 {
     Json j;

@@ -99,3 +99,7 @@ struct SettingsDoc {
 Json DocToJson(const SettingsDoc& doc, bool showSecrets);
 // One value as the document writes it.
 Json DocValueJson(const DocSetting& s, const DocValue& v);
+// Whether a value (as read from an appliance) written into a document reads
+// back: false, with *why, for one outside the setting's range or longer than
+// its texts may be.
+[[nodiscard]] bool DocValueFits(const DocSetting& s, const DocValue& v, std::string* why);

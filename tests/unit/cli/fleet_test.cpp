@@ -1,12 +1,17 @@
 // Settings documents and the writes of apply, against a scripted ICCvComIf.
+#include "commands.h"
 #include "fake_cvcom.h"
 #include "fleet.h"
 #include "settings_doc.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +183,130 @@ TEST(SettingsDoc, ReadsBackWhatItWritesAndLeavesSecretsOutUnlessAsked)
     EXPECT_EQ(absent,
               (std::vector<std::string>{"wan.pppPassword", "WAN2MobilePIN", "WAN2PW", "WAN2WIFIKEY",
                                         "harborline.domainToken", "HLWebProxyPassword"}));
+}
+
+namespace {
+
+// An appliance whose Harborline group reads, with its access mode (item
+// 0200:02E6) as the table says.
+class HarborlineReads : public FakeCvCom {
+public:
+    HRESULT CvComGetHlConfig(int32_t*, uint8_t* server, int16_t*, uint8_t*, int32_t*,
+                             uint8_t* token, int32_t*, uint8_t* client, int32_t*,
+                             int32_t* pRc) override
+    {
+        std::strcpy(reinterpret_cast<char*>(server), "hl.example.net");
+        std::strcpy(reinterpret_cast<char*>(token), "tok");
+        std::strcpy(reinterpret_cast<char*>(client), "c-17");
+        *pRc = 0;
+        return S_OK;
+    }
+};
+
+struct AccessCase {
+    const char* what;
+    int32_t access;  // as the appliance answers it
+    bool read;       // the group counts as read
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.what; }
+
+class HarborlineAccess : public ::testing::TestWithParam<AccessCase> { };
+
+}  // namespace
+
+// The group's write carries the access mode as one byte: a mode outside it
+// is no value apply could write back, nor one a document could hold.
+TEST_P(HarborlineAccess, OutsideAByteTheGroupCountsAsRefused)
+{
+    const AccessCase& c = GetParam();
+    std::vector<bool> wanted(DocSettings().size());
+    wanted[size_t(DocFind("harborline.server"))] = true;
+    for (const bool skipUnknown : {false, true}) {
+        HarborlineReads com;
+        com.intValue = c.access;
+        com.parmResults = {0};
+        DocValues current(DocSettings().size());
+        std::string step;
+        const int32_t rc = FleetRead(&com, wanted, skipUnknown, &current, &step);
+        const auto& access = current[size_t(DocFind("harborline.access"))];
+        if (c.read) {
+            EXPECT_EQ(rc, CV_SUCCESS);
+            ASSERT_TRUE(access.has_value());
+            EXPECT_EQ(access->number, c.access);
+        } else {
+            // apply stops at the read; export leaves the group out.
+            EXPECT_EQ(rc, skipUnknown ? CV_SUCCESS : CV_SYNTAX_OR_SEMANTIC_ERROR);
+            if (!skipUnknown) {
+                EXPECT_EQ(step, "read Harborline settings");
+            }
+            EXPECT_FALSE(access.has_value());
+            EXPECT_FALSE(current[size_t(DocFind("harborline.server"))].has_value());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HarborlineAccess,
+                         ::testing::Values(AccessCase{"Zero", 0, true},
+                                           AccessCase{"Largest", 255, true},
+                                           AccessCase{"OneAbove", 256, false},
+                                           AccessCase{"Negative", -1, false},
+                                           AccessCase{"Huge", 0x7FFFFFFF, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// What export may put into a document: only values that read back.
+TEST(SettingsDoc, ValueFitsWhatReadsBack)
+{
+    struct Case {
+        const char* name;
+        DocValue value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"harborline.access", {255, ""}, true},
+        {"harborline.access", {256, ""}, false},
+        {"harborline.access", {-1, ""}, false},
+        {"ferrylink.mode", {0, ""}, true},
+        {"DeviceName", {0, std::string(1024, 'a')}, true},
+        {"DeviceName", {0, std::string(1025, 'a')}, false},
+        {"wan.pppUser", {0, std::string(300, '\xFF')}, true},
+        {"wan.pppUser", {0, std::string(301, 'a')}, false},
+        {"DeviceName", {0, std::string("a\0\x01z", 4)}, true},  // control bytes travel
+        {"lan.ip", {-1, ""}, true},
+        {"wan.mode", {255, ""}, true},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(DocValueFits(DocSettings()[size_t(DocFind(c.name))], c.value, &why), c.fits)
+            << c.name << " " << c.value.number << " (" << c.value.text.size() << " bytes)";
+        EXPECT_EQ(why.empty(), c.fits) << why;
+    }
+}
+
+// A file that is no JSON is refused as a usage fault before anything is
+// sent, also when the parser fails on a number it cannot hold.
+TEST(ApplyDocument, NotJsonIsRefusedWithExit64)
+{
+    const char* const texts[] = {
+        R"({"format": "cvcom-settings", "version": 1,)",
+        R"({"format": "cvcom-settings", "version": 1, "params": {"HLServerPort": 3E137404928}})",
+        R"({"format": "cvcom-settings", "version": 1e999})",
+    };
+    for (const char* text : texts) {
+        char path[] = "/tmp/cvcom-doc-XXXXXX";
+        const int fd = ::mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text, std::strlen(text)), ssize_t(std::strlen(text)));
+        ::close(fd);
+        GlobalOptions g;
+        g.macs = {"02:43:56:00:00:01"};
+        testing::internal::CaptureStderr();
+        const int status = CmdApply(g, path, false, {});
+        const std::string err = testing::internal::GetCapturedStderr();
+        ::unlink(path);
+        EXPECT_EQ(status, 64) << text;
+        EXPECT_EQ(err.rfind(std::string("cvcom: ") + path + ": not JSON: ", 0), 0u) << err;
+    }
 }
 
 // HLServerPort is the port in the document; its four address bytes are

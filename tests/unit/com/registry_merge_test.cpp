@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -89,6 +90,59 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"BothBroken", File::Broken, File::Broken, REGDB_E_READREGDB, nullptr, true,
                   true}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A named value of a class that both files set is the user's; a name only one
+// file sets is that file's.
+struct NamedValueCase {
+    const char* what;
+    const char* system;  // the system's value of "ThreadingModel", null: not set
+    const char* user;    // the user's, null: not set
+    const char* merged;  // what a reader sees, null: nothing
+};
+
+void PrintTo(const NamedValueCase& c, std::ostream* os) { *os << c.what; }
+
+class RegistryNamedValue : public ::testing::TestWithParam<NamedValueCase> { };
+
+std::string ServerKeyFile(const char* threading)
+{
+    std::string values = threading
+        ? std::string(R"(, "values": {"ThreadingModel": ")") + threading + R"(", "Other": "x"})"
+        : "";
+    return R"({"format": 1, "HKEY_CLASSES_ROOT": {"keys": {"CLSID": {"keys": {"{X}": {"keys": {)"
+           R"("InprocServer32": {"default": "/lib/m.so")" +
+        values + "}}}}}}}}\n";
+}
+
+TEST_P(RegistryNamedValue, UserValueWinsOverTheSystemsOfTheSameName)
+{
+    const NamedValueCase& c = GetParam();
+    TempRegistry tmp;
+    std::filesystem::create_directories(std::filesystem::path(tmp.SystemPath()).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(tmp.Path()).parent_path());
+    std::ofstream(tmp.SystemPath()) << ServerKeyFile(c.system);
+    std::ofstream(tmp.Path()) << ServerKeyFile(c.user);
+
+    RegKey root;
+    std::string error;
+    ASSERT_EQ(RegistryLoad(&root, &error), S_OK) << error;
+    std::string value;
+    if (c.merged) {
+        EXPECT_TRUE(RegGetValue(root, kServerKey, "ThreadingModel", &value));
+        EXPECT_EQ(value, c.merged);
+    } else {
+        EXPECT_FALSE(RegGetValue(root, kServerKey, "ThreadingModel", &value)) << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RegistryNamedValue,
+                         ::testing::Values(NamedValueCase{"BothSetUserWins", "Both", "Apartment",
+                                                          "Apartment"},
+                                           NamedValueCase{"UserEmptyStillWins", "Both", "", ""},
+                                           NamedValueCase{"OnlySystem", "Both", nullptr, "Both"},
+                                           NamedValueCase{"OnlyUser", nullptr, "Free", "Free"},
+                                           NamedValueCase{"Neither", nullptr, nullptr, nullptr}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 constexpr CLSID kClsid{
     0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
