@@ -9,7 +9,7 @@
 // first failure, 0 when every appliance succeeded.
 #include "commands.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/results.h"
 #include "fleet.h"
 #include "results.h"

@@ -1,7 +1,7 @@
 // Value parsing and formatting; see values.h.
 #include "values.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 
 #include <cstdio>
 
