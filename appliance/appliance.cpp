@@ -155,52 +155,6 @@ bool PasswordAcceptable(std::string_view password)
 }
 
 // Every handled command logs its appliance's MAC: no printf on that path.
-std::string FormatMac(const uint8_t mac[6])
-{
-    std::string text(17, ':');
-    for (int i = 0; i < 6; ++i) {
-        text[size_t(i * 3)] = HexDigitChar(mac[i] >> 4, false);
-        text[size_t(i * 3 + 1)] = HexDigitChar(mac[i], false);
-    }
-    return text;
-}
-
-bool ParseMac(std::string_view text, uint8_t mac[6])
-{
-    if (text.size() != 17)
-        return false;
-    for (int i = 0; i < 6; ++i) {
-        unsigned v = 0;
-        for (int j = 0; j < 2; ++j) {
-            const int d = HexDigitValue(text[size_t(i * 3 + j)]);
-            if (d < 0)
-                return false;
-            v = v * 16 + unsigned(d);
-        }
-        if (i < 5 && text[size_t(i * 3 + 2)] != ':' && text[size_t(i * 3 + 2)] != '-')
-            return false;
-        mac[i] = uint8_t(v);
-    }
-    return true;
-}
-
-std::string FormatIpv4(uint32_t wireOrder)
-{
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &wireOrder, text, sizeof text);
-    return text;
-}
-
-bool ParseIpv4(std::string_view text, uint32_t* wireOrder)
-{
-    const std::string copy(text);
-    in_addr addr{};
-    if (inet_pton(AF_INET, copy.c_str(), &addr) != 1)
-        return false;
-    std::memcpy(wireOrder, &addr.s_addr, 4);
-    return true;
-}
-
 std::string Latin1ToUtf8(std::string_view latin1)
 {
     std::string out;

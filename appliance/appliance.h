@@ -86,13 +86,9 @@ bool ApplianceOffline(const Appliance* a, int64_t nowMs);
 // The password rule: at least 8 characters, at least one non-alphabetic.
 bool PasswordAcceptable(std::string_view password);
 
-// "02:43:56:00:00:01" (lower case, as state file names and logs have it) <->
-// 6 bytes; ParseMac takes ':' or '-' and any case, false on bad text.
-std::string FormatMac(const uint8_t mac[6]);
-bool ParseMac(std::string_view text, uint8_t mac[6]);
-// Dotted text of an IpAddress value held as wire-order bytes, and back.
-std::string FormatIpv4(uint32_t wireOrder);
-bool ParseIpv4(std::string_view text, uint32_t* wireOrder);
+// MAC and IPv4 texts: FormatMac(mac, MacCase::Lower) is the simulator's
+// spelling ("02:43:56:00:00:01", as state file names and logs have it).
+#include "address_text.h"
 
 // Texts on the wire are Latin-1 (one byte, one character); JSON files are
 // UTF-8. Characters beyond Latin-1 become '?'.

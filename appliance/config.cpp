@@ -197,7 +197,7 @@ int32_t ConfigLoad(Simulator* sim, std::string_view text, int64_t nowMs, uint32_
     }
     std::unordered_map<std::string, bool> seen;
     for (Appliance* a : built) {
-        const std::string mac = FormatMac(a->mac);
+        const std::string mac = FormatMac(a->mac, MacCase::Lower);
         if (SimulatorFind(sim, a->mac) || seen.count(mac) || mac == "00:00:00:00:00:00" ||
             mac == "ff:ff:ff:ff:ff:ff") {
             if (error)
@@ -256,7 +256,7 @@ std::string ConfigDescribe(const Appliance* a, int64_t nowMs)
     const Capabilities& c = a->caps;
     const Faults& f = a->faults;
     json j = {
-        {"mac", FormatMac(a->mac)},
+        {"mac", FormatMac(a->mac, MacCase::Lower)},
         {"preset", Latin1ToUtf8(a->preset)},
         {"product", Latin1ToUtf8(a->productName)},
         {"firmware", Latin1ToUtf8(a->firmware)},

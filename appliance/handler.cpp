@@ -355,7 +355,7 @@ void HandleCommand(Appliance* a, const Message* cmd, uint32_t sender, int64_t no
 {
     *outcome = HandleOutcome{};
     LogEntry& log = outcome->log;
-    log.mac = FormatMac(a->mac);
+    log.mac = FormatMac(a->mac, MacCase::Lower);
     log.from = FormatIpv4(sender);
     log.flags = int32_t(cmd->flags);
     log.pduType = cmd->pdu ? cmd->pdu->type : -1;

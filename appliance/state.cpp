@@ -28,7 +28,7 @@ std::string StateSerialize(const Appliance* a)
             item["value"] = int32_t(v.number);
         params[CatalogKeyText(key)] = std::move(item);
     }
-    json doc = {{"mac", FormatMac(a->mac)}, {"params", std::move(params)}};
+    json doc = {{"mac", FormatMac(a->mac, MacCase::Lower)}, {"params", std::move(params)}};
     return doc.dump(1) + "\n";
 }
 
@@ -65,7 +65,7 @@ int32_t StateApply(Appliance* a, std::string_view text)
 
 std::string StatePath(const std::string& dir, const Appliance* a)
 {
-    std::string name = FormatMac(a->mac);
+    std::string name = FormatMac(a->mac, MacCase::Lower);
     for (char& c : name)
         if (c == ':')
             c = '-';

@@ -12,7 +12,7 @@
 // first failure in that order, 0 when every appliance succeeded.
 #include "commands.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/results.h"
 #include "fleet.h"
 #include "fleet_jobs.h"

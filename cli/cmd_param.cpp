@@ -6,7 +6,7 @@
 // when the appliance's value is not text, as a number of any type.
 #include "commands.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/results.h"
 #include "results.h"
 #include "settings/device_settings.h"

@@ -4,7 +4,7 @@
 // request.
 #include "commands.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/results.h"
 #include "settings/device_settings.h"
 #include "results.h"

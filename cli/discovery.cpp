@@ -1,7 +1,7 @@
 // Discovery; see discovery.h.
 #include "discovery.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/results.h"
 #include "product_table.h"
 #include "values.h"

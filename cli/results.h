@@ -5,18 +5,21 @@
 // 64 usage (bad option or value, refused before anything is sent); 65 reset
 // not confirmed; 69 the automation component cannot be created or no
 // appliance was found; 70 a result code outside the known ones; 74 a file
-// or terminal could not be read or written.
+// or terminal could not be read or written. Statuses from 64 are those of
+// <sysexits.h>, which cvregsvr, cvappliance and setwright answer too.
 #pragma once
 
 #include "cvclient/results.h"
 
+#include <sysexits.h>
+
 #include <cstdint>
 
-inline constexpr int kExitUsage = 64;
-inline constexpr int kExitNotConfirmed = 65;
-inline constexpr int kExitUnavailable = 69;
-inline constexpr int kExitUnknownResult = 70;
-inline constexpr int kExitIo = 74;
+inline constexpr int kExitUsage = EX_USAGE;
+inline constexpr int kExitNotConfirmed = EX_DATAERR;
+inline constexpr int kExitUnavailable = EX_UNAVAILABLE;
+inline constexpr int kExitUnknownResult = EX_SOFTWARE;
+inline constexpr int kExitIo = EX_IOERR;
 
 // The exit status for a public result code.
 [[nodiscard]] int ExitStatusFor(int32_t code);

@@ -2,7 +2,7 @@
 #include "session.h"
 
 #include "comrt.h"
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/credentials.h"
 #include "cvclient/results.h"
 #include "results.h"

@@ -1,7 +1,7 @@
 // The settings document; see settings_doc.h.
 #include "settings_doc.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvcomif.h"
 #include "values.h"
 

@@ -1,7 +1,7 @@
 // Value parsing and formatting; see values.h.
 #include "values.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 
 #include <cstdio>
 
@@ -126,40 +126,4 @@ std::string TextFromBytes(const uint8_t* bytes, size_t n)
     while (len < n && bytes[len] != 0)
         ++len;
     return std::string(reinterpret_cast<const char*>(bytes), len);
-}
-
-std::string Latin1ToUtf8(std::string_view latin1)
-{
-    std::string out;
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-bool Utf8ToLatin1(std::string_view utf8, std::string* latin1)
-{
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(char(c));
-            continue;
-        }
-        // Only two-byte forms of U+0080..U+00FF fit one Latin-1 byte.
-        if ((c != 0xC2 && c != 0xC3) || i + 1 >= utf8.size())
-            return false;
-        const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
-        if ((d & 0xC0) != 0x80)
-            return false;
-        out.push_back(char(((c & 0x03) << 6) | (d & 0x3F)));
-        ++i;
-    }
-    *latin1 = std::move(out);
-    return true;
 }

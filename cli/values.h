@@ -6,6 +6,8 @@
 // value is caught before any request leaves the machine.
 #pragma once
 
+#include "cvclient/latin1.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +34,4 @@ std::string WanModeName(int32_t mode);
 std::string TextFromBytes(const uint8_t* bytes, size_t n);
 
 // Appliance texts are Latin-1, one byte a character; the terminal and JSON
-// speak UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1);
-// False for invalid UTF-8 or a character above U+00FF.
-bool Utf8ToLatin1(std::string_view utf8, std::string* latin1);
+// speak UTF-8: Latin1ToUtf8 and Utf8ToLatin1 of cvclient/latin1.h.

@@ -7,38 +7,23 @@
 //     --system  the system-wide registry instead of the user's (root's job:
 //               a package registers its server there when installed)
 //
-// Exit codes: 0 success; 1 usage; 2 the library does not load; 3 it lacks
-// the entry point; 4 the entry point failed (its HRESULT is printed).
+// Exit status: 0 success; 2 the library does not load; 3 it lacks the entry
+// point; 4 the entry point failed (its HRESULT is printed); 64 usage, as in
+// <sysexits.h> and as cvcom and cvappliance answer it.
 #include "comrt.h"
 
+#include <CLI/CLI.hpp>
 #include <dlfcn.h>
+#include <sysexits.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
-enum Exit { kOk = 0, kUsage = 1, kNoLoad = 2, kNoEntry = 3, kFailed = 4 };
-
-void Usage(FILE* to)
-{
-    std::fprintf(to,
-                 "Usage: cvregsvr [-u] [-s] [--system] PATH\n"
-                 "Registers the in-process server library PATH in the per-user registry.\n"
-                 "\n"
-                 "  -u          unregister it instead\n"
-                 "  -s          silent: report through the exit code only\n"
-                 "  --system    the system-wide registry (%s), which every user's\n"
-                 "              registry is merged over; needs the right to write there\n"
-                 "  -h, --help  show this help\n"
-                 "  --version   show the version\n"
-                 "\n"
-                 "Exit status: 0 success, 1 usage, 2 the library does not load, 3 it has\n"
-                 "no registration entry point, 4 the entry point failed.\n",
-                 SystemRegistryPath().c_str());
-}
+// Below EX_USAGE, this program's own failures.
+enum Exit { kNoLoad = 2, kNoEntry = 3, kFailed = 4 };
 
 // The registry needs the library's full path (it becomes InprocServer32).
 std::string FullPath(const char* path)
@@ -56,36 +41,34 @@ std::string FullPath(const char* path)
 int main(int argc, char** argv)
 {
     bool unregister = false, silent = false, system = false;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-u") == 0)
-            unregister = true;
-        else if (std::strcmp(argv[i], "-s") == 0)
-            silent = true;
-        else if (std::strcmp(argv[i], "--system") == 0)
-            system = true;
-        else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            Usage(stdout);
-            return kOk;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("cvregsvr %s\n", CV_VERSION);
-            return kOk;
-        } else if (argv[i][0] == '-' || path) {
-            Usage(stderr);
-            return kUsage;
-        } else {
-            path = argv[i];
-        }
-    }
-    if (!path) {
-        Usage(stderr);
-        return kUsage;
+    std::string path;
+    CLI::App app{"cvregsvr - registers the in-process server library PATH in the per-user "
+                 "registry."};
+    app.footer("Exit status: 0 success, 2 the library does not load, 3 it has no registration\n"
+               "entry point, 4 the entry point failed, 64 usage.");
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    app.set_version_flag("--version", std::string("cvregsvr ") + CV_VERSION,
+                         "Show the version and exit");
+    app.add_flag("-u", unregister, "Unregister it instead");
+    app.add_flag("-s", silent, "Silent: report through the exit status only");
+    app.add_flag("--system", system,
+                 "The system-wide registry (" + SystemRegistryPath() +
+                     "), which every user's registry is merged over; needs the right to write "
+                     "there");
+    app.add_option("PATH", path, "The server library")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "cvregsvr: %s\nRun with --help for more information.\n", e.what());
+        return EX_USAGE;
     }
     // The server's DllRegisterServer writes through the runtime, which
     // writes where this process asks.
     if (system)
         RegistrySetTarget(RegScope::System);
-    std::string full = FullPath(path);
+    std::string full = FullPath(path.c_str());
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
     void* lib = ::dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -113,5 +96,5 @@ int main(int argc, char** argv)
     if (!silent)
         std::printf("%s in %s succeeded (registry %s).\n", entry, full.c_str(),
                     RegistryPath(RegistryTarget()).c_str());
-    return kOk;
+    return EX_OK;
 }

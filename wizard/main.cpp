@@ -12,30 +12,35 @@
 
 namespace {
 
-// --version and --help answer on the terminal, before any display is
-// needed (packaging, man pages, a shell without a desktop); the wizard's
-// own options, /HELP among them, keep their boxes.
+// --version and --help answer on the terminal wherever they stand, before
+// any display is needed (packaging, man pages, a shell without a desktop);
+// the wizard's own options, /HELP among them, keep their boxes. The first of
+// the two wins.
 bool ConsoleAnswer(int argc, char** argv)
 {
-    if (argc != 2)
-        return false;
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("setwright %s\n", CV_VERSION);
-        return true;
-    }
-    if (std::strcmp(argv[1], "--help") == 0) {
-        std::printf("Usage: setwright [/OPTION[=VALUE]]...\n"
-                    "The setup wizard for Corvane family appliances: finds them on the local\n"
-                    "networks (UDP broadcasts to 255.255.255.255, port 8888, through every IPv4\n"
-                    "interface), logs in, edits their network and remote-service settings, saves\n"
-                    "and reboots them.\n\n"
-                    "%s\n\n"
-                    "The master password can also come from $CVCOM_MASTER_PASSWORD, which other\n"
-                    "local users cannot read from the process list.\n\n"
-                    "  --help     show this help on the terminal\n"
-                    "  --version  show the version on the terminal\n",
-                    UsageText().c_str());
-        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("setwright %s\n", CV_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Usage: setwright [/OPTION[=VALUE]]...\n"
+                        "The setup wizard for Corvane family appliances: finds them on the local\n"
+                        "networks (UDP broadcasts to 255.255.255.255, port 8888, through every "
+                        "IPv4\n"
+                        "interface), logs in, edits their network and remote-service settings, "
+                        "saves\n"
+                        "and reboots them.\n\n"
+                        "%s\n\n"
+                        "The master password can also come from $CVCOM_MASTER_PASSWORD, which "
+                        "other\n"
+                        "local users cannot read from the process list.\n\n"
+                        "  --help     show this help on the terminal\n"
+                        "  --version  show the version on the terminal\n\n"
+                        "Exit status: 0 success, 64 an option that is not valid.\n",
+                        UsageText().c_str());
+            return true;
+        }
     }
     return false;
 }

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include <sysexits.h>
+
 #include <map>
 
 namespace {
@@ -119,7 +121,8 @@ int Main(const QStringList& arguments, const WizardSeams& seams,
     const StartParse parse = ParseStartOptions(CommandLineText(tokens), MasterPasswordSetting());
     if (parse.verdict != StartVerdict::Run) {
         seams.msgBox(nullptr, parse.message);
-        return 0;
+        // An option that is not valid is a usage error, as for cvcom.
+        return parse.verdict == StartVerdict::Invalid ? EX_USAGE : EX_OK;
     }
     *window = std::make_unique<frmOBWizard>(parse.options, seams);
     (*window)->Form_Load();

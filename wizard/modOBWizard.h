@@ -21,7 +21,8 @@ class frmOBWizard;
 // the program name) and the master-password setting; a help request or an
 // invalid option shows its box and ends with no window (null *window) and
 // no appliance traffic. Otherwise creates and loads the main window. Returns
-// the exit status when the program ends here, else -1.
+// the exit status when the program ends here (0 after the usage box, 64 after
+// an invalid option), else -1.
 int Main(const QStringList& arguments, const WizardSeams& seams,
          std::unique_ptr<frmOBWizard>* window);
 

@@ -4,6 +4,11 @@
 // pairs, apply the switches and faults given on the command line, load saved
 // stores from --state, then run the server. `cvappliance ctl` is the client
 // of a running simulator's control socket.
+//
+// Exit status, named as in <sysexits.h> like cvcom's: 0 success; 1 the
+// server or the control request failed; 64 usage (a bad option, preset or
+// ctl request, or the machine's own namespace refused); 65 a configuration
+// file that does not load; 66 one that cannot be read.
 #include "catalog.h"
 #include "config.h"
 #include "netutil.h"
@@ -17,6 +22,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sysexits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,12 +82,12 @@ int RunCtl(const std::string& path, const std::vector<std::string>& words)
             req = nlohmann::json::parse(words[0]);
         } catch (const std::exception& ex) {
             std::fprintf(stderr, "cvappliance ctl: %s\n", ex.what());
-            return 2;
+            return EX_USAGE;
         }
     } else {
         if (words.empty()) {
             std::fprintf(stderr, "cvappliance ctl: a command is needed (status, fault, ...)\n");
-            return 2;
+            return EX_USAGE;
         }
         req["cmd"] = words[0];
         for (size_t i = 1; i < words.size(); ++i) {
@@ -89,7 +95,7 @@ int RunCtl(const std::string& path, const std::vector<std::string>& words)
             if (eq == std::string::npos) {
                 std::fprintf(stderr, "cvappliance ctl: expected key=value, got %s\n",
                              words[i].c_str());
-                return 2;
+                return EX_USAGE;
             }
             const std::string key = words[i].substr(0, eq), value = words[i].substr(eq + 1);
             try {
@@ -104,7 +110,7 @@ int RunCtl(const std::string& path, const std::vector<std::string>& words)
     sa.sun_family = AF_UNIX;
     if (fd < 0 || path.size() >= sizeof sa.sun_path) {
         std::fprintf(stderr, "cvappliance ctl: bad control socket path\n");
-        return 2;
+        return EX_USAGE;
     }
     std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
     if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
@@ -138,7 +144,9 @@ int main(int argc, char** argv)
                  "Example: cvappliance --preset vel7k --count 3 --preset harborline\n"};
     app.footer(PresetHelp() +
                "\nConfiguration file, control commands and the request log: docs/appliance.md.\n"
-               "Control a running simulator: cvappliance ctl --control PATH fault mac=all drop=2");
+               "Control a running simulator: cvappliance ctl --control PATH fault mac=all drop=2\n"
+               "\nExit status: 0 success, 1 the server or the control request failed, 64 usage,\n"
+               "65 the configuration file does not load, 66 it cannot be read.");
     app.set_help_flag("-h,--help", "Show this help and exit");
     app.set_version_flag("--version", std::string("cvappliance ") + CV_VERSION,
                          "Show the version and exit");
@@ -251,7 +259,14 @@ int main(int argc, char** argv)
     ctl->add_option("--control", ctlPath, "Control socket of the simulator")->required();
     ctl->add_option("words", ctlWords, "Command and key=value settings, or one JSON object");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "cvappliance: %s\nRun with --help for more information.\n", e.what());
+        return EX_USAGE;
+    }
 
     if (ctl->parsed())
         return RunCtl(ctlPath, ctlWords);
@@ -264,7 +279,7 @@ int main(int argc, char** argv)
                      "cvappliance: refusing to run in the machine's own network namespace: it "
                      "broadcasts.\nStart it inside a lab namespace (scripts/lab), or pass "
                      "--allow-main-namespace on an isolated network.\n");
-        return 2;
+        return EX_USAGE;
     }
     caps.answerReboot = !noRebootAnswer;
 
@@ -279,7 +294,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cvappliance: %s: %s\n", configPath.c_str(),
                          error.empty() ? "cannot read" : error.c_str());
             SimulatorFree(&sim);
-            return 2;
+            return error.empty() ? EX_NOINPUT : EX_DATAERR;
         }
     }
     for (const PresetRequest& pr : ScanPresets(argc, argv)) {
@@ -288,7 +303,7 @@ int main(int argc, char** argv)
                          "cvappliance: unknown preset \"%s\" or bad count (--list-presets)\n",
                          pr.name.c_str());
             SimulatorFree(&sim);
-            return 2;
+            return EX_USAGE;
         }
         for (int i = 0; i < pr.count; ++i) {
             Appliance* a = ApplianceCreate();
@@ -313,7 +328,7 @@ int main(int argc, char** argv)
     if (sim->appliances.empty()) {
         std::fprintf(stderr, "cvappliance: no appliances: give --preset or --config (--help)\n");
         SimulatorFree(&sim);
-        return 2;
+        return EX_USAGE;
     }
     if (!so.stateDir.empty()) {
         mkdir(so.stateDir.c_str(), 0700);

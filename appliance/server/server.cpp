@@ -77,8 +77,8 @@ void Save(Server& s, const Appliance* a)
         return;
     const int32_t rc = AtomicWriteFile(StatePath(s.opt.stateDir, a), StateSerialize(a), 0600);
     if (rc != 0)
-        std::fprintf(stderr, "cvappliance: saving %s failed: %s\n", FormatMac(a->mac).c_str(),
-                     std::strerror(rc));
+        std::fprintf(stderr, "cvappliance: saving %s failed: %s\n",
+                     FormatMac(a->mac, MacCase::Lower).c_str(), std::strerror(rc));
 }
 
 void Queue(Server& s, int64_t now, Outgoing&& o, const sockaddr_in& dest)

@@ -1,7 +1,7 @@
 // The product table and the list line; see product_table.h.
 #include "product_table.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 
 #include <algorithm>
 

@@ -56,7 +56,8 @@ private slots:
                 window->close();
                 continue;
             }
-            QVERIFY2(status == 0 && !window, qPrintable(what));
+            // The usage box is an answer; an invalid option a usage error.
+            QVERIFY2(status == (r.box == "usage" ? 0 : 64) && !window, qPrintable(what));
             QVERIFY2(seams.fake.log.empty() && seams.creates == 0, qPrintable(what));
             QCOMPARE(seams.boxes.size(), size_t(1));
             QCOMPARE(seams.boxes[0].icon, MsgIcon::None);

@@ -21,3 +21,10 @@ if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
               --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>)
   endforeach()
 endif()
+
+# The exit status of a usage error, one table over the four programs.
+if(TARGET cvcom AND TARGET cvappliance AND TARGET cvregsvr AND TARGET setwright)
+  cv_lab_test(NAME lab_usage_status SHAPE no-interface TIMEOUT 60
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/usage_status_lab.sh $<TARGET_FILE:cvcom>
+            $<TARGET_FILE:cvregsvr> $<TARGET_FILE:cvappliance> $<TARGET_FILE:setwright>)
+endif()

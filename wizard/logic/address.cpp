@@ -1,7 +1,7 @@
 // Address conversions and checks; see address.h.
 #include "logic/address.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "logic/text.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "logic/tr.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "logic/navigation.h"
 #include "logic/text.h"
 

@@ -3,7 +3,7 @@
 
 #include "logic/tr.h"
 
-#include "cvclient/address_text.h"
+#include "address_text.h"
 #include "cvclient/credentials.h"
 #include "cvclient/password.h"
 #include "cvclient/results.h"

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 -> Latin-1. False when a character lies outside Latin-1 or the input
-// is not UTF-8; *latin1 then holds the characters before it.
-[[nodiscard]] bool Utf8ToLatin1(std::string_view utf8, std::string* latin1);
+// Utf8ToLatin1: the clients' one rule.
+#include "cvclient/latin1.h"
 
 // Number of characters of a UTF-8 text (bytes that do not continue one).
 size_t Utf8Length(std::string_view utf8);

@@ -42,8 +42,8 @@ TEST(ApplianceConfig, LoadBuildsCountedAppliancesWithSettings)
     ASSERT_EQ(ConfigLoad(sim, text, 500, &autoMac, &error), 0) << error;
     ASSERT_EQ(sim->appliances.size(), 5u);
     EXPECT_EQ(autoMac, 3u);
-    EXPECT_EQ(FormatMac(sim->appliances[2]->mac), "02:43:56:00:00:03");
-    EXPECT_EQ(FormatMac(sim->appliances[4]->mac), "02:00:00:00:10:ff");
+    EXPECT_EQ(FormatMac(sim->appliances[2]->mac, MacCase::Lower), "02:43:56:00:00:03");
+    EXPECT_EQ(FormatMac(sim->appliances[4]->mac, MacCase::Lower), "02:00:00:00:10:ff");
     const Appliance* hl = sim->appliances[3];
     EXPECT_EQ(hl->kind, 5);
     EXPECT_EQ(AppliancePassword(hl), "Secret-1");

@@ -69,8 +69,10 @@ TEST(Loading, RegisterCreateByProgIdCallUnloadUnregister)
 TEST(Loading, CvregsvrExitCodes)
 {
     TempRegistry tmp;
-    EXPECT_EQ(RegSvr(""), 1);
-    EXPECT_EQ(RegSvr("-x " FAKE_SERVER_PATH), 1);
+    // Usage errors: EX_USAGE, as every program of the project answers them.
+    EXPECT_EQ(RegSvr(""), 64);
+    EXPECT_EQ(RegSvr("-x " FAKE_SERVER_PATH), 64);
+    EXPECT_EQ(RegSvr(FAKE_SERVER_PATH " " FAKE_SERVER_PATH), 64);
     EXPECT_EQ(RegSvr("/nonexistent/libnothing.so"), 2);
     EXPECT_EQ(RegSvr(NO_ENTRY_SERVER_PATH), 3);
     // An unwritable registry: the entry point's failure code comes through.

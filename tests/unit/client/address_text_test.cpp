@@ -1,5 +1,5 @@
 // Address texts: one spelling for IPv4 and MAC, every doubtful text refused.
-#include "cvclient/address_text.h"
+#include "address_text.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,25 @@ TEST(Mac, UpperCaseTwoDigitsColons)
 {
     const uint8_t mac[6] = {0, 0x0b, 0xc0, 0xff, 0x10, 0x01};
     EXPECT_EQ(FormatMac(mac), "00:0B:C0:FF:10:01");
+    // The simulator's spelling: the same text in lower case, read back alike.
+    EXPECT_EQ(FormatMac(mac, MacCase::Lower), "00:0b:c0:ff:10:01");
+    uint8_t back[6] = {};
+    ASSERT_TRUE(ParseMac("00:0b:c0:ff:10:01", back));
+    EXPECT_EQ(std::memcmp(back, mac, 6), 0);
+}
+
+// The uint32_t form the simulator's store holds is the same wire-order text.
+TEST(Ipv4, UnsignedFormIsTheSameText)
+{
+    const uint8_t bytes[4] = {192, 0, 2, 255};
+    uint32_t u;
+    std::memcpy(&u, bytes, 4);
+    EXPECT_EQ(FormatIpv4(u), "192.0.2.255");
+    uint32_t back = 0x55;
+    ASSERT_TRUE(ParseIpv4("192.0.2.255", &back));
+    EXPECT_EQ(back, u);
+    EXPECT_FALSE(ParseIpv4("192.0.2.256", &back));
+    EXPECT_EQ(back, u);
 }
 
 TEST(Mac, ParsesEitherSeparatorAnyCase)
@@ -104,7 +123,11 @@ TEST(Mac, RefusesAnythingElseAndLeavesTheBytesAlone)
                          "02:43:56:0a:FF:01 ",
                          "0243560aff01",
                          "02.43.56.0a.FF.01",
-                         "02:43:56:0a:FF:-1"};
+                         "02:43:56:0a:FF:-1",
+                         "02-43-56-0a-FF:01",
+                         "02:43:56:0a:FF:1",
+                         "002:43:56:0a:FF:01",
+                         "02::43:56:0a:FF:01"};
     for (const char* t : bad) {
         uint8_t mac[6] = {9, 9, 9, 9, 9, 9};
         EXPECT_FALSE(ParseMac(t, mac)) << t;

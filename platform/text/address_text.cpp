@@ -1,5 +1,5 @@
 // Address texts; see address_text.h.
-#include "cvclient/address_text.h"
+#include "address_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,22 @@ std::string FormatIpv4(int32_t value)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
     return buf;
+}
+
+std::string FormatIpv4(uint32_t wireOrder)
+{
+    int32_t v;
+    std::memcpy(&v, &wireOrder, 4);
+    return FormatIpv4(v);
+}
+
+bool ParseIpv4(std::string_view text, uint32_t* wireOrder)
+{
+    int32_t v;
+    if (!ParseIpv4(text, &v))
+        return false;
+    std::memcpy(wireOrder, &v, 4);
+    return true;
 }
 
 bool ParseIpv4(std::string_view text, int32_t* value)
@@ -45,12 +61,15 @@ bool ParseIpv4(std::string_view text, int32_t* value)
     return true;
 }
 
-std::string FormatMac(const uint8_t mac[6])
+std::string FormatMac(const uint8_t mac[6], MacCase letters)
 {
-    char buf[18];
-    std::snprintf(buf, sizeof buf, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
-                  mac[4], mac[5]);
-    return buf;
+    const bool upper = letters == MacCase::Upper;
+    std::string text(17, ':');
+    for (size_t i = 0; i < 6; ++i) {
+        text[i * 3] = HexDigitChar(mac[i] >> 4, upper);
+        text[i * 3 + 1] = HexDigitChar(mac[i], upper);
+    }
+    return text;
 }
 
 bool ParseMac(std::string_view text, uint8_t mac[6])
