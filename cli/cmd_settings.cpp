@@ -6,9 +6,9 @@
 
 #include "address_text.h"
 #include "cvclient/results.h"
-#include "settings/device_settings.h"
 #include "results.h"
 #include "secrets.h"
+#include "settings/device_settings.h"
 #include "values.h"
 
 #include <cstring>
