@@ -6,13 +6,13 @@
 // appliance of the given product.
 #pragma once
 
-#include "cvcomif.h"
+#include "cvcom_stub.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-class AnswerRecorder : public ICCvComIf {
+class AnswerRecorder : public CvComStub {
 public:
     AnswerRecorder(ICCvComIf* real, std::string product, std::string firmware)
         : real_(real), product_(std::move(product)), firmware_(std::move(firmware))
@@ -20,16 +20,7 @@ public:
     }
     std::string bytes;
 
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT CvComSelectDevice(uint8_t* mac, int32_t* pRc) override
     {

@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& file = CvFuzzWriteFile(data, size);
     GlobalOptions g;
     g.json = true;
+    g.jobs = 1;  // the command's own object serves the appliance: no worker threads
     g.macs = {"02:43:56:00:00:01"};
     std::string out, err;
     const int status = CvFuzzCapture([&] { return CmdApply(g, file, false, {}); }, &out, &err);

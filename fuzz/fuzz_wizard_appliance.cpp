@@ -182,7 +182,7 @@ Outcome Session(const Driver& d)
         return o;
 
     const LoginSetup setup = MakeLoginSetup(s, "");
-    const DefaultLoginResult login = DefaultLogin(com, setup, false, &s.login);
+    const DefaultLoginResult login = DefaultLogin(com, setup, &s.login);
     NavStep step = NextPage(s, kPageSelect, login.rc);
     if (step.page == kPagePassword) {
         ShowStepState(s, kPagePassword, step.askNewPassword);

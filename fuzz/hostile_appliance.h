@@ -12,7 +12,7 @@
 // not read or given.
 #pragma once
 
-#include "cvcomif.h"
+#include "cvcom_stub.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-class HostileAppliance : public ICCvComIf {
+class HostileAppliance : public CvComStub {
 public:
     struct Field {
         std::string name;
@@ -76,14 +76,6 @@ public:
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT CvComSelectDevice(uint8_t*, int32_t* pRc) override
     {
