@@ -97,7 +97,7 @@ int main(int argc, char** argv)
             w.cmdNav_Click(3);
             for (int guard = 0; guard < 10 && w.state.iStep != 7; ++guard)
                 w.cmdNav_Click(3);
-            if (w.state.iStep != 7 || w.state.ProductKind != kinds[k]) {
+            if (w.state.iStep != 7 || int(w.state.productKind) != kinds[k]) {
                 std::fprintf(stderr, "bench_setwright_finish: kind %d did not reach page 7\n",
                              kinds[k]);
                 return 1;

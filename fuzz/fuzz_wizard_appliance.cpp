@@ -177,7 +177,7 @@ Outcome Session(const Driver& d)
     const std::string& line = list.lines[d.choice() % list.lines.size()];
     if (ChooseAppliance(s, line).verdict != ChoiceVerdict::Chosen)
         return o;
-    o.kind = s.ProductKind;
+    o.kind = int(s.productKind);
     if (SelectAppliance(com, s.abSelectedMac) != 0)
         return o;
 

@@ -87,7 +87,7 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
         Frame2(0)->setTitle(DisplayLine(L1(state.WanIfName)) + QStringLiteral(" Settings"));
         break;
     case kPageHarborline: {
-        const HarborlineTexts t = HarborlinePageTexts(state.ProductKind);
+        const HarborlineTexts t = HarborlinePageTexts(state.productKind);
         lblStep(14)->setText(L1(t.title));
         lblHLAddress->setText(L1(t.lblHLAddress));
         Label12->setText(L1(t.Label12));

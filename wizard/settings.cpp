@@ -234,7 +234,7 @@ void frmOBWizard::ShowSettingsPages()
     ShowWanControls();
 
     // Page 11.
-    if (state.ProductKind == 2 || state.ProductKind == 4) {
+    if (state.productKind == ProductKind::Vel7k || state.productKind == ProductKind::Fieldbeacon) {
         v.Boxes(65, p.wan2.ip.boxes);
         v.Boxes(69, p.wan2.netmask.boxes);
         v.Boxes(73, p.wan2.gateway.boxes);
@@ -288,7 +288,7 @@ void frmOBWizard::ShowWanControls()
 void frmOBWizard::ShowWan2Controls()
 {
     const SettingsView v(this);
-    const Wan2Controls c = Wan2PageControls(state.pages.wan2, state.ProductKind);
+    const Wan2Controls c = Wan2PageControls(state.pages.wan2, state.productKind);
     for (int first : {65, 69, 73})
         v.Usable(first, c.mode.addresses);
     SetUsable(cmbMode(2), c.mode.list);
@@ -427,7 +427,7 @@ bool frmOBWizard::CollectSettingsPages()
     text(Text2(0), "User Name", &p.wan.user.text);
     text(Text2(1), "Password", &p.wan.password.text);
 
-    if (state.ProductKind == 2 || state.ProductKind == 4) {
+    if (state.productKind == ProductKind::Vel7k || state.productKind == ProductKind::Fieldbeacon) {
         ReadChoice(cmbMode(2), &p.wan2.mode);
         text(Text2(2), "SIM PIN Code", &p.wan2.pin.text);
         text(Text2(3), "APN", &p.wan2.apn.text);

@@ -18,6 +18,15 @@
 #include <string>
 #include <string_view>
 
+// The product kind a table row gives; it picks the wizard's page and save
+// sequences. The value is the digit the list line's firmware column ends in.
+enum class ProductKind : int32_t {
+    Standard = 0,     // Corvane, Mossrail, Carewell, "VEL" and "ZQ" models
+    Vel7k = 2,        // "VEL7K" models: a second uplink
+    Fieldbeacon = 4,  // Fieldbeacon models: a second uplink, no Ferrylink page
+    Harborline = 5,   // Harborline appliances: no LAN page
+};
+
 // Rows of the product table that are not listed.
 inline constexpr int32_t kProductRowExcluded = 1;
 inline constexpr int32_t kProductRowUnknown = 10;

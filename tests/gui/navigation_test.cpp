@@ -64,7 +64,7 @@ private slots:
                 pages.push_back(ShownPage(*w));
             }
             QVERIFY2(pages == c.nextPages, c.product);
-            QCOMPARE(w->state.ProductKind, c.kind);
+            QCOMPARE(int(w->state.productKind), c.kind);
             QVERIFY2(seams.boxes.empty(), c.product);
         }
     }
@@ -391,7 +391,7 @@ private slots:
         seams.fake.password = "tulip";
         auto w = OpenWizard(seams);
         Next(*w);
-        QCOMPARE(w->state.ProductKind, 2);
+        QCOMPARE(int(w->state.productKind), 2);
         FillLanBoxes(*w);
         w->txtDeviceName(0)->setText(QStringLiteral("first"));
         w->txtDeviceName(0)->setEnabled(false);
@@ -403,7 +403,7 @@ private slots:
         w->List1->setCurrentRow(1);
         seams.fake.lanAddr = 0x0105A8C0;  // 192.168.5.1: the second appliance's own
         Next(*w);
-        QCOMPARE(w->state.ProductKind, 0);
+        QCOMPARE(int(w->state.productKind), 0);
         QCOMPARE(w->txtDeviceName(0)->text(), QString());
         QVERIFY(frmOBWizard::OwnEnabled(w->txtDeviceName(0)));
         QCOMPARE(w->txt_ip(4)->text(), QStringLiteral("192"));

@@ -127,9 +127,9 @@ int main(int argc, char** argv)
         w.List1->setCurrentRow(row++);
         w.cmdNav_Click(3);
         for (int page : k.pages) {
-            if (w.state.iStep != page || w.state.ProductKind != k.kind) {
+            if (w.state.iStep != page || int(w.state.productKind) != k.kind) {
                 std::fprintf(stderr, "setwright_screenshots: kind %d on page %d, not %d\n",
-                             w.state.ProductKind, w.state.iStep, page);
+                             int(w.state.productKind), w.state.iStep, page);
                 return 1;
             }
             ok = Save(&w, dir, QStringLiteral("kind%1-page%2").arg(k.kind).arg(page)) && ok;

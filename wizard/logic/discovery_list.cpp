@@ -108,11 +108,11 @@ void SetInterfaceNames(WizardState& s)
     s.WanIfName = "WAN/UPLINK";
     s.Wan2IfName = "WAN2/UPLINK2";
     const std::string_view fw = s.sFirmware;
-    s.ProductKind = 0;
+    s.productKind = ProductKind::Standard;
     if (fw.size() >= 3) {
         const std::string_view end = fw.substr(fw.size() - 3);
         if (end[0] == '(' && end[1] >= '1' && end[1] <= '5' && end[2] == ')')
-            s.ProductKind = end[1] - '0';
+            s.productKind = ProductKind(end[1] - '0');
     }
     s.sProduct = "Appliance";
 }

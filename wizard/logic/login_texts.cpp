@@ -80,13 +80,13 @@ std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMast
                                   : Setwright::tr(" [The password is now Master Password.] "),
                               MsgIcon::Information));
     if (!page1Visible && s.login.bDefaultPassword) {
-        if (s.ProductKind == 0 || s.ProductKind == 4)
+        if (s.productKind == ProductKind::Standard || s.productKind == ProductKind::Fieldbeacon)
             notices.push_back(Box(Setwright::trMarked(kStillDefault) +
                                       Setwright::tr("\n   To secure the password - 1: Run the "
                                                     "Setwright and 2: Select [Advanced Options] on "
                                                     "Screen 2.   "),
                                   MsgIcon::Error));
-        else if (s.ProductKind == 2 || s.ProductKind == 5)
+        else if (s.productKind == ProductKind::Vel7k || s.productKind == ProductKind::Harborline)
             notices.push_back(Box(Setwright::trMarked(kStillDefault) + "\n      ", MsgIcon::Error));
     }
     return notices;

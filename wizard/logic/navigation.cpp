@@ -11,10 +11,15 @@ namespace {
 constexpr int kNextLeft = 4545;
 constexpr int kNextLeftOnFinish = 5910;
 
-bool IsKind(const WizardState& s, int a, int b = -1)
+bool IsKind(const WizardState& s, ProductKind a) { return s.productKind == a; }
+bool IsKind(const WizardState& s, ProductKind a, ProductKind b)
 {
-    return s.ProductKind == a || s.ProductKind == b;
+    return s.productKind == a || s.productKind == b;
 }
+
+constexpr ProductKind kVel7k = ProductKind::Vel7k;
+constexpr ProductKind kFieldbeacon = ProductKind::Fieldbeacon;
+constexpr ProductKind kHarborline = ProductKind::Harborline;
 
 WizMessage Info(std::string text)
 {
@@ -86,7 +91,7 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         SetTitle(&p, 11, Setwright::tr("Enter Ferrylink Parameter"));
         break;
     case kPageHarborline:
-        SetTitle(&p, 14, HarborlinePageTexts(s.ProductKind).title);
+        SetTitle(&p, 14, HarborlinePageTexts(s.productKind).title);
         break;
     case kPageFinish:
         p.nextLeft = kNextLeftOnFinish;
@@ -132,12 +137,12 @@ NavStep NextPage(WizardState& s, int from, int32_t workResult)
             return Stay();  // no answer is no refusal: no password would help
         if (workResult != 0)
             return Go(kPagePassword);
-        return Go(IsKind(s, 5) ? kPageWan : kPageLan);
+        return Go(IsKind(s, kHarborline) ? kPageWan : kPageLan);
     case kPagePassword:
         s.login.bPasswordEntered = true;
         if (s.bPasswordForFinish)
             return Go(kPageFinish);
-        if (IsKind(s, 5))
+        if (IsKind(s, kHarborline))
             return Go(kPageWan);
         if (s.bAdvanced)
             return Go(kPageAdvanced);
@@ -150,9 +155,9 @@ NavStep NextPage(WizardState& s, int from, int32_t workResult)
         s.bAdvanced = false;
         return Go(kPageWan);
     case kPageWan:
-        if (IsKind(s, 2, 4))
+        if (IsKind(s, kVel7k, kFieldbeacon))
             return Go(kPageWan2);
-        return Go(IsKind(s, 5) ? kPageHarborline : kPageFerrylink);
+        return Go(IsKind(s, kHarborline) ? kPageHarborline : kPageFerrylink);
     case kPageFerrylink:
         return Go(kPageHarborline);
     case kPageHarborline:
@@ -160,7 +165,7 @@ NavStep NextPage(WizardState& s, int from, int32_t workResult)
     case kPageFinish:
         return workResult == 0 ? Go(kPageReboot) : Stay();
     case kPageWan2:
-        return Go(IsKind(s, 2) ? kPageFerrylink : kPageHarborline);
+        return Go(IsKind(s, kVel7k) ? kPageFerrylink : kPageHarborline);
     default:
         return Stay();
     }
@@ -182,13 +187,13 @@ NavStep BackPage(WizardState& s, int from)
     case kPageLan:
         return Go(kPageSelect);
     case kPageWan:
-        return Go(IsKind(s, 5) ? kPageSelect : kPageLan);
+        return Go(IsKind(s, kHarborline) ? kPageSelect : kPageLan);
     case kPageFerrylink:
-        return Go(IsKind(s, 2, 4) ? kPageWan2 : kPageWan);
+        return Go(IsKind(s, kVel7k, kFieldbeacon) ? kPageWan2 : kPageWan);
     case kPageHarborline:
-        if (IsKind(s, 5))
+        if (IsKind(s, kHarborline))
             return Go(kPageWan);
-        return Go(IsKind(s, 4) ? kPageWan2 : kPageFerrylink);
+        return Go(IsKind(s, kFieldbeacon) ? kPageWan2 : kPageFerrylink);
     case kPageFinish:
         return Go(kPageHarborline);
     case kPageAdvanced:
@@ -325,10 +330,10 @@ std::string LanHintText(const WizardState& s)
                          s.LanIfName);
 }
 
-HarborlineTexts HarborlinePageTexts(int productKind)
+HarborlineTexts HarborlinePageTexts(ProductKind productKind)
 {
     HarborlineTexts t;
-    if (productKind == 5) {
+    if (productKind == ProductKind::Harborline) {
         t.title = Setwright::tr("OPTIONAL: Your Service Provider's Harborline");
         t.lblHLAddress = Setwright::tr("Service Provider's HL Address*:");
         t.Label12 = Setwright::tr("Domain Token*:");

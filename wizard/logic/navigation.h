@@ -144,7 +144,7 @@ struct HarborlineTexts {
     std::string lblHL2, lblHL;
     bool hintsVisible = false;  // lblHL and lblHL2
 };
-HarborlineTexts HarborlinePageTexts(int productKind);
+HarborlineTexts HarborlinePageTexts(ProductKind productKind);
 // Page 7: `chkNoPasswordChange` is offered only when no password was typed
 // and neither the master password nor the MAC text is in force.
 bool ShowPreservePassword(const WizardState& s);

@@ -226,7 +226,7 @@ StoreResult StoreDeviceName(ICCvComIf* com, const WizardState& s, const Settings
     return r;
 }
 
-ModeControls ModeListControls(int i, std::string_view entryText, int productKind)
+ModeControls ModeListControls(int i, std::string_view entryText, ProductKind productKind)
 {
     ModeControls c;  // step 1 and 2: pair off, boxes and list on
     if (entryText == "DHCP") {
@@ -234,7 +234,8 @@ ModeControls ModeListControls(int i, std::string_view entryText, int productKind
     } else if (entryText == "PPPoE") {
         c.addresses = false;
         c.pair = true;
-    } else if (entryText == "PPP" && i == 2 && (productKind == 2 || productKind == 4)) {
+    } else if (entryText == "PPP" && i == 2 &&
+               (productKind == ProductKind::Vel7k || productKind == ProductKind::Fieldbeacon)) {
         c.addresses = false;
         c.list = false;
         c.pair = true;
@@ -248,12 +249,12 @@ ModeControls WanPageControls(const WanPage& page)
         return {false, false, false};
     if (page.mode.index < 0)
         return {false, false, true};
-    ModeControls c = ModeListControls(0, page.mode.Text(), 0);
+    ModeControls c = ModeListControls(0, page.mode.Text(), ProductKind::Standard);
     c.pair = c.pair && page.user.known && page.password.known;
     return c;
 }
 
-Wan2Controls Wan2PageControls(const Wan2Page& page, int productKind)
+Wan2Controls Wan2PageControls(const Wan2Page& page, ProductKind productKind)
 {
     Wan2Controls c;
     c.mode = ModeListControls(2, page.mode.Text(), productKind);

@@ -95,7 +95,7 @@ struct ModeControls {
 
     bool operator==(const ModeControls&) const = default;
 };
-ModeControls ModeListControls(int i, std::string_view entryText, int productKind);
+ModeControls ModeListControls(int i, std::string_view entryText, ProductKind productKind);
 
 // Page 4 as the window shows it: the mode list's rule, greyed wherever the
 // page or the field is not known, everything greyed but the list while the
@@ -110,7 +110,7 @@ struct Wan2Controls {
 
     bool operator==(const Wan2Controls&) const = default;
 };
-Wan2Controls Wan2PageControls(const Wan2Page& page, int productKind);
+Wan2Controls Wan2PageControls(const Wan2Page& page, ProductKind productKind);
 
 // The tool tips of Picture1(8) around the device name.
 inline constexpr const char* kDeviceNameFqdnTip = "Only use FQDN naming for the Device Name!!";

@@ -5,14 +5,14 @@
 #include "logic/network_pages.h"
 #include "logic/remote_pages.h"
 
-std::vector<PrepareRead> PreparePlan(int productKind)
+std::vector<PrepareRead> PreparePlan(ProductKind productKind)
 {
     using R = PrepareRead;
     switch (productKind) {
-    case 2:
-    case 4:
+    case ProductKind::Vel7k:
+    case ProductKind::Fieldbeacon:
         return {R::Wan, R::Wan2, R::Ferrylink, R::Harborline, R::Lan, R::DeviceName};
-    case 5:
+    case ProductKind::Harborline:
         return {R::Wan, R::Ferrylink, R::Harborline, R::DeviceName};
     default:
         return {R::Wan, R::Ferrylink, R::Harborline, R::Lan, R::DeviceName};
@@ -28,7 +28,7 @@ PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const Set
     p.FlByName = s.FlByName;
     p.HlByName = s.HlByName;
     p.ProxyByName = s.ProxyByName;
-    for (PrepareRead read : PreparePlan(s.ProductKind)) {
+    for (PrepareRead read : PreparePlan(s.productKind)) {
         switch (read) {
         case PrepareRead::Wan:
             (void)LoadWanSettings(com, s, ctx, &p.pages.wan, &p.messages);
@@ -38,7 +38,7 @@ PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const Set
             break;
         case PrepareRead::Ferrylink: {
             const int32_t rc = LoadFlSettings(com, ctx, &p.pages.fl, &p.FlByName);
-            const FlAvailability a = DecideFlAvailability(rc, p.pages.fl, s.ProductKind);
+            const FlAvailability a = DecideFlAvailability(rc, p.pages.fl, s.productKind);
             p.FlRejected = a.rejected;
             p.FlConfigRead = a.configRead;
             p.pages.fl.status = a.status;

@@ -25,7 +25,7 @@
 
 enum class PrepareRead { Wan, Wan2, Ferrylink, Harborline, Lan, DeviceName };
 
-std::vector<PrepareRead> PreparePlan(int productKind);
+std::vector<PrepareRead> PreparePlan(ProductKind productKind);
 
 struct PreparedPages {
     SettingsPages pages;  // s.pages with the reads applied
@@ -40,7 +40,7 @@ struct PreparedPages {
     bool backToPage1 = false;          // the LAN read failed
 };
 
-// The reads of s.ProductKind's plan into a copy of s.pages.
+// The reads of s.productKind's plan into a copy of s.pages.
 PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx);
 
 // Takes the pages and flags into the window's state; clears bLoadPages

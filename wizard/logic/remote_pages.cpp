@@ -87,10 +87,11 @@ int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage
     return rc;
 }
 
-FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, int productKind)
+FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, ProductKind productKind)
 {
     FlAvailability a;
-    a.rejected = rc == CV_SYNTAX_OR_SEMANTIC_ERROR && (productKind == 0 || productKind == 2);
+    a.rejected = rc == CV_SYNTAX_OR_SEMANTIC_ERROR &&
+        (productKind == ProductKind::Standard || productKind == ProductKind::Vel7k);
     if (rc == CV_SYNTAX_OR_SEMANTIC_ERROR)
         a.status =
             Setwright::trMarked(kFlUnsupported);  // the appliance refuses the Ferrylink request

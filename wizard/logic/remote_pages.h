@@ -49,7 +49,7 @@ struct FlAvailability {
 };
 // A failed read (or a cut server text) says so ("could not be read", with
 // the result's name) instead of judging mode bytes that were never read.
-FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, int productKind);
+FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, ProductKind productKind);
 
 // Writes nothing unless s.FlConfigRead (and not a Ferrylink server). On
 // failure "Failed to set Ferrylink Settings..." (information icon).

@@ -99,14 +99,14 @@ void Reboot(ICCvComIf* com, const SettingsContext& ctx, SaveResult* result)
 
 }  // namespace
 
-std::vector<SaveStep> FinishSteps(int productKind)
+std::vector<SaveStep> FinishSteps(ProductKind productKind)
 {
     using S = SaveStep;
     switch (productKind) {
-    case 2:
-    case 4:
+    case ProductKind::Vel7k:
+    case ProductKind::Fieldbeacon:
         return {S::DeviceName, S::Password, S::Lan, S::Wan, S::Wan2, S::Ferrylink, S::Harborline};
-    case 5:
+    case ProductKind::Harborline:
         return {S::DeviceName, S::Password, S::Wan, S::Harborline};
     default:
         return {S::DeviceName, S::Password, S::Lan, S::Wan, S::Ferrylink, S::Harborline};
@@ -194,7 +194,7 @@ SaveResult RunFinish(ICCvComIf* com, const WizardState& s, const SettingsContext
                      const LoginSetup& setup, bool preservePassword)
 {
     SaveResult result;
-    if (RunSteps(com, s, ctx, FinishSteps(s.ProductKind), &setup, preservePassword, &result))
+    if (RunSteps(com, s, ctx, FinishSteps(s.productKind), &setup, preservePassword, &result))
         Reboot(com, ctx, &result);
     return result;
 }

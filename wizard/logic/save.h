@@ -39,7 +39,7 @@
 
 enum class SaveStep { DeviceName, Password, Lan, Wan, Wan2, Ferrylink, Harborline };
 
-std::vector<SaveStep> FinishSteps(int productKind);
+std::vector<SaveStep> FinishSteps(ProductKind productKind);
 
 // For messages: "Device Name", "Password", LanIfName + " address",
 // WanIfName + " settings", Wan2IfName + " settings", "Ferrylink settings",

@@ -30,9 +30,9 @@ std::string Server(const ServerField& field, bool byName)
 std::string SettingsSummary(const WizardState& s, std::string_view selectedAppliance)
 {
     const SettingsPages& p = s.pages;
-    const int kind = s.ProductKind;
-    const bool wan2Lines = kind == 2 || kind == 4 || kind == 5;
-    const bool flLine = kind == 0 || kind == 2;
+    const ProductKind kind = s.productKind;
+    const bool wan2Lines = kind != ProductKind::Standard;
+    const bool flLine = kind == ProductKind::Standard || kind == ProductKind::Vel7k;
     const bool wanKnown = p.wan.known;
 
     std::string text;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "logic/settings_pages.h"
+#include "product_table.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +41,7 @@ struct WizardState {
     bool bPasswordForFinish = false;  // page 2 reached from page 7's password offer: back to 7
     bool bSetFocus = true;            // address boxes react to text changes
 
-    int ProductKind = 0;  // 0, 2, 4 or 5: page and store sequences
+    ProductKind productKind = ProductKind::Standard;  // page and store sequences
     std::string LanIfName, WanIfName, Wan2IfName;
 
     // Set by the settings pages' reading (network and remote-service pages).

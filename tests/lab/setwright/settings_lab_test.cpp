@@ -284,7 +284,7 @@ private slots:
         auto w = Open(seams);
         QVERIFY(Choose(*w, m.c_str()));
         w->cmdNav_Click(3);
-        QCOMPARE(w->state.ProductKind, kind);
+        QCOMPARE(int(w->state.productKind), kind);
         if (kind != 5) {
             QCOMPARE(Shown(*w), 3);
             Type(w->txtDeviceName(0), t.name);

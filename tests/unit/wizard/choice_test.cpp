@@ -143,7 +143,7 @@ TEST(Choice, ReadsTheLineBackAndStartsFromLoadTime)
     s.HlByName = true;
     s.LanIpAddr = 0x0100000A;
     s.sUserName = "someone";
-    s.ProductKind = 5;
+    s.productKind = ProductKind::Harborline;
 
     const uint8_t mac[6] = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x7F};
     const std::string line = DeviceListLine(mac, Record("VEL7K-LTE").data(), Record("4.2.1").data(),
@@ -152,7 +152,7 @@ TEST(Choice, ReadsTheLineBackAndStartsFromLoadTime)
     ASSERT_EQ(c.verdict, ChoiceVerdict::Chosen);
 
     EXPECT_EQ(s.sFirmware, "4.2.1            (2)");
-    EXPECT_EQ(s.ProductKind, 2);
+    EXPECT_EQ(int(s.productKind), 2);
     EXPECT_EQ(s.sProduct, "Appliance");
     EXPECT_EQ(s.LanIfName, "LAN/DEV1");
     EXPECT_EQ(s.WanIfName, "WAN/UPLINK");
@@ -184,7 +184,7 @@ TEST(Choice, ProductKindFromTheFirmwareColumn)
                                                                                  {"", 0}}) {
         s.sFirmware = firmware;
         SetInterfaceNames(s);
-        EXPECT_EQ(s.ProductKind, kind) << firmware;
+        EXPECT_EQ(int(s.productKind), kind) << firmware;
         EXPECT_EQ(s.sProduct, "Appliance");
     }
 }

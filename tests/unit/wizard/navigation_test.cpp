@@ -13,7 +13,7 @@ namespace {
 WizardState OnPage(int kind, int page)
 {
     WizardState s;
-    s.ProductKind = kind;
+    s.productKind = ProductKind(kind);
     s.LanIfName = "LAN/DEV1";
     s.WanIfName = "WAN/UPLINK";
     s.Wan2IfName = "WAN2/UPLINK2";
@@ -439,7 +439,7 @@ TEST(PageTexts, LanHint)
 
 TEST(PageTexts, HarborlineByKind)
 {
-    const HarborlineTexts provider = HarborlinePageTexts(5);
+    const HarborlineTexts provider = HarborlinePageTexts(ProductKind::Harborline);
     EXPECT_EQ(provider.title, "OPTIONAL: Your Service Provider's Harborline");
     EXPECT_EQ(provider.lblHLAddress, "Service Provider's HL Address*:");
     EXPECT_EQ(provider.Label12, "Domain Token*:");
@@ -449,7 +449,7 @@ TEST(PageTexts, HarborlineByKind)
     EXPECT_TRUE(provider.hintsVisible);
 
     for (int kind : {0, 2, 4}) {
-        const HarborlineTexts own = HarborlinePageTexts(kind);
+        const HarborlineTexts own = HarborlinePageTexts(ProductKind(kind));
         EXPECT_EQ(own.title, "Enter Harborline Parameters");
         EXPECT_EQ(own.lblHLAddress, "Harborline Address:");
         EXPECT_EQ(own.Label12, "Domain Token:");
@@ -579,7 +579,7 @@ TEST(PasswordTexts, ExitNotices)
 
     s.login = {false, true, false};
     for (int kind : {0, 4}) {
-        s.ProductKind = kind;
+        s.productKind = ProductKind(kind);
         n = ExitNotices(s, "", false);
         ASSERT_EQ(n.size(), 1u);
         EXPECT_EQ(n[0].text,
@@ -589,7 +589,7 @@ TEST(PasswordTexts, ExitNotices)
         EXPECT_EQ(n[0].icon, MsgIcon::Error);
     }
     for (int kind : {2, 5}) {
-        s.ProductKind = kind;
+        s.productKind = ProductKind(kind);
         n = ExitNotices(s, "", false);
         ASSERT_EQ(n.size(), 1u);
         EXPECT_EQ(n[0].text, stillDefault + "\n      ");

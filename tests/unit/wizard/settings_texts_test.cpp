@@ -273,7 +273,7 @@ class ModeList : public testing::TestWithParam<ModeCase> { };
 TEST_P(ModeList, ControlsPerEntry)
 {
     const ModeCase& c = GetParam();
-    EXPECT_EQ(ModeListControls(c.i, c.text, c.kind), c.controls);
+    EXPECT_EQ(ModeListControls(c.i, c.text, ProductKind(c.kind)), c.controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Click, ModeList, testing::ValuesIn(kModes), [](const auto& info) {
