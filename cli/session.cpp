@@ -1,8 +1,8 @@
 // The session; see session.h.
 #include "session.h"
 
-#include "comrt.h"
 #include "address_text.h"
+#include "comrt.h"
 #include "cvclient/credentials.h"
 #include "cvclient/results.h"
 #include "results.h"
