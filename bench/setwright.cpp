@@ -16,7 +16,8 @@
 // machine a gap also holds the time the window's thread waited for a core;
 // "busy" is the CPU time the window's thread itself spent in the longest
 // such stretch, which is what the wizard's own work costs.
-#include "frmOBWizard.h"
+#include "find_control.h"
+#include "setup_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -153,24 +154,24 @@ int main(int argc, char** argv)
 
     HoldMeter meter;
     FirstPaint paint(&sinceMain, &meter);
-    frmOBWizard w(StartOptions{}, seams);
+    SetupWindow w(StartOptions{}, seams);
     w.installEventFilter(&paint);
     double listed = -1;
-    QObject::connect(&w, &frmOBWizard::stepShown, [&](int page) {
+    QObject::connect(&w, &SetupWindow::stepShown, [&](int page) {
         if (page == 1 && listed < 0)
             listed = sinceMain.nsecsElapsed() / 1e6;
     });
-    w.Form_Load();
+    w.Load();
     double discoveryBusy = 0;
     const double discoveryHold = meter.Disarm(&discoveryBusy);
-    const int count = w.List1->count();
+    const int count = Find<QListWidget>(w, "List1")->count();
 
-    w.List1->setCurrentRow(0);
+    Find<QListWidget>(w, "List1")->setCurrentRow(0);
     meter.Arm();
-    w.cmdNav_Click(3);
+    Click(w, "cmdNav_3");
     double loginBusy = 0;
     const double loginHold = meter.Disarm(&loginBusy);
-    const bool loggedIn = w.state.iStep == 3 || w.state.iStep == 4;
+    const bool loggedIn = w.state().iStep == 3 || w.state().iStep == 4;
 
     std::printf("first paint   %8.1f ms after main, %6.0f ms after the process start\n", paint.ms,
                 paint.sinceStart);

@@ -12,7 +12,7 @@
 // 02:43:56:00:00:01..03 kind 0, ..04..06 kind 2, ..07..09 kind 4,
 // ..0a..0c kind 5. Each is configured once (the appliances' pages are left
 // as read).
-#include "frmOBWizard.h"
+#include "setup_window.h"
 #include "setwright_drive.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ void Timed(ICCvComIf** object)
         });
 }
 
-bool ChooseNumber(frmOBWizard& w, int last)
+bool ChooseNumber(SetupWindow& w, int last)
 {
     return Choose(w, QStringLiteral("02:43:56:00:00:%1").arg(last, 2, 16, QLatin1Char('0')));
 }
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
         return hr;
     };
 
-    frmOBWizard w(StartOptions{}, seams);
-    w.Form_Load();
+    SetupWindow w(StartOptions{}, seams);
+    w.Load();
     std::printf("%-6s %9s %7s %11s %10s %7s\n", "kind", "finish", "calls", "round trips", "window",
                 "ratio");
     // Per Finish: the window's own microseconds, and the time per exchange
@@ -87,17 +87,17 @@ int main(int argc, char** argv)
     const int kinds[] = {0, 2, 4, 5};
     for (int k = 0; k < 4; ++k) {
         for (int n = 0; n < 3; ++n) {
-            if (w.state.iStep != 1)
-                w.ShowStep(1, false);  // searches again
+            if (w.state().iStep != 1)
+                w.ShowPageForTest(1, false);  // searches again
             if (!ChooseNumber(w, 3 * k + n + 1)) {
                 std::fprintf(stderr, "bench_setwright_finish: appliance %d not listed\n",
                              3 * k + n + 1);
                 return 1;
             }
-            w.cmdNav_Click(3);
-            for (int guard = 0; guard < 10 && w.state.iStep != 7; ++guard)
-                w.cmdNav_Click(3);
-            if (w.state.iStep != 7 || int(w.state.productKind) != kinds[k]) {
+            Click(w, "cmdNav_3");
+            for (int guard = 0; guard < 10 && w.state().iStep != 7; ++guard)
+                Click(w, "cmdNav_3");
+            if (w.state().iStep != 7 || int(w.state().productKind) != kinds[k]) {
                 std::fprintf(stderr, "bench_setwright_finish: kind %d did not reach page 7\n",
                              kinds[k]);
                 return 1;
@@ -109,11 +109,11 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
             QElapsedTimer finish;
             finish.start();
-            w.cmdNav_Click(3);
+            Click(w, "cmdNav_3");
             const double finishMs = finish.nsecsElapsed() / 1e6;
             const double tripsMs = gCallNs / 1e6;
             const double ownUs = (finishMs - tripsMs) * 1e3;
-            failures += w.state.iStep != 9;
+            failures += w.state().iStep != 9;
             windowUs.push_back(ownUs);
             if (gCalls > 0)
                 breakEvenUs.push_back(ownUs * 10 / gCalls);

@@ -8,8 +8,8 @@
 // end; they must stay flat.
 //
 //   soak_setwright [FINISHES]     (default 1000)
-#include "frmOBWizard.h"
-#include "modOBWizard.h"
+#include "program.h"
+#include "setup_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         return MsgAnswer::Ok;
     };
     seams.openUrl = [](const QUrl&) { return true; };
-    std::unique_ptr<frmOBWizard> window;
+    std::unique_ptr<SetupWindow> window;
     if (Main({}, seams, &window) >= 0 || !window) {
         std::fprintf(stderr, "soak_setwright: the wizard did not start\n");
         return 1;

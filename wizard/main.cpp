@@ -1,7 +1,7 @@
-// setwright: the start (Main in modOBWizard.cpp) and the event loop.
-#include "frmOBWizard.h"
+// setwright: the start (Main in program.cpp) and the event loop.
 #include "logic/start_options.h"
-#include "modOBWizard.h"
+#include "program.h"
+#include "setup_window.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     // first text is made, so the usage box is translated too.
     InstallTranslations();
     // Qt has taken its own options (-platform, ...) out of the arguments.
-    std::unique_ptr<frmOBWizard> window;
+    std::unique_ptr<SetupWindow> window;
     const int status = Main(QApplication::arguments().mid(1), WizardSeams::Defaults(), &window);
     return status >= 0 ? status : app.exec();
 }

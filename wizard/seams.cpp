@@ -4,7 +4,7 @@
 #include "controls.h"
 #include "cvcomif.h"
 #include "loader.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QCoreApplication>

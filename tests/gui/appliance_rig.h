@@ -3,8 +3,9 @@
 // product kind, every message box recorded and answered from a queue.
 #pragma once
 
-#include "frmOBWizard.h"
+#include "find_control.h"
 #include "settings_fixture.h"
+#include "setup_window.h"
 
 #include <QApplication>
 #include <QTest>
@@ -46,7 +47,7 @@ struct Rig {
     // Shows the boxes instead of answering them from `answers`.
     std::function<MsgAnswer(QWidget*, const WizMessage&)> boxHandler;
     std::vector<QString> urls;  // addresses opened
-    std::unique_ptr<frmOBWizard> w;
+    std::unique_ptr<SetupWindow> w;
 
     explicit Rig(int kind, const StartOptions& options = {},
                  const std::function<void(GuiAppliance&)>& script = {})
@@ -75,8 +76,8 @@ struct Rig {
             *object = &app;
             return S_OK;
         };
-        w = std::make_unique<frmOBWizard>(options, std::move(s));
-        w->Form_Load();
+        w = std::make_unique<SetupWindow>(options, std::move(s));
+        w->Load();
         w->activateWindow();
         QApplication::setActiveWindow(w.get());
         (void)QTest::qWaitForWindowActive(w.get());
@@ -85,10 +86,10 @@ struct Rig {
     // Next until `page` is shown (or nothing moves any more).
     void WalkTo(int page)
     {
-        for (int guard = 0; guard < 12 && w->state.iStep != page; ++guard) {
-            const int before = w->state.iStep;
-            w->cmdNav_Click(3);
-            if (w->state.iStep == before)
+        for (int guard = 0; guard < 12 && w->state().iStep != page; ++guard) {
+            const int before = w->state().iStep;
+            Click(*w, "cmdNav_3");
+            if (w->state().iStep == before)
                 break;
         }
     }

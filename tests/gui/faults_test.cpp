@@ -62,7 +62,7 @@ private slots:
     {
         Rig r(0);
         r.WalkTo(6);
-        QCOMPARE(r.w->state.iStep, 6);
+        QCOMPARE(r.w->state().iStep, 6);
         QVERIFY(Box(r, 28)->isVisible());
         Box(r, 28)->setText(QStringLiteral("10"));
         for (int i = 29; i <= 31; ++i)
@@ -70,7 +70,7 @@ private slots:
         r.app.log.clear();
         Press(r, "cmdNav_3");
         QCOMPARE(r.Texts(), Log{"Invalid IP address!"});
-        QCOMPARE(r.w->state.iStep, 6);
+        QCOMPARE(r.w->state().iStep, 6);
         QCOMPARE(QApplication::focusWidget(), Box(r, 29));
         QCOMPARE(r.app.log, Log{});
     }
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(r.boxes.size(), size_t(1));
         QVERIFY2(Q(r.boxes[0].text).startsWith(QStringLiteral("The appliance does not answer.")),
                  r.boxes[0].text.c_str());
-        QCOMPARE(r.w->state.iStep, 1);
+        QCOMPARE(r.w->state().iStep, 1);
         QCOMPARE(r.Count("Login"), size_t(1));
         QVERIFY(progress.count() >= 1);
         QCOMPARE(progress.first().first().toString(), QStringLiteral("Logging in..."));
@@ -127,7 +127,7 @@ private slots:
         Press(r, "cmdNav_4");
         QCOMPARE(r.Texts(), Log{" <space> in Device Name is not allowed!"});
         QCOMPARE(r.app.log, Log{});
-        QCOMPARE(r.w->state.iStep, 3);
+        QCOMPARE(r.w->state().iStep, 3);
     }
 
     // Save/Reboot, Yes to the password question, then Back: page 3 again
@@ -140,10 +140,10 @@ private slots:
         Box(r, 7)->setText(QStringLiteral("9"));
         r.answers = {MsgAnswer::Yes};
         Press(r, "cmdNav_4");
-        QCOMPARE(r.w->state.iStep, 2);
+        QCOMPARE(r.w->state().iStep, 2);
         r.app.log.clear();
         Press(r, "cmdNav_2");
-        QCOMPARE(r.w->state.iStep, 3);
+        QCOMPARE(r.w->state().iStep, 3);
         QCOMPARE(Find<QLineEdit>(r, QStringLiteral("txtDeviceName_0"))->text(),
                  QStringLiteral("gw-1"));
         QCOMPARE(Box(r, 7)->text().trimmed(), QStringLiteral("9"));
@@ -155,7 +155,7 @@ private slots:
     void closeBoxWhileAMessageBoxIsOpenEndsTheProgram()
     {
         Rig r(0, {}, [](GuiAppliance& app) { app.Fail("Select", {3}); });
-        frmOBWizard* window = r.w.get();
+        SetupWindow* window = r.w.get();
         r.boxHandler = DefaultMsgBox;  // a real box: the close box must get past it
         int shown = 0;
         QTimer closer;
@@ -215,17 +215,17 @@ private slots:
         auto* offer = Find<QLabel>(r, QStringLiteral("lblSetPassword"));
         QVERIFY(offer && offer->isVisible());
         Click(offer);
-        QCOMPARE(r.w->state.iStep, 2);
+        QCOMPARE(r.w->state().iStep, 2);
         QVERIFY(Find<QLineEdit>(r, QStringLiteral("txtStep2_2"))->isVisible());
         Find<QLineEdit>(r, QStringLiteral("txtStep2_1"))->setText(QStringLiteral("tulip"));
         Find<QLineEdit>(r, QStringLiteral("txtStep2_2"))->setText(QStringLiteral("N3w-secret"));
         Find<QLineEdit>(r, QStringLiteral("txtStep2_3"))->setText(QStringLiteral("N3w-secret"));
         Press(r, "cmdNav_3");
-        QCOMPARE(r.w->state.iStep, 7);
+        QCOMPARE(r.w->state().iStep, 7);
         QVERIFY(!notice->isVisible());
         r.app.log.clear();
         Press(r, "cmdNav_3");
-        QCOMPARE(r.w->state.iStep, 9);
+        QCOMPARE(r.w->state().iStep, 9);
         QCOMPARE(r.app.Lines("Login"), Log{});
         QCOMPARE(r.app.password, std::string("N3w-secret"));
     }

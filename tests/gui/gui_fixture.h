@@ -8,7 +8,8 @@
 #pragma once
 
 #include "fake_cvcom.h"
-#include "frmOBWizard.h"
+#include "find_control.h"
+#include "setup_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,10 +233,10 @@ struct Seams {
 };
 
 // The loaded window, shown and active (focus moves need an active window).
-inline std::unique_ptr<frmOBWizard> OpenWizard(Seams& seams, const StartOptions& options = {})
+inline std::unique_ptr<SetupWindow> OpenWizard(Seams& seams, const StartOptions& options = {})
 {
-    auto w = std::make_unique<frmOBWizard>(options, seams.Make());
-    w->Form_Load();
+    auto w = std::make_unique<SetupWindow>(options, seams.Make());
+    w->Load();
     w->activateWindow();
     QApplication::setActiveWindow(w.get());
     if (!QTest::qWaitForWindowActive(w.get()))
@@ -244,23 +245,24 @@ inline std::unique_ptr<frmOBWizard> OpenWizard(Seams& seams, const StartOptions&
 }
 
 // Valid LAN address and mask in boxes 4..11, as typed.
-inline void FillLanBoxes(frmOBWizard& w)
+inline void FillLanBoxes(SetupWindow& w)
 {
     const char* octets[] = {"10", "0", "0", "1", "255", "255", "255", "0"};
     for (int i = 0; i < 8; ++i)
-        w.txt_ip(4 + i)->setText(QString::fromLatin1(octets[i]));
+        Find<QLineEdit>(w, "txt_ip", 4 + i)->setText(QString::fromLatin1(octets[i]));
 }
 
 // The page shown, checked against the widgets: exactly one page visible.
-inline int ShownPage(frmOBWizard& w)
+inline int ShownPage(SetupWindow& w)
 {
     int shown = -1;
-    for (const auto& [page, p] : w.picStep)
-        if (p->isVisible())
+    for (int page = 0; page <= 11; ++page)
+        if (auto* p = w.findChild<QWidget*>(QStringLiteral("picStep_%1").arg(page));
+            p && p->isVisible())
             shown = shown < 0 ? page : -2;
     return shown;
 }
 
 // Next on page 1 with the first line selected.
-inline void Next(frmOBWizard& w) { w.cmdNav_Click(3); }
-inline void Back(frmOBWizard& w) { w.cmdNav_Click(2); }
+inline void Next(SetupWindow& w) { Click(w, "cmdNav_3"); }
+inline void Back(SetupWindow& w) { Click(w, "cmdNav_2"); }

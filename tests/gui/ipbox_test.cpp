@@ -4,16 +4,16 @@
 
 namespace {
 
-std::unique_ptr<frmOBWizard> OnPage(Seams& seams, int page)
+std::unique_ptr<SetupWindow> OnPage(Seams& seams, int page)
 {
     auto w = OpenWizard(seams);
-    w->ShowStep(page, false);
+    w->ShowPageForTest(page, false);
     return w;
 }
 
-void Type(frmOBWizard& w, int box, const char* keys)
+void Type(SetupWindow& w, int box, const char* keys)
 {
-    w.txt_ip(box)->setFocus();
+    Find<QLineEdit>(w, "txt_ip", box)->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(keys));
 }
 
@@ -48,14 +48,19 @@ private slots:
             auto w = OnPage(seams, r.page);
             Type(*w, r.box, r.keys);
             const QString what = QStringLiteral("box %1, keys '%2'").arg(r.box).arg(r.keys);
-            QVERIFY2(w->txt_ip(r.box)->text() == QString::fromLatin1(r.textAfter) ||
+            QVERIFY2(Find<QLineEdit>(*w, "txt_ip", r.box)->text() ==
+                             QString::fromLatin1(r.textAfter) ||
                          // left again: padded to three characters
-                         w->txt_ip(r.box)->text().trimmed() == QString::fromLatin1(r.textAfter),
+                         Find<QLineEdit>(*w, "txt_ip", r.box)->text().trimmed() ==
+                             QString::fromLatin1(r.textAfter),
                      qPrintable(what));
-            QVERIFY2(QApplication::focusWidget() == w->txt_ip(r.focusAfter), qPrintable(what));
+            QVERIFY2(QApplication::focusWidget() == Find<QLineEdit>(*w, "txt_ip", r.focusAfter),
+                     qPrintable(what));
             if (QString::fromLatin1(r.tag) == QStringLiteral("False") || r.silver)
-                QVERIFY2(Tag(w->txt_ip(r.box)) == QString::fromLatin1(r.tag), qPrintable(what));
-            QVERIFY2((BackColor(w->txt_ip(r.box)) == kSilver) == r.silver, qPrintable(what));
+                QVERIFY2(Tag(Find<QLineEdit>(*w, "txt_ip", r.box)) == QString::fromLatin1(r.tag),
+                         qPrintable(what));
+            QVERIFY2((BackColor(Find<QLineEdit>(*w, "txt_ip", r.box)) == kSilver) == r.silver,
+                     qPrintable(what));
         }
     }
 
@@ -65,11 +70,11 @@ private slots:
         Seams seams;
         auto w = OnPage(seams, 3);
         FillLanBoxes(*w);
-        w->txt_ip(6)->setText(QString());
+        Find<QLineEdit>(*w, "txt_ip_6")->setText(QString());
         Type(*w, 6, "300");
         Next(*w);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
-        QCOMPARE(QApplication::focusWidget(), w->txt_ip(6));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_6"));
     }
 
     void leavingABox()
@@ -81,23 +86,23 @@ private slots:
             const char* after;
         } rows[] = {{"5", "5  "}, {"007", "7  "}, {"42", "42 "}};
         for (const auto& r : rows) {
-            w->txt_ip(8)->clear();
-            w->txt_ip(8)->setFocus();
-            QTest::keyClicks(w->txt_ip(8), QString::fromLatin1(r.keys));
-            w->txtDeviceName(0)->setFocus();
-            QCOMPARE(w->txt_ip(8)->text(), QString::fromLatin1(r.after));
+            Find<QLineEdit>(*w, "txt_ip_8")->clear();
+            Find<QLineEdit>(*w, "txt_ip_8")->setFocus();
+            QTest::keyClicks(Find<QLineEdit>(*w, "txt_ip_8"), QString::fromLatin1(r.keys));
+            Find<QLineEdit>(*w, "txtDeviceName_0")->setFocus();
+            QCOMPARE(Find<QLineEdit>(*w, "txt_ip_8")->text(), QString::fromLatin1(r.after));
         }
         // Entering it again: the whole text is selected.
-        w->txt_ip(8)->setFocus();
-        QCOMPARE(w->txt_ip(8)->selectedText(), QStringLiteral("42 "));
+        Find<QLineEdit>(*w, "txt_ip_8")->setFocus();
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_8")->selectedText(), QStringLiteral("42 "));
 
         // Leaving an empty box marks it "False" and keeps its colour.
-        w->txt_ip(9)->clear();
-        w->txt_ip(9)->setFocus();
-        SetTag(w->txt_ip(9), QStringLiteral("True"));
-        w->txtDeviceName(0)->setFocus();
-        QCOMPARE(Tag(w->txt_ip(9)), QStringLiteral("False"));
-        QCOMPARE(BackColor(w->txt_ip(9)), kWhite);
+        Find<QLineEdit>(*w, "txt_ip_9")->clear();
+        Find<QLineEdit>(*w, "txt_ip_9")->setFocus();
+        SetTag(Find<QLineEdit>(*w, "txt_ip_9"), QStringLiteral("True"));
+        Find<QLineEdit>(*w, "txtDeviceName_0")->setFocus();
+        QCOMPARE(Tag(Find<QLineEdit>(*w, "txt_ip_9")), QStringLiteral("False"));
+        QCOMPARE(BackColor(Find<QLineEdit>(*w, "txt_ip_9")), kWhite);
     }
 
     void arrowKeys()
@@ -114,10 +119,10 @@ private slots:
         for (const auto& r : rows) {
             Seams seams;
             auto w = OnPage(seams, r.page);
-            w->cmbMode(0)->setCurrentIndex(0);
-            w->txt_ip(r.box)->setFocus();
-            QTest::keyClick(w->txt_ip(r.box), Qt::Key(r.key));
-            QVERIFY2(QApplication::focusWidget() == w->txt_ip(r.focusAfter),
+            Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);
+            Find<QLineEdit>(*w, "txt_ip", r.box)->setFocus();
+            QTest::keyClick(Find<QLineEdit>(*w, "txt_ip", r.box), Qt::Key(r.key));
+            QVERIFY2(QApplication::focusWidget() == Find<QLineEdit>(*w, "txt_ip", r.focusAfter),
                      qPrintable(QStringLiteral("box %1").arg(r.box)));
         }
     }
@@ -128,12 +133,12 @@ private slots:
     {
         Seams seams;
         auto w = OnPage(seams, 4);
-        w->cmbMode(0)->setCurrentIndex(0);
-        w->state.bSetFocus = false;
-        w->txt_ip(12)->setFocus();
-        w->txt_ip(12)->setText(QStringLiteral("19x"));
-        QCOMPARE(w->txt_ip(12)->text(), QStringLiteral("19x"));
-        QCOMPARE(QApplication::focusWidget(), w->txt_ip(12));
+        Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);
+        w->StateForTest().bSetFocus = false;
+        Find<QLineEdit>(*w, "txt_ip_12")->setFocus();
+        Find<QLineEdit>(*w, "txt_ip_12")->setText(QStringLiteral("19x"));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_12")->text(), QStringLiteral("19x"));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_12"));
     }
 };
 

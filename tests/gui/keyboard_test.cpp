@@ -42,7 +42,7 @@ std::set<QWidget*> TabChain(QWidget* window)
 
 QWidget* PageWidget(const Rig& r)
 {
-    return r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state.iStep));
+    return r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state().iStep));
 }
 
 // Tabs until `target` has the focus; false when it never gets it.
@@ -71,7 +71,7 @@ private slots:
         for (int kind : {0, 2, 4, 5}) {
             Rig r(kind);
             for (int guard = 0; guard < 12; ++guard) {
-                const int page = r.w->state.iStep;
+                const int page = r.w->state().iStep;
                 const std::set<QWidget*> chain = TabChain(r.w.get());
                 for (QWidget* w : PageWidget(r)->findChildren<QWidget*>())
                     if (Actionable(w))
@@ -82,8 +82,8 @@ private slots:
                                                 .arg(w->objectName())));
                 if (page == 9)
                     break;
-                r.w->cmdNav_Click(3);
-                if (r.w->state.iStep == page)
+                Click(*r.w, "cmdNav_3");
+                if (r.w->state().iStep == page)
                     break;
             }
         }
@@ -117,8 +117,8 @@ private slots:
         Rig r(0);
         r.WalkTo(page == 8 ? 3 : page);
         if (page == 8)
-            r.w->lblAdvanced_Click();
-        QCOMPARE(r.w->state.iStep, page);
+            ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, page);
         auto* label = r.w->findChild<QLabel*>(link);
         QVERIFY(label);
         QVERIFY2(TabTo(label), "not reached by Tab");
@@ -132,7 +132,7 @@ private slots:
             });
         QTest::keyClick(label, Qt::Key(key));
         if (effect.startsWith(QLatin1String("page ")))
-            QCOMPARE(r.w->state.iStep, effect.mid(5).toInt());
+            QCOMPARE(r.w->state().iStep, effect.mid(5).toInt());
         else if (effect == QLatin1String("clipboard"))
             QVERIFY(QApplication::clipboard()->text().startsWith(QLatin1String("Device Name:")));
         else if (effect == QLatin1String("box"))

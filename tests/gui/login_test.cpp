@@ -9,7 +9,7 @@ const std::string kRule =
     "New password is not valid.\r\rIt must be at least 8 characters long, and it must contain "
     "at least 1 non-alphabetic character.";
 
-std::unique_ptr<frmOBWizard> Chosen(Seams& seams, const std::string& password,
+std::unique_ptr<SetupWindow> Chosen(Seams& seams, const std::string& password,
                                     const char* product = "Corvane 5x",
                                     const StartOptions& options = {})
 {
@@ -84,9 +84,10 @@ private slots:
             for (const LoginCall& c : seams.fake.logins)
                 QCOMPARE(c.user, std::string("admin"));
             if (r.status) {
-                w->ShowStep(8, false);
-                QCOMPARE(w->lblMasterPWorMAC->text(), QString::fromLatin1(r.status));
-                QVERIFY(w->lblMasterPWorMAC->isVisible());
+                w->ShowPageForTest(8, false);
+                QCOMPARE(Find<QLabel>(*w, "lblMasterPWorMAC")->text(),
+                         QString::fromLatin1(r.status));
+                QVERIFY(Find<QLabel>(*w, "lblMasterPWorMAC")->isVisible());
             }
         }
     }
@@ -104,12 +105,13 @@ private slots:
         Seams seams;
         auto w = Chosen(seams, "Secret-1");
         QCOMPARE(ShownPage(*w), 2);
-        QCOMPARE(w->lblStep(2)->text(), QStringLiteral("Enter Password"));
-        QVERIFY(!w->txtStep2(2)->isVisible() && !w->txtStep2(3)->isVisible());
-        QVERIFY(!w->Label9->isVisible());
-        QCOMPARE(w->txtStep2(0)->text(), QStringLiteral("admin"));
-        QCOMPARE(QApplication::focusWidget(), w->txtStep2(1));
-        QCOMPARE(w->Label2->text(),
+        QCOMPARE(Find<QLabel>(*w, "lblStep_2")->text(), QStringLiteral("Enter Password"));
+        QVERIFY(!Find<QLineEdit>(*w, "txtStep2_2")->isVisible() &&
+                !Find<QLineEdit>(*w, "txtStep2_3")->isVisible());
+        QVERIFY(!Find<QLabel>(*w, "Label9")->isVisible());
+        QCOMPARE(Find<QLineEdit>(*w, "txtStep2_0")->text(), QStringLiteral("admin"));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txtStep2_1"));
+        QCOMPARE(Find<QLabel>(*w, "Label2")->text(),
                  QStringLiteral("This password is needed for logging on to "
                                 "the appliance for configuration and service."));
         seams.fake.logins.clear();
@@ -131,19 +133,19 @@ private slots:
         for (const auto& r : rows) {
             seams.boxes.clear();
             seams.fake.logins.clear();
-            w->txtStep2(1)->setText(QString::fromUtf8(r.typed));
+            Find<QLineEdit>(*w, "txtStep2_1")->setText(QString::fromUtf8(r.typed));
             Next(*w);
             QCOMPARE(seams.fake.logins.size(), r.calls);
             if (r.message.empty()) {
                 QVERIFY(seams.boxes.empty());
                 QCOMPARE(ShownPage(*w), 3);
-                QVERIFY(w->state.login.bPasswordEntered);
+                QVERIFY(w->state().login.bPasswordEntered);
             } else {
                 QCOMPARE(seams.Texts(), std::vector<std::string>{r.message});
                 QCOMPARE(seams.boxes[0].icon, MsgIcon::Warning);
                 QCOMPARE(ShownPage(*w), 2);
-                QCOMPARE(w->txtStep2(1)->text(), QString());
-                QCOMPARE(QApplication::focusWidget(), w->txtStep2(1));
+                QCOMPARE(Find<QLineEdit>(*w, "txtStep2_1")->text(), QString());
+                QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txtStep2_1"));
             }
         }
     }
@@ -153,12 +155,14 @@ private slots:
     {
         Seams seams;
         auto w = Chosen(seams, "tulip");
-        w->ShowStep(8, false);
-        QTest::mouseClick(w->Label16, Qt::LeftButton);
+        w->ShowPageForTest(8, false);
+        QTest::mouseClick(Find<QLabel>(*w, "Label16"), Qt::LeftButton);
         QCOMPARE(ShownPage(*w), 2);
-        QCOMPARE(w->lblStep(2)->text(), QStringLiteral("Enter Passwords"));
-        QVERIFY(w->txtStep2(2)->isVisible() && w->Label9->isVisible());
-        QCOMPARE(w->Label2->text(), QStringLiteral(" "));  // from the Advanced page
+        QCOMPARE(Find<QLabel>(*w, "lblStep_2")->text(), QStringLiteral("Enter Passwords"));
+        QVERIFY(Find<QLineEdit>(*w, "txtStep2_2")->isVisible() &&
+                Find<QLabel>(*w, "Label9")->isVisible());
+        QCOMPARE(Find<QLabel>(*w, "Label2")->text(),
+                 QStringLiteral(" "));  // from the Advanced page
 
         const struct {
             const char* newPassword;
@@ -177,31 +181,32 @@ private slots:
             seams.fake.logins.clear();
             seams.fake.changeResult = r.applianceAnswer;
             seams.fake.changeApplies = false;
-            w->txtStep2(1)->setText(QStringLiteral("tulip"));
-            w->txtStep2(2)->setText(QString::fromLatin1(r.newPassword));
-            w->txtStep2(3)->setText(QString::fromLatin1(r.confirm));
+            Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("tulip"));
+            Find<QLineEdit>(*w, "txtStep2_2")->setText(QString::fromLatin1(r.newPassword));
+            Find<QLineEdit>(*w, "txtStep2_3")->setText(QString::fromLatin1(r.confirm));
             Next(*w);
             QCOMPARE(seams.Texts(), std::vector<std::string>{r.message});
             QCOMPARE(seams.boxes[0].icon, MsgIcon::Warning);
             QCOMPARE(ShownPage(*w), 2);
-            QCOMPARE(w->txtStep2(2)->text(), QString());
-            QCOMPARE(w->txtStep2(3)->text(), QString());
-            QCOMPARE(QApplication::focusWidget(), w->txtStep2(2));
+            QCOMPARE(Find<QLineEdit>(*w, "txtStep2_2")->text(), QString());
+            QCOMPARE(Find<QLineEdit>(*w, "txtStep2_3")->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txtStep2_2"));
         }
 
         seams.boxes.clear();
         seams.fake.logins.clear();
         seams.fake.changeResult = 0;
         seams.fake.changeApplies = true;
-        w->txtStep2(1)->setText(QStringLiteral("tulip"));
-        w->txtStep2(2)->setText(QStringLiteral("Better-pw1 "));
-        w->txtStep2(3)->setText(QStringLiteral("Better-pw1 "));
+        Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("tulip"));
+        Find<QLineEdit>(*w, "txtStep2_2")->setText(QStringLiteral("Better-pw1 "));
+        Find<QLineEdit>(*w, "txtStep2_3")->setText(QStringLiteral("Better-pw1 "));
         Next(*w);
         QVERIFY(seams.boxes.empty());
         QCOMPARE(Passwords(seams.fake),
                  (std::vector<std::string>{"tulip -> Better-pw1 ", "Better-pw1 "}));
         QCOMPARE(ShownPage(*w), 8);  // back to the Advanced page
-        QCOMPARE(w->lblMasterPWorMAC->text(), QStringLiteral("Password is customized - OK!"));
+        QCOMPARE(Find<QLabel>(*w, "lblMasterPWorMAC")->text(),
+                 QStringLiteral("Password is customized - OK!"));
     }
 
     // Credentials the library would refuse are refused first, with their
@@ -247,7 +252,7 @@ private slots:
             if (r.onPage1)
                 Back(*w);
             seams.boxes.clear();
-            w->cmdNav_Click(1);
+            Click(*w, "cmdNav_1");
             QCOMPARE(seams.Texts(), r.texts);
             for (const WizMessage& m : seams.boxes)
                 QCOMPARE(m.icon,
@@ -263,7 +268,7 @@ private slots:
             if (closeBox)
                 w->close();
             else
-                w->cmdNav_Click(1);
+                Click(*w, "cmdNav_1");
             QVERIFY(!w->isVisible());
             texts[closeBox] = seams.Texts();
         }

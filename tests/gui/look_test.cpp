@@ -74,27 +74,26 @@ private slots:
         int greyedWithValue = 0;
         for (int kind : {0, 2, 4, 5}) {
             Rig r(kind);
-            for (int guard = 0; guard < 12 && r.w->state.iStep != 9; ++guard) {
-                if (r.w->state.iStep == 4) {
+            for (int guard = 0; guard < 12 && r.w->state().iStep != 9; ++guard) {
+                if (r.w->state().iStep == 4) {
                     auto* mode = r.w->findChild<QComboBox*>(QStringLiteral("cmbMode_0"));
                     mode->setCurrentIndex(1);  // DHCP
-                    r.w->cmbMode_Click(0);
                 }
                 QWidget* page =
-                    r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state.iStep));
+                    r.w->findChild<QWidget*>(QStringLiteral("picStep_%1").arg(r.w->state().iStep));
                 for (const Shown& s : DisabledTexts(page)) {
                     QVERIFY2(s.contrast >= 4.5,
                              qPrintable(QStringLiteral("kind %1 page %2: %3 \"%4\" at %5:1")
                                             .arg(kind)
-                                            .arg(r.w->state.iStep)
+                                            .arg(r.w->state().iStep)
                                             .arg(s.name, s.text)
                                             .arg(s.contrast, 0, 'f', 2)));
                     greyedWithValue +=
                         qobject_cast<QLineEdit*>(page->findChild<QWidget*>(s.name)) != nullptr;
                 }
-                const int before = r.w->state.iStep;
-                r.w->cmdNav_Click(3);
-                if (r.w->state.iStep == before)
+                const int before = r.w->state().iStep;
+                Click(*r.w, "cmdNav_3");
+                if (r.w->state().iStep == before)
                     break;
             }
         }
@@ -107,11 +106,11 @@ private slots:
     {
         Rig r(0);
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
+        ClickLink(*r.w, "lblAdvanced");
         auto* save = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_4"));
         QCOMPARE(save->text(), QStringLiteral("Apply"));
         QTest::mouseClick(r.w->findChild<QLabel*>(QStringLiteral("Label16")), Qt::LeftButton);
-        QCOMPARE(r.w->state.iStep, 2);
+        QCOMPARE(r.w->state().iStep, 2);
         QVERIFY(!save->isEnabled());
         QCOMPARE(save->text(), QStringLiteral("Save/Reboot"));
     }
@@ -121,14 +120,14 @@ private slots:
     {
         Rig r(0);
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
+        ClickLink(*r.w, "lblAdvanced");
         QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_4")), Qt::LeftButton);
         QCOMPARE(r.Texts(), std::vector<std::string>{});
         auto* status = r.w->findChild<QLabel*>(QStringLiteral("lblProgress"));
         QVERIFY(status->isVisible());
         QCOMPARE(status->text(), QStringLiteral("The settings were written to the appliance."));
         QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_2")), Qt::LeftButton);
-        QCOMPARE(r.w->state.iStep, 3);
+        QCOMPARE(r.w->state().iStep, 3);
         QVERIFY(!status->isVisible());
     }
 };

@@ -31,7 +31,7 @@ const std::map<int, std::map<int, int>> kBack = {
     {5, {{4, 1}, {6, 4}, {7, 6}, {9, 1}}},
 };
 
-std::unique_ptr<frmOBWizard> WizardWith(Seams& seams, const char* product)
+std::unique_ptr<SetupWindow> WizardWith(Seams& seams, const char* product)
 {
     seams.fake.devices = {Device(1, product)};
     seams.fake.password = "tulip";
@@ -56,15 +56,15 @@ private slots:
             Seams seams;
             auto w = WizardWith(seams, c.product);
             std::vector<int> pages = {ShownPage(*w)};
-            for (int guard = 0; guard < 12 && w->state.iStep != 9; ++guard) {
-                if (w->state.iStep == 3)
+            for (int guard = 0; guard < 12 && w->state().iStep != 9; ++guard) {
+                if (w->state().iStep == 3)
                     FillLanBoxes(*w);
                 Next(*w);
-                QCOMPARE(w->state.iStep, ShownPage(*w));
+                QCOMPARE(w->state().iStep, ShownPage(*w));
                 pages.push_back(ShownPage(*w));
             }
             QVERIFY2(pages == c.nextPages, c.product);
-            QCOMPARE(int(w->state.productKind), c.kind);
+            QCOMPARE(int(w->state().productKind), c.kind);
             QVERIFY2(seams.boxes.empty(), c.product);
         }
     }
@@ -78,9 +78,9 @@ private slots:
                 Next(*w);  // chooses the appliance: the kind is set
                 // Page 8 is entered by its link, which reads it.
                 if (from == 8)
-                    w->lblAdvanced_Click();
+                    ClickLink(*w, "lblAdvanced");
                 else
-                    w->ShowStep(from, false);
+                    w->ShowPageForTest(from, false);
                 Back(*w);
                 QVERIFY2(ShownPage(*w) == to,
                          qPrintable(QStringLiteral("%1: back from %2").arg(c.kind).arg(from)));
@@ -117,30 +117,33 @@ private slots:
             {9, true, false, false, "&Next >", 295, true, nullptr, 2},
         };
         for (const auto& r : rows) {
-            w->ShowStep(r.page, false);
-            QCOMPARE(w->cmdNav(2)->isEnabled(), r.back);
-            QCOMPARE(w->cmdNav(3)->isEnabled(), r.next);
-            QCOMPARE(w->cmdNav(4)->isEnabled(), r.save);
-            QCOMPARE(w->cmdNav(3)->text(), QString::fromLatin1(r.nextCaption));
-            QCOMPARE(w->cmdNav(3)->x(), r.nextX);
+            w->ShowPageForTest(r.page, false);
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_2")->isEnabled(), r.back);
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->isEnabled(), r.next);
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_4")->isEnabled(), r.save);
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->text(), QString::fromLatin1(r.nextCaption));
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->x(), r.nextX);
             // Inside the window, not cut off by its edge.
-            QVERIFY(w->cmdNav(4)->geometry().right() < w->width());
-            QVERIFY(w->cmdNav(3)->geometry().right() < w->width());
-            QCOMPARE(w->cmdNav(4)->isVisible(), r.saveVisible);
+            QVERIFY(Find<QPushButton>(*w, "cmdNav_4")->geometry().right() < w->width());
+            QVERIFY(Find<QPushButton>(*w, "cmdNav_3")->geometry().right() < w->width());
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_4")->isVisible(), r.saveVisible);
             if (r.saveCaption)
-                QCOMPARE(w->cmdNav(4)->text(), QString::fromLatin1(r.saveCaption));
-            QVERIFY2(QApplication::focusWidget() == w->cmdNav(r.focus),
+                QCOMPARE(Find<QPushButton>(*w, "cmdNav_4")->text(),
+                         QString::fromLatin1(r.saveCaption));
+            QVERIFY2(QApplication::focusWidget() == Find<QPushButton>(*w, "cmdNav", r.focus),
                      qPrintable(QStringLiteral("focus on page %1").arg(r.page)));
         }
-        QCOMPARE(w->lblStep(16)->text(), QStringLiteral("Enter WAN2/UPLINK2 Parameters"));
-        w->ShowStep(3, false);
-        QCOMPARE(w->lblStep(6)->text(), QStringLiteral("Enter LAN/DEV1 Parameters"));
-        QCOMPARE(w->lblLAN->text(),
+        QCOMPARE(Find<QLabel>(*w, "lblStep_16")->text(),
+                 QStringLiteral("Enter WAN2/UPLINK2 Parameters"));
+        w->ShowPageForTest(3, false);
+        QCOMPARE(Find<QLabel>(*w, "lblStep_6")->text(),
+                 QStringLiteral("Enter LAN/DEV1 Parameters"));
+        QCOMPARE(Find<QLabel>(*w, "lblLAN")->text(),
                  QStringLiteral("To set LAN/DEV1 parameters only, press "
                                 "[Save/Reboot]\n\nTo continue the "
                                 "Setwright press [Next >]"));
-        w->ShowStep(4, false);
-        QCOMPARE(w->Frame2(0)->title(), QStringLiteral("WAN/UPLINK Settings"));
+        w->ShowPageForTest(4, false);
+        QCOMPARE(Find<QGroupBox>(*w, "Frame2_0")->title(), QStringLiteral("WAN/UPLINK Settings"));
     }
 
     void harborlinePageTextsByKind()
@@ -148,19 +151,21 @@ private slots:
         Seams seams;
         auto w = WizardWith(seams, "Harborline Edge 30");
         Next(*w);
-        w->ShowStep(6, false);
-        QCOMPARE(w->lblStep(14)->text(),
+        w->ShowPageForTest(6, false);
+        QCOMPARE(Find<QLabel>(*w, "lblStep_14")->text(),
                  QStringLiteral("OPTIONAL: Your Service Provider's Harborline"));
-        QCOMPARE(w->Label13->text(), QStringLiteral("Name of your Harborline*:"));
-        QVERIFY(w->lblHL->isVisible() && w->lblHL2->isVisible());
+        QCOMPARE(Find<QLabel>(*w, "Label13")->text(), QStringLiteral("Name of your Harborline*:"));
+        QVERIFY(Find<QLabel>(*w, "lblHL")->isVisible() && Find<QLabel>(*w, "lblHL2")->isVisible());
 
         Seams other;
         auto v = WizardWith(other, "Corvane 5x");
         Next(*v);
-        v->ShowStep(6, false);
-        QCOMPARE(v->lblStep(14)->text(), QStringLiteral("Enter Harborline Parameters"));
-        QCOMPARE(v->lblHLAddress->text(), QStringLiteral("Harborline Address:"));
-        QVERIFY(!v->lblHL->isVisible() && !v->lblHL2->isVisible());
+        v->ShowPageForTest(6, false);
+        QCOMPARE(Find<QLabel>(*v, "lblStep_14")->text(),
+                 QStringLiteral("Enter Harborline Parameters"));
+        QCOMPARE(Find<QLabel>(*v, "lblHLAddress")->text(), QStringLiteral("Harborline Address:"));
+        QVERIFY(!Find<QLabel>(*v, "lblHL")->isVisible() &&
+                !Find<QLabel>(*v, "lblHL2")->isVisible());
     }
 
     // The checks of the buttons, with their exact messages and icons.
@@ -173,17 +178,17 @@ private slots:
 
         // Page 3: an invalid box fails, focused with its text selected.
         FillLanBoxes(*w);
-        w->txt_ip(9)->setText(QStringLiteral("300"));
+        Find<QLineEdit>(*w, "txt_ip_9")->setText(QStringLiteral("300"));
         Next(*w);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
         QCOMPARE(seams.boxes[0].icon, MsgIcon::Information);
         QCOMPARE(seams.boxes[0].caption, std::string("Appliance Setwright"));
-        QCOMPARE(QApplication::focusWidget(), w->txt_ip(9));
-        QCOMPARE(w->txt_ip(9)->selectedText(), QStringLiteral("300"));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_9"));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_9")->selectedText(), QStringLiteral("300"));
         QCOMPARE(ShownPage(*w), 3);
 
         // Device name: a blank, then another character.
-        w->txt_ip(9)->setText(QStringLiteral("255"));
+        Find<QLineEdit>(*w, "txt_ip_9")->setText(QStringLiteral("255"));
         const struct {
             const char* name;
             const char* message;
@@ -193,23 +198,23 @@ private slots:
         };
         for (const auto& n : names) {
             seams.boxes.clear();
-            w->txtDeviceName(0)->setText(QString::fromLatin1(n.name));
+            Find<QLineEdit>(*w, "txtDeviceName_0")->setText(QString::fromLatin1(n.name));
             Next(*w);
             QCOMPARE(seams.Texts(), std::vector<std::string>{n.message});
-            QCOMPARE(QApplication::focusWidget(), w->txtDeviceName(0));
+            QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txtDeviceName_0"));
             QCOMPARE(ShownPage(*w), 3);
         }
         // Save/Reboot writes the device name too: the same check.
         seams.boxes.clear();
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(seams.Texts(), std::vector<std::string>{" _  in Device Name is not allowed!"});
         QCOMPARE(ShownPage(*w), 3);
         // With a valid name, the factory password in force: it asks first;
         // Cancel stays.
-        w->txtDeviceName(0)->setText(QStringLiteral("router-1"));
+        Find<QLineEdit>(*w, "txtDeviceName_0")->setText(QStringLiteral("router-1"));
         seams.boxes.clear();
         seams.answers = {MsgAnswer::Cancel};
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(seams.boxes.size(), size_t(1));
         QCOMPARE(seams.boxes[0].caption, std::string("Change PASSWORD ?"));
         QCOMPARE(seams.boxes[0].buttons, MsgButtons::YesNoCancel);
@@ -218,29 +223,29 @@ private slots:
                              "             Do You want to change it now ?"));
         QCOMPARE(ShownPage(*w), 3);
 
-        w->txtDeviceName(0)->setText(QStringLiteral("router-1.lab"));
+        Find<QLineEdit>(*w, "txtDeviceName_0")->setText(QStringLiteral("router-1.lab"));
         seams.boxes.clear();
         Next(*w);
         QCOMPARE(ShownPage(*w), 4);
 
         // Page 4: static mode checks boxes 12..23; DHCP does not.
-        w->cmbMode(0)->setCurrentIndex(0);
-        w->txt_ip(12)->clear();
+        Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);
+        Find<QLineEdit>(*w, "txt_ip_12")->clear();
         Next(*w);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
-        QCOMPARE(QApplication::focusWidget(), w->txt_ip(12));
-        w->cmbMode(0)->setCurrentIndex(1);
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_12"));
+        Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(1);
         seams.boxes.clear();
         Next(*w);
         QCOMPARE(ShownPage(*w), 11);
 
         // Page 11: 9 characters of SIM PIN are refused, 8 pass.
-        w->Text2(2)->setText(QStringLiteral("123456789"));
+        Find<QLineEdit>(*w, "Text2_2")->setText(QStringLiteral("123456789"));
         Next(*w);
         QCOMPARE(seams.Texts(),
                  std::vector<std::string>{"SIM PIN Code value is too long (max 8 character) !"});
-        QCOMPARE(QApplication::focusWidget(), w->Text2(2));
-        w->Text2(2)->setText(QStringLiteral("12345678"));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "Text2_2"));
+        Find<QLineEdit>(*w, "Text2_2")->setText(QStringLiteral("12345678"));
         seams.boxes.clear();
         Next(*w);
         QCOMPARE(ShownPage(*w), 5);
@@ -254,15 +259,15 @@ private slots:
         Seams seams;
         auto w = WizardWith(seams, "Corvane 5x");
         Next(*w);
-        w->ShowStep(5, false);
-        w->state.FlConfigRead = true;
-        w->state.FlByName = false;
+        w->ShowPageForTest(5, false);
+        w->StateForTest().FlConfigRead = true;
+        w->StateForTest().FlByName = false;
         Next(*w);  // all four empty: passes
         QCOMPARE(ShownPage(*w), 6);
         QVERIFY(seams.boxes.empty());
-        w->ShowStep(5, false);
-        w->txt_ip(0)->setText(QStringLiteral("10"));
-        w->txt_ip(1)->setText(QStringLiteral("1"));
+        w->ShowPageForTest(5, false);
+        Find<QLineEdit>(*w, "txt_ip_0")->setText(QStringLiteral("10"));
+        Find<QLineEdit>(*w, "txt_ip_1")->setText(QStringLiteral("1"));
         Next(*w);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
         QCOMPARE(ShownPage(*w), 5);
@@ -273,8 +278,10 @@ private slots:
     {
         Seams seams;
         auto w = WizardWith(seams, "Corvane 5x");
-        const QRect line = w->List1->visualItemRect(w->List1->item(0));
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, line.center());
+        const QRect line =
+            Find<QListWidget>(*w, "List1")->visualItemRect(Find<QListWidget>(*w, "List1")->item(0));
+        QTest::mouseDClick(Find<QListWidget>(*w, "List1")->viewport(), Qt::LeftButton, {},
+                           line.center());
         QCOMPARE(ShownPage(*w), 3);
     }
 
@@ -298,8 +305,9 @@ private slots:
         auto w = OpenWizard(seams);
         Next(*w);
         QCOMPARE(seams.Texts(),
-                 std::vector<std::string>{"Failed to select device: " +
-                                          w->List1->item(0)->text().toStdString()});
+                 std::vector<std::string>{
+                     "Failed to select device: " +
+                     Find<QListWidget>(*w, "List1")->item(0)->text().toStdString()});
         QCOMPARE(ShownPage(*w), 1);
     }
 
@@ -319,8 +327,8 @@ private slots:
         };
         auto w = OpenWizard(seams);
         QStringList lines;
-        for (int i = 0; i < w->List1->count(); ++i)
-            lines << w->List1->item(i)->text();
+        for (int i = 0; i < Find<QListWidget>(*w, "List1")->count(); ++i)
+            lines << Find<QListWidget>(*w, "List1")->item(i)->text();
         const QStringList expected = {
             "02:43:56:00:00:01 \tCorvane 5x            \tOffice" + QString(36, ' ') +
                 "\t4.2.1            (0)",
@@ -332,9 +340,10 @@ private slots:
             "\t1                (0)",
         };
         QCOMPARE(lines, expected);
-        QCOMPARE(w->List1->currentRow(), 0);
-        QCOMPARE(w->txtSelectedAppliance->text(), QStringLiteral("02:43:56:00:00:01"));
-        QVERIFY(!w->lblSearchStatus->isVisible());
+        QCOMPARE(Find<QListWidget>(*w, "List1")->currentRow(), 0);
+        QCOMPARE(Find<QLineEdit>(*w, "txtSelectedAppliance")->text(),
+                 QStringLiteral("02:43:56:00:00:01"));
+        QVERIFY(!Find<QLabel>(*w, "lblSearchStatus")->isVisible());
     }
 
     // A failed search lists what came back and says so on page 1.
@@ -344,9 +353,11 @@ private slots:
         seams.fake.devices = {Device(1, "Corvane 5x"), Device(2, "VEL7K-4G Router")};
         seams.fake.listResult = 4;
         auto w = OpenWizard(seams);
-        QCOMPARE(w->List1->count(), 2);
-        QVERIFY(w->lblSearchStatus->isVisible());
-        QVERIFY(w->lblSearchStatus->text().contains(QStringLiteral("List incomplete")));
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 2);
+        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->isVisible());
+        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")
+                    ->text()
+                    .contains(QStringLiteral("List incomplete")));
         QVERIFY(seams.boxes.empty());
     }
 
@@ -366,7 +377,7 @@ private slots:
 
         // The notice dialog, modal; the wizard stays on page 1.
         seams.boxes.clear();
-        w->List1->setCurrentRow(1);
+        Find<QListWidget>(*w, "List1")->setCurrentRow(1);
         QString title;
         QTimer::singleShot(0, [&] {
             QWidget* notice = QApplication::activeModalWidget();
@@ -391,26 +402,26 @@ private slots:
         seams.fake.password = "tulip";
         auto w = OpenWizard(seams);
         Next(*w);
-        QCOMPARE(int(w->state.productKind), 2);
+        QCOMPARE(int(w->state().productKind), 2);
         FillLanBoxes(*w);
-        w->txtDeviceName(0)->setText(QStringLiteral("first"));
-        w->txtDeviceName(0)->setEnabled(false);
-        w->Text2(2)->setText(QStringLiteral("1234"));
-        w->cmbMode(0)->setCurrentIndex(2);
-        w->chkNoPasswordChange->setChecked(true);
-        w->state.bSaveAfterPwChange = true;
-        w->ShowStep(1, false);
-        w->List1->setCurrentRow(1);
+        Find<QLineEdit>(*w, "txtDeviceName_0")->setText(QStringLiteral("first"));
+        Find<QLineEdit>(*w, "txtDeviceName_0")->setEnabled(false);
+        Find<QLineEdit>(*w, "Text2_2")->setText(QStringLiteral("1234"));
+        Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(2);
+        Find<QCheckBox>(*w, "chkNoPasswordChange")->setChecked(true);
+        w->StateForTest().bSaveAfterPwChange = true;
+        w->ShowPageForTest(1, false);
+        Find<QListWidget>(*w, "List1")->setCurrentRow(1);
         seams.fake.lanAddr = 0x0105A8C0;  // 192.168.5.1: the second appliance's own
         Next(*w);
-        QCOMPARE(int(w->state.productKind), 0);
-        QCOMPARE(w->txtDeviceName(0)->text(), QString());
-        QVERIFY(frmOBWizard::OwnEnabled(w->txtDeviceName(0)));
-        QCOMPARE(w->txt_ip(4)->text(), QStringLiteral("192"));
-        QCOMPARE(w->Text2(2)->text(), QString());
-        QCOMPARE(w->cmbMode(0)->currentText(), QStringLiteral("DHCP"));
-        QVERIFY(!w->chkNoPasswordChange->isChecked());
-        QVERIFY(!w->state.bSaveAfterPwChange);
+        QCOMPARE(int(w->state().productKind), 0);
+        QCOMPARE(Find<QLineEdit>(*w, "txtDeviceName_0")->text(), QString());
+        QVERIFY(OwnEnabled(Find<QLineEdit>(*w, "txtDeviceName_0")));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_4")->text(), QStringLiteral("192"));
+        QCOMPARE(Find<QLineEdit>(*w, "Text2_2")->text(), QString());
+        QCOMPARE(Find<QComboBox>(*w, "cmbMode_0")->currentText(), QStringLiteral("DHCP"));
+        QVERIFY(!Find<QCheckBox>(*w, "chkNoPasswordChange")->isChecked());
+        QVERIFY(!w->state().bSaveAfterPwChange);
     }
 
     // Save/Reboot on page 3 with Yes shows page 2 with the new-password
@@ -422,20 +433,21 @@ private slots:
         Next(*w);
         FillLanBoxes(*w);
         seams.answers = {MsgAnswer::Yes};
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(ShownPage(*w), 2);
-        QVERIFY(w->txtStep2(2)->isVisible() && w->txtStep2(3)->isVisible());
-        QVERIFY(w->Label9->isVisible());
-        QCOMPARE(w->lblStep(2)->text(), QStringLiteral("Enter Passwords"));
-        QVERIFY(w->state.bSaveAfterPwChange);
+        QVERIFY(Find<QLineEdit>(*w, "txtStep2_2")->isVisible() &&
+                Find<QLineEdit>(*w, "txtStep2_3")->isVisible());
+        QVERIFY(Find<QLabel>(*w, "Label9")->isVisible());
+        QCOMPARE(Find<QLabel>(*w, "lblStep_2")->text(), QStringLiteral("Enter Passwords"));
+        QVERIFY(w->state().bSaveAfterPwChange);
         // Back returns to page 3, where Save/Reboot was pressed.
         Back(*w);
         QCOMPARE(ShownPage(*w), 3);
-        QVERIFY(!w->state.bSaveAfterPwChange);
+        QVERIFY(!w->state().bSaveAfterPwChange);
 
         FillLanBoxes(*w);
         seams.answers = {MsgAnswer::No};
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(ShownPage(*w), 9);
     }
 };

@@ -6,10 +6,11 @@
 //
 // The language is the locale's (LANG, LC_ALL), as for the program.
 // scripts/screenshots runs it on the offscreen platform.
-#include "frmAbout.h"
-#include "frmNeedReboot.h"
-#include "frmOBWizard.h"
+#include "about_dialog.h"
+#include "find_control.h"
+#include "reboot_notice.h"
 #include "settings_fixture.h"
+#include "setup_window.h"
 
 #include "logic/login.h"
 
@@ -105,8 +106,8 @@ int main(int argc, char** argv)
     };
     seams.openUrl = [](const QUrl&) { return true; };
 
-    frmOBWizard w(StartOptions{}, seams);
-    w.Form_Load();
+    SetupWindow w(StartOptions{}, seams);
+    w.Load();
     w.activateWindow();
     bool ok = Save(&w, dir, QStringLiteral("page1"));
 
@@ -123,37 +124,36 @@ int main(int argc, char** argv)
     int row = 0;
     for (const auto& k : kinds) {
         appliance.password = "tulip";  // Finish replaced it
-        w.ShowStep(1, false);
-        w.List1->setCurrentRow(row++);
-        w.cmdNav_Click(3);
+        w.ShowPageForTest(1, false);
+        Find<QListWidget>(w, "List1")->setCurrentRow(row++);
+        Click(w, "cmdNav_3");
         for (int page : k.pages) {
-            if (w.state.iStep != page || int(w.state.productKind) != k.kind) {
+            if (w.state().iStep != page || int(w.state().productKind) != k.kind) {
                 std::fprintf(stderr, "setwright_screenshots: kind %d on page %d, not %d\n",
-                             int(w.state.productKind), w.state.iStep, page);
+                             int(w.state().productKind), w.state().iStep, page);
                 return 1;
             }
             ok = Save(&w, dir, QStringLiteral("kind%1-page%2").arg(k.kind).arg(page)) && ok;
-            w.cmdNav_Click(3);
+            Click(w, "cmdNav_3");
         }
         ok = Save(&w, dir, QStringLiteral("kind%1-page9").arg(k.kind)) && ok;
         if (k.kind != 5) {
-            w.ShowStep(3, false);
-            w.lblAdvanced_Click();
+            w.ShowPageForTest(3, false);
+            ClickLink(w, "lblAdvanced");
             ok = Save(&w, dir, QStringLiteral("kind%1-page8").arg(k.kind)) && ok;
         }
     }
-    w.ShowStep(2, true);
+    w.ShowPageForTest(2, true);
     ok = Save(&w, dir, QStringLiteral("page2")) && ok;
 
     // A greyed field holding a value: page 4 by DHCP keeps the static
     // addresses it read, greyed.
     appliance.password = "tulip";
-    w.ShowStep(1, false);
-    w.List1->setCurrentRow(0);
-    w.cmdNav_Click(3);
-    w.cmdNav_Click(3);
-    w.cmbMode(0)->setCurrentIndex(1);
-    w.cmbMode_Click(0);
+    w.ShowPageForTest(1, false);
+    Find<QListWidget>(w, "List1")->setCurrentRow(0);
+    Click(w, "cmdNav_3");
+    Click(w, "cmdNav_3");
+    Find<QComboBox>(w, "cmbMode_0")->setCurrentIndex(1);
     ok = Save(&w, dir, QStringLiteral("greyed-field")) && ok;
 
     // An error box as the wizard shows it.
@@ -166,10 +166,10 @@ int main(int argc, char** argv)
     });
     (void)DefaultMsgBox(&w, NoAnswerMessage());
 
-    frmAbout about(&w);
+    AboutDialog about(&w);
     about.show();
     ok = Save(&about, dir, QStringLiteral("about")) && ok;
-    frmNeedReboot notice(&w, [](const QString&) { return true; });
+    RebootNotice notice(&w, [](const QString&) { return true; });
     notice.show();
     ok = Save(&notice, dir, QStringLiteral("reboot-to-access")) && ok;
     return ok ? 0 : 1;

@@ -4,10 +4,10 @@
 // every kind, each store's message and stop rule, the password step, page 8
 // (Apply, Back, factory reset), the reboot page, the clipboard summary byte
 // for byte, the masked secrets, the progress line and the dialogs' texts.
+#include "about_dialog.h"
 #include "appliance_rig.h"
-#include "frmAbout.h"
-#include "frmNeedReboot.h"
-#include "frmOBWizard.h"
+#include "reboot_notice.h"
+#include "setup_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +29,7 @@ using Log = std::vector<std::string>;
 
 bool Greyed(const QWidget* widget)
 {
-    return !frmOBWizard::OwnEnabled(widget) && BackColor(widget) == QColor(0xC0, 0xC0, 0xC0);
+    return !OwnEnabled(widget) && BackColor(widget) == QColor(0xC0, 0xC0, 0xC0);
 }
 
 // What Finish writes per group on an untouched page (the appliance's own
@@ -99,15 +99,16 @@ private slots:
         QFETCH(Log, calls);
         Rig r(kind);
         r.WalkTo(7);
-        QCOMPARE(r.w->state.iStep, 7);
+        QCOMPARE(r.w->state().iStep, 7);
         r.app.log.clear();
-        r.w->cmdNav_Click(3);
+        Click(*r.w, "cmdNav_3");
         QCOMPARE(r.app.log, calls);
-        QCOMPARE(r.w->state.iStep, 9);
+        QCOMPARE(r.w->state().iStep, 9);
         QVERIFY(r.boxes.empty());
-        QCOMPARE(r.w->lblStep(5)->text(), QStringLiteral("The Appliance is now rebooting"));
-        QVERIFY(!r.w->Label8->isHidden());
-        QVERIFY(r.w->Label5(0)->isHidden());
+        QCOMPARE(Find<QLabel>(*r.w, "lblStep_5")->text(),
+                 QStringLiteral("The Appliance is now rebooting"));
+        QVERIFY(!Find<QLabel>(*r.w, "Label8")->isHidden());
+        QVERIFY(Find<QLabel>(*r.w, "Label5_0")->isHidden());
     }
 
     // What the user types is what is written.
@@ -115,35 +116,35 @@ private slots:
     {
         Rig r(2);
         r.WalkTo(3);
-        r.w->txtDeviceName(0)->setText(QStringLiteral("gw-1"));
-        r.w->txt_ip(7)->setText(QStringLiteral("9"));
+        Find<QLineEdit>(*r.w, "txtDeviceName_0")->setText(QStringLiteral("gw-1"));
+        Find<QLineEdit>(*r.w, "txt_ip_7")->setText(QStringLiteral("9"));
         r.WalkTo(4);
-        r.w->cmbMode(0)->setCurrentIndex(2);  // PPPoE
-        r.w->cmbMode_Click(0);
-        QVERIFY(frmOBWizard::OwnEnabled(r.w->Text2(0)));
-        QVERIFY(Greyed(r.w->txt_ip(12)));
-        r.w->Text2(0)->setText(QStringLiteral("ppp"));
-        r.w->Text2(1)->setText(QStringLiteral("secret"));
+        Find<QComboBox>(*r.w, "cmbMode_0")->setCurrentIndex(2);  // PPPoE
+        QVERIFY(OwnEnabled(Find<QLineEdit>(*r.w, "Text2_0")));
+        QVERIFY(Greyed(Find<QLineEdit>(*r.w, "txt_ip_12")));
+        Find<QLineEdit>(*r.w, "Text2_0")->setText(QStringLiteral("ppp"));
+        Find<QLineEdit>(*r.w, "Text2_1")->setText(QStringLiteral("secret"));
         r.WalkTo(11);
-        r.w->Text2(3)->setText(QStringLiteral("apn2"));
+        Find<QLineEdit>(*r.w, "Text2_3")->setText(QStringLiteral("apn2"));
         r.WalkTo(5);
-        r.w->cmdIP_DNS_Click(AddressEntry::Ferrylink);  // to the boxes
-        QCOMPARE(r.w->lblFLAddress->text(), QStringLiteral("Ferrylink Server IP address:"));
+        Click(*r.w, "cmdIP_DNS_FL");  // to the boxes
+        QCOMPARE(Find<QLabel>(*r.w, "lblFLAddress")->text(),
+                 QStringLiteral("Ferrylink Server IP address:"));
         const char* fl[] = {"10", "0", "0", "20"};
         for (int i = 0; i < 4; ++i)
-            r.w->txt_ip(i)->setText(QString::fromLatin1(fl[i]));
+            Find<QLineEdit>(*r.w, "txt_ip", i)->setText(QString::fromLatin1(fl[i]));
         r.WalkTo(6);
-        r.w->txtHLDomainID->setText(QStringLiteral("tok2"));
+        Find<QLineEdit>(*r.w, "txtHLDomainID")->setText(QStringLiteral("tok2"));
         r.WalkTo(7);
         r.app.log.clear();
-        r.w->cmdNav_Click(3);
+        Click(*r.w, "cmdNav_3");
         QCOMPARE(r.app.Lines("SetString 0200:02B0"), Log{"SetString 0200:02B0 \"gw-1\""});
         QCOMPARE(r.app.Lines("SetLan"), Log{"SetLan 192.168.0.9/255.255.255.0"});
         QCOMPARE(r.app.Lines("SetWan"), Log{"SetWan 2 \"ppp\" \"secret\" 0.0.0.0 0.0.0.0 0.0.0.0"});
         QCOMPARE(r.app.Lines("SetString 9A00:9218"), Log{"SetString 9A00:9218 \"apn2\""});
         QCOMPARE(r.app.Lines("SetFl"), Log{"SetFl 1 0 \"10.0.0.20\""});
         QCOMPARE(r.app.Lines("SetString 0200:02E7"), Log{"SetString 0200:02E7 \"tok2\""});
-        QCOMPARE(r.w->state.iStep, 9);
+        QCOMPARE(r.w->state().iStep, 9);
     }
 
     // ---- loads
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(r.Count(k), size_t(2));
         const Log expected = message.isEmpty() ? Log{} : Log{message.toStdString()};
         QCOMPARE(r.Texts(), expected);
-        QCOMPARE(r.w->state.iStep, page);
+        QCOMPARE(r.w->state().iStep, page);
     }
 
     // A Ferrylink read that failed judges no mode bytes.
@@ -185,8 +186,8 @@ private slots:
     {
         Rig r(0, {}, [](GuiAppliance& a) { a.Fail("GetFl", {3, 3}); });
         r.WalkTo(5);
-        QVERIFY(r.w->lblFL->text().contains(QStringLiteral("could not be read")));
-        QVERIFY(!r.w->frmFL->isEnabled());
+        QVERIFY(Find<QLabel>(*r.w, "lblFL")->text().contains(QStringLiteral("could not be read")));
+        QVERIFY(!Find<QGroupBox>(*r.w, "frmFL")->isEnabled());
     }
 
     void eachReadFailingLeavesItsFieldGreyedAndUnwritten_data()
@@ -242,13 +243,13 @@ private slots:
         const std::string k = read.toStdString();
         Rig r(2, {}, [&](GuiAppliance& a) { a.Fail(k, {3, 3}); });
         r.WalkTo(7);
-        QCOMPARE(r.w->state.iStep, 7);
+        QCOMPARE(r.w->state().iStep, 7);
         QWidget* field = r.Find<QWidget>(widget.toLatin1().constData());
         QVERIFY(field);
         QVERIFY(Greyed(field));
         r.app.log.clear();
-        r.w->cmdNav_Click(3);
-        QCOMPARE(r.w->state.iStep, 9);
+        Click(*r.w, "cmdNav_3");
+        QCOMPARE(r.w->state().iStep, 9);
         QCOMPARE(r.Count(write.toStdString()), size_t(0));
         QVERIFY(r.app.Logged("Reboot"));
     }
@@ -293,7 +294,7 @@ private slots:
         r.WalkTo(7);
         r.app.log.clear();
         r.app.Fail(key.toStdString(), std::deque<int32_t>(size_t(failures), 3));
-        r.w->cmdNav_Click(3);
+        Click(*r.w, "cmdNav_3");
         QCOMPARE(r.boxes.size(), size_t(2));
         QCOMPARE(Q(r.boxes[0].text), message);
         QVERIFY2(Q(r.boxes[1].text).startsWith(stopped), r.boxes[1].text.c_str());
@@ -301,7 +302,7 @@ private slots:
         // Nothing after the failed store, no reboot, page 7 stays.
         QVERIFY(Q(r.app.log.back()).startsWith(key));
         QVERIFY(!r.app.Logged("Reboot"));
-        QCOMPARE(r.w->state.iStep, 7);
+        QCOMPARE(r.w->state().iStep, 7);
     }
 
     void passwordStep_data()
@@ -335,15 +336,16 @@ private slots:
         r.app.loseChangeAnswer = loseAnswer;
         r.app.refuseChange = refuse;
         r.WalkTo(7);
-        QVERIFY(r.w->chkNoPasswordChange->isVisibleTo(r.w->picStep(7)));
-        r.w->chkNoPasswordChange->setChecked(preserve);
+        QVERIFY(Find<QCheckBox>(*r.w, "chkNoPasswordChange")
+                    ->isVisibleTo(Find<QWidget>(*r.w, "picStep_7")));
+        Find<QCheckBox>(*r.w, "chkNoPasswordChange")->setChecked(preserve);
         r.app.log.clear();
-        r.w->cmdNav_Click(3);
+        Click(*r.w, "cmdNav_3");
         QCOMPARE(r.app.Lines("Login"), logins);
-        QCOMPARE(r.w->state.login.bMasterOrMacLogin, masterOrMac);
+        QCOMPARE(r.w->state().login.bMasterOrMacLogin, masterOrMac);
         const Log expected = message.isEmpty() ? Log{} : Log{message.toStdString()};
         QCOMPARE(r.Texts(), expected);
-        QCOMPARE(r.w->state.iStep, 9);  // its result never ends the sequence
+        QCOMPARE(r.w->state().iStep, 9);  // its result never ends the sequence
         QVERIFY(r.app.Logged("Reboot"));
     }
 
@@ -353,19 +355,19 @@ private slots:
     {
         Rig r(0);
         r.WalkTo(3);
-        r.w->txt_ip(7)->setText(QStringLiteral("7"));
+        Find<QLineEdit>(*r.w, "txt_ip_7")->setText(QStringLiteral("7"));
         r.app.log.clear();
         r.answers = {MsgAnswer::No};  // keep the factory password
-        r.w->cmdNav_Click(4);
+        Click(*r.w, "cmdNav_4");
         QCOMPARE(r.app.log,
                  (Log{"SetLan 192.168.0.7/255.255.255.0", "SetString 0200:02B0 \"\"", "Reboot"}));
-        QCOMPARE(r.w->state.iStep, 9);
-        QVERIFY(!r.w->Label5(0)->isHidden());
-        QCOMPARE(r.w->Label5(0)->text(), QStringLiteral("https://192.168.0.7"));
-        QCOMPARE(r.w->chkSaveSettings->text(),
+        QCOMPARE(r.w->state().iStep, 9);
+        QVERIFY(!Find<QLabel>(*r.w, "Label5_0")->isHidden());
+        QCOMPARE(Find<QLabel>(*r.w, "Label5_0")->text(), QStringLiteral("https://192.168.0.7"));
+        QCOMPARE(Find<QLabel>(*r.w, "chkSaveSettings")->text(),
                  QStringLiteral("After the reboot you can log on to the appliance using your "
                                 "browser."));
-        QVERIFY(r.w->Label8->isHidden());
+        QVERIFY(Find<QLabel>(*r.w, "Label8")->isHidden());
     }
 
     // The short sequence stops at the first failed store and does not reboot.
@@ -376,9 +378,9 @@ private slots:
         r.app.log.clear();
         r.app.Fail("SetLan", {3});
         r.answers = {MsgAnswer::No};
-        r.w->cmdNav_Click(4);
+        Click(*r.w, "cmdNav_4");
         QCOMPARE(r.app.log, Log{"SetLan 192.168.0.1/255.255.255.0"});
-        QCOMPARE(r.w->state.iStep, 3);
+        QCOMPARE(r.w->state().iStep, 3);
         QCOMPARE(r.Texts().at(1),
                  std::string("Error setting LAN/DEV1 IP Configuration in device..."));
     }
@@ -417,14 +419,15 @@ private slots:
         Rig r(5, options);
         r.app.Fail("Reboot", {rebootResult});
         r.WalkTo(7);
-        r.w->cmdNav_Click(3);
+        Click(*r.w, "cmdNav_3");
         QCOMPARE(r.Count("Reboot"), size_t(reboots));
         const Log expected = message.isEmpty() ? Log{} : Log{message.toStdString()};
         QCOMPARE(r.Texts(), expected);
-        QCOMPARE(r.w->state.iStep, 9);
-        QCOMPARE(r.w->lblStep(5)->text(), title);
-        QVERIFY2(r.w->Label8->text().contains(why), qPrintable(r.w->Label8->text()));
-        QVERIFY(!r.w->cmdNav(3)->isEnabled());
+        QCOMPARE(r.w->state().iStep, 9);
+        QCOMPARE(Find<QLabel>(*r.w, "lblStep_5")->text(), title);
+        QVERIFY2(Find<QLabel>(*r.w, "Label8")->text().contains(why),
+                 qPrintable(Find<QLabel>(*r.w, "Label8")->text()));
+        QVERIFY(!Find<QPushButton>(*r.w, "cmdNav_3")->isEnabled());
     }
 
     // ---- page 8
@@ -446,41 +449,41 @@ private slots:
         QFETCH(bool, dhcpWritten);
         Rig r(0);
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
-        QCOMPARE(r.w->state.iStep, 8);
-        QCOMPARE(r.w->Frame4->title(), QStringLiteral("DNS on LAN/DEV1"));
-        QCOMPARE(r.w->cmbDNSAccess->currentIndex(), 2);
-        QCOMPARE(r.w->txtDNSDomain->text(), QStringLiteral("corp.local"));
-        r.w->cmbLANDHCP->setCurrentIndex(0);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        QCOMPARE(Find<QGroupBox>(*r.w, "Frame4")->title(), QStringLiteral("DNS on LAN/DEV1"));
+        QCOMPARE(Find<QComboBox>(*r.w, "cmbDNSAccess")->currentIndex(), 2);
+        QCOMPARE(Find<QLineEdit>(*r.w, "txtDNSDomain")->text(), QStringLiteral("corp.local"));
+        Find<QComboBox>(*r.w, "cmbLANDHCP")->setCurrentIndex(0);
         r.app.log.clear();
         if (!failing.isEmpty())
             r.app.Fail(failing.toStdString(), {3, 3});
-        r.w->cmdNav_Click(4);
+        Click(*r.w, "cmdNav_4");
         const Log expected = message.isEmpty() ? Log{} : Log{message.toStdString()};
         QCOMPARE(r.Texts(), expected);
         QCOMPARE(r.app.Lines("SetInt 8400:8410"),
                  dhcpWritten ? Log{"SetInt 8400:8410 t10 0"} : Log{});
         QVERIFY(r.app.Logged("SetString 8300:8351 \"corp.local\""));
         QVERIFY(!r.app.Logged("Reboot"));
-        QCOMPARE(r.w->state.iStep, 8);
+        QCOMPARE(r.w->state().iStep, 8);
     }
 
     void backOnPage8AsksOnlyAfterAChange()
     {
         Rig r(0);
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
-        r.w->cmdNav_Click(2);
+        ClickLink(*r.w, "lblAdvanced");
+        Click(*r.w, "cmdNav_2");
         QVERIFY(r.boxes.empty());
-        QCOMPARE(r.w->state.iStep, 3);
-        r.w->lblAdvanced_Click();
-        r.w->cmbLANDHCP->setCurrentIndex(2);
+        QCOMPARE(r.w->state().iStep, 3);
+        ClickLink(*r.w, "lblAdvanced");
+        Find<QComboBox>(*r.w, "cmbLANDHCP")->setCurrentIndex(2);
         r.app.log.clear();
         r.answers = {MsgAnswer::Yes};
-        r.w->cmdNav_Click(2);
+        Click(*r.w, "cmdNav_2");
         QCOMPARE(r.Texts(), Log{"The settings have changed - Do you want save the changes ?"});
         QCOMPARE(r.app.Lines("SetInt 8400:8410"), Log{"SetInt 8400:8410 t10 2"});
-        QCOMPARE(r.w->state.iStep, 3);
+        QCOMPARE(r.w->state().iStep, 3);
     }
 
     void dnsReadFailingLeavesItsFieldGreyedAndUnwritten_data()
@@ -524,12 +527,12 @@ private slots:
         const std::string k = read.toStdString();
         Rig r(0, {}, [&](GuiAppliance& a) { a.Fail(k, {3, 3, 3, 3}); });
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
+        ClickLink(*r.w, "lblAdvanced");
         QWidget* field = r.Find<QWidget>(widget.toLatin1().constData());
         QVERIFY(field);
         QVERIFY(Greyed(field));
         r.app.log.clear();
-        r.w->cmdNav_Click(4);
+        Click(*r.w, "cmdNav_4");
         QVERIFY(r.boxes.empty());
         QCOMPARE(r.Count(write.toStdString()), size_t(0));
         QVERIFY(r.app.Logged("SetInt 8300:83") || r.app.Logged("SetString 8300:83"));
@@ -559,11 +562,11 @@ private slots:
         QFETCH(int, page);
         Rig r(0);
         r.WalkTo(3);
-        r.w->lblAdvanced_Click();
+        ClickLink(*r.w, "lblAdvanced");
         r.app.log.clear();
         r.app.Fail("Reset", std::deque<int32_t>(size_t(failures), 3));
         r.answers = {MsgAnswer(answer)};
-        QTest::mouseClick(r.w->Label11, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*r.w, "Label11"), Qt::LeftButton);
         QVERIFY(!r.boxes.empty());
         const WizMessage& q = r.boxes[0];
         QCOMPARE(Q(q.caption), QStringLiteral("Reset the configuration"));
@@ -580,7 +583,7 @@ private slots:
         } else {
             QCOMPARE(r.boxes.size(), size_t(1));
         }
-        QCOMPARE(r.w->state.iStep, page);
+        QCOMPARE(r.w->state().iStep, page);
     }
 
     // ---- summary
@@ -614,14 +617,14 @@ private slots:
         Rig r(kind);
         r.WalkTo(7);
         r.app.log.clear();
-        QTest::mouseClick(r.w->lblCopyToClipBoard, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*r.w, "lblCopyToClipBoard"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), summary);
-        QCOMPARE(ForeColor(r.w->lblCopyToClipBoard), QColor(0, 0, 0));
+        QCOMPARE(ForeColor(Find<QLabel>(*r.w, "lblCopyToClipBoard")), QColor(0, 0, 0));
         QVERIFY(r.app.log.empty());
         // A page change takes it away again.
-        r.w->cmdNav_Click(2);
+        Click(*r.w, "cmdNav_2");
         QCOMPARE(QApplication::clipboard()->text(), QString());
-        QCOMPARE(ForeColor(r.w->lblCopyToClipBoard), QColor(0, 0, 0xC0));
+        QCOMPARE(ForeColor(Find<QLabel>(*r.w, "lblCopyToClipBoard")), QColor(0, 0, 0xC0));
     }
 
     // The Ferrylink host name is on the "FL-Server:" line; typed boxes are
@@ -630,12 +633,12 @@ private slots:
     {
         Rig r(2);
         r.WalkTo(5);
-        r.w->cmdIP_DNS_Click(AddressEntry::Ferrylink);
+        Click(*r.w, "cmdIP_DNS_FL");
         const char* fl[] = {"10", "0 ", "0", "20"};
         for (int i = 0; i < 4; ++i)
-            r.w->txt_ip(i)->setText(QString::fromLatin1(fl[i]));
+            Find<QLineEdit>(*r.w, "txt_ip", i)->setText(QString::fromLatin1(fl[i]));
         r.WalkTo(7);
-        QTest::mouseClick(r.w->lblCopyToClipBoard, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*r.w, "lblCopyToClipBoard"), Qt::LeftButton);
         QVERIFY(QApplication::clipboard()->text().contains(
             QStringLiteral("\nFL-Server:\t10.0.0.20\n")));
     }
@@ -646,24 +649,25 @@ private slots:
     {
         Rig r(2);
         r.WalkTo(11);
-        for (QLineEdit* box : {r.w->Text2(2), r.w->Text2(5)}) {
+        for (QLineEdit* box :
+             {Find<QLineEdit>(*r.w, "Text2_2"), Find<QLineEdit>(*r.w, "Text2_5")}) {
             QCOMPARE(box->echoMode(), QLineEdit::Password);
             box->setFocus();
             QApplication::processEvents();
             QCOMPARE(box->echoMode(), QLineEdit::Normal);
-            r.w->Text2(3)->setFocus();
+            Find<QLineEdit>(*r.w, "Text2_3")->setFocus();
             QApplication::processEvents();
             QCOMPARE(box->echoMode(), QLineEdit::Password);
         }
         r.WalkTo(6);
-        QCOMPARE(r.w->txtWebproxyPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(Find<QLineEdit>(*r.w, "txtWebproxyPassword")->echoMode(), QLineEdit::Password);
     }
 
     void aDeadApplianceShowsWhichReadItIsOn()
     {
         Rig r(0);
         std::vector<QString> seen;
-        QObject::connect(r.w.get(), &frmOBWizard::progressShown,
+        QObject::connect(r.w.get(), &SetupWindow::progressShown,
                          [&](const QString& text) { seen.push_back(text); });
         r.app.dead = true;
         // Longer than the progress line's 100 ms look, so each read is seen.
@@ -676,15 +680,15 @@ private slots:
         QCOMPARE(seen.front(), QStringLiteral("Reading the WAN/UPLINK settings..."));
         QVERIFY(std::find(seen.begin(), seen.end(),
                           QStringLiteral("Reading HLServerAddr again...")) != seen.end());
-        QVERIFY(r.w->lblProgress->isHidden());
-        QCOMPARE(r.w->state.iStep, 1);  // the LAN read failed too
+        QVERIFY(Find<QLabel>(*r.w, "lblProgress")->isHidden());
+        QCOMPARE(r.w->state().iStep, 1);  // the LAN read failed too
     }
 
     // ---- dialogs
 
     void aboutDialogTexts()
     {
-        frmAbout about(nullptr);
+        AboutDialog about(nullptr);
         QCOMPARE(about.windowTitle(), QStringLiteral("About Appliance Setwright"));
         QCOMPARE(about.lblTitle->text(), QStringLiteral("Appliance Setwright"));
         QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 9.6.21403"));
@@ -698,7 +702,7 @@ private slots:
 
     void needRebootDialogTexts()
     {
-        frmNeedReboot notice(nullptr, {});
+        RebootNotice notice(nullptr, {});
         QCOMPARE(notice.windowTitle(), QStringLiteral("Reboot to access "));
         QCOMPARE(notice.lblTitle->text(),
                  QStringLiteral("Instructions for appliance marked \"reboot to access\""));

@@ -1,7 +1,7 @@
 // The start: options from the command line (and the master-password
 // setting), the usage and invalid-option boxes, no window after them.
 #include "gui_fixture.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ private slots:
         };
         for (const auto& r : rows) {
             Seams seams;
-            std::unique_ptr<frmOBWizard> window;
+            std::unique_ptr<SetupWindow> window;
             const int status = Main(r.arguments, seams.Make(), &window);
             const QString what = r.arguments.join(QLatin1Char(' '));
             if (r.box.empty()) {
@@ -81,7 +81,7 @@ private slots:
         } rows[] = {{{}, "from-setting"}, {{"/MASTERPW=typed"}, "typed"}};
         for (const auto& r : rows) {
             Seams seams;
-            std::unique_ptr<frmOBWizard> window;
+            std::unique_ptr<SetupWindow> window;
             Main(r.arguments, seams.Make(), &window);
             QVERIFY(window);
             QCOMPARE(window->options().sMasterPw, std::string(r.master));

@@ -1,15 +1,16 @@
 // The window itself: loading, the device thread, the seams, closing, the
 // clipboard, runtime text shown as text, keys, the dialogs.
-#include "frmAbout.h"
+#include "about_dialog.h"
 #include "gui_fixture.h"
 #include "logic/parameters.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTimer>
 
 class WindowTest : public QObject {
@@ -29,23 +30,24 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Appliance Setwright v9.6 (Build 21403)"));
         // 7245 x 5535 twips, outer; the offscreen platform has no frame.
         QCOMPARE(w->frameGeometry().size(), QSize(483, 369));
-        QCOMPARE(w->cmdNav(1)->text(), QStringLiteral("&Exit"));
-        QCOMPARE(w->cmdNav(2)->text(), QStringLiteral("< &Back"));
-        QCOMPARE(w->cmdNav(3)->text(), QStringLiteral("&Next >"));
-        QCOMPARE(w->cmdNav(4)->text(), QStringLiteral("Save/Reboot"));
-        QVERIFY(!w->cmdNav(0)->isVisible());
+        QCOMPARE(Find<QPushButton>(*w, "cmdNav_1")->text(), QStringLiteral("&Exit"));
+        QCOMPARE(Find<QPushButton>(*w, "cmdNav_2")->text(), QStringLiteral("< &Back"));
+        QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->text(), QStringLiteral("&Next >"));
+        QCOMPARE(Find<QPushButton>(*w, "cmdNav_4")->text(), QStringLiteral("Save/Reboot"));
+        QVERIFY(!Find<QPushButton>(*w, "cmdNav_0")->isVisible());
         QCOMPARE(ShownPage(*w), 1);
-        QCOMPARE(w->picStep(1)->pos(), QPoint(0, 0));
-        QCOMPARE(w->picStep(3)->pos(), QPoint(-10000, 0));
-        QCOMPARE(w->lblStep(1)->text(), QStringLiteral("Select an Appliance to Configure"));
-        QVERIFY(!w->cmdNav(2)->isEnabled());
-        QVERIFY(w->cmdNav(3)->isEnabled());
-        QVERIFY(!w->cmdNav(4)->isEnabled());
+        QCOMPARE(Find<QWidget>(*w, "picStep_1")->pos(), QPoint(0, 0));
+        QCOMPARE(Find<QWidget>(*w, "picStep_3")->pos(), QPoint(-10000, 0));
+        QCOMPARE(Find<QLabel>(*w, "lblStep_1")->text(),
+                 QStringLiteral("Select an Appliance to Configure"));
+        QVERIFY(!Find<QPushButton>(*w, "cmdNav_2")->isEnabled());
+        QVERIFY(Find<QPushButton>(*w, "cmdNav_3")->isEnabled());
+        QVERIFY(!Find<QPushButton>(*w, "cmdNav_4")->isEnabled());
         // Logo and About link of every page.
         for (int page : {0, 1, 5, 10, 11}) {
-            QCOMPARE(w->imgStep(page)->geometry(), QRect(383, 5, 84, 30));
-            QVERIFY(!w->imgStep(page)->pixmap().isNull());
-            QVERIFY(w->lblAbout(page)->font().underline());
+            QCOMPARE(Find<QLabel>(*w, "imgStep", page)->geometry(), QRect(383, 5, 84, 30));
+            QVERIFY(!Find<QLabel>(*w, "imgStep", page)->pixmap().isNull());
+            QVERIFY(Find<QLabel>(*w, "lblAbout", page)->font().underline());
         }
         const auto items = [](QComboBox* c) {
             QStringList l;
@@ -54,28 +56,33 @@ private slots:
             return l + QStringList{QStringLiteral("@") + c->currentText()};
         };
         const QStringList modes = {"Static", "DHCP", "PPPoE", "@DHCP"};
-        QCOMPARE(items(w->cmbMode(0)), modes);
-        QCOMPARE(items(w->cmbMode(2)), modes);
-        QCOMPARE(items(w->cmbLANDHCP),
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbMode_0")), modes);
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbMode_2")), modes);
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbLANDHCP")),
                  (QStringList{"Off", "Manual or Auto", "FL- Controlled", "@Manual or Auto"}));
-        QCOMPARE(items(w->cmbDNSAccess),
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbDNSAccess")),
                  (QStringList{"Auto", "Always Use VPN Tunnel", "Never Use VPN Tunnel",
                               "VPN for Master DNS only", "@Auto"}));
-        QCOMPARE(items(w->cmbDNSUseISP), (QStringList{"No", "Yes", "@No"}));
-        QCOMPARE(items(w->cmbDNSProxy), (QStringList{"Disable", "Enable", "@Disable"}));
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbDNSUseISP")), (QStringList{"No", "Yes", "@No"}));
+        QCOMPARE(items(Find<QComboBox>(*w, "cmbDNSProxy")),
+                 (QStringList{"Disable", "Enable", "@Disable"}));
         // Address boxes reset, except the web proxy's.
         for (int i : {0, 4, 11, 27, 32, 43, 65, 76}) {
-            QCOMPARE(w->txt_ip(i)->text(), QString());
-            QCOMPARE(Tag(w->txt_ip(i)), QStringLiteral("False"));
-            QCOMPARE(w->txt_ip(i)->font().pointSize(), 8);
+            QCOMPARE(Find<QLineEdit>(*w, "txt_ip", i)->text(), QString());
+            QCOMPARE(Tag(Find<QLineEdit>(*w, "txt_ip", i)), QStringLiteral("False"));
+            QCOMPARE(Find<QLineEdit>(*w, "txt_ip", i)->font().pointSize(), 8);
         }
         for (int i = 28; i <= 31; ++i)
-            QCOMPARE(w->txt_ip(i)->text(), QStringLiteral("255"));
-        for (const auto& [i, dot] : w->txt_ipdot)
+            QCOMPARE(Find<QLineEdit>(*w, "txt_ip", i)->text(), QStringLiteral("255"));
+        const auto dots =
+            w->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt_ipdot_\\d+$")));
+        QCOMPARE(dots.size(), 42);  // three in each of 14 address groups
+        for (QLineEdit* dot : dots)
             QVERIFY(!dot->isEnabled());
-        QVERIFY(w->txt_ip(44) == nullptr && w->txt_ip(64) == nullptr);
-        QCOMPARE(w->Frame6->y(), 10 + 33);  // moved down by 500 twips
-        QCOMPARE(w->cmdNav(3), QApplication::focusWidget());
+        QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("txt_ip_44")) &&
+                !w->findChild<QLineEdit*>(QStringLiteral("txt_ip_64")));
+        QCOMPARE(Find<QGroupBox>(*w, "Frame6")->y(), 10 + 33);  // moved down by 500 twips
+        QCOMPARE(Find<QPushButton>(*w, "cmdNav_3"), QApplication::focusWidget());
     }
 
     void everyNamedControlExists()
@@ -159,10 +166,12 @@ private slots:
         for (const char* name : names)
             QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
         // Each address group sits in its frame with its dots.
-        QCOMPARE(w->txt_ip(65)->parentWidget(), w->Picture1(11));
-        QCOMPARE(w->txt_ipdot(27)->parentWidget(), w->Picture1(11));
-        QCOMPARE(w->txt_ip(28)->parentWidget(), w->Picture1(12));
-        QCOMPARE(w->txt_ipdot(30)->parentWidget(), w->Picture1(12));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_65")->parentWidget(), Find<QFrame>(*w, "Picture1_11"));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ipdot_27")->parentWidget(),
+                 Find<QFrame>(*w, "Picture1_11"));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ip_28")->parentWidget(), Find<QFrame>(*w, "Picture1_12"));
+        QCOMPARE(Find<QLineEdit>(*w, "txt_ipdot_30")->parentWidget(),
+                 Find<QFrame>(*w, "Picture1_12"));
     }
 
     // A device name with markup, shown anywhere, stays text.
@@ -173,8 +182,11 @@ private slots:
         auto w = OpenWizard(seams);
         for (QLabel* l : w->findChildren<QLabel*>())
             QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
-        QCOMPARE(w->List1->count(), 1);
-        QVERIFY(w->List1->item(0)->text().contains(QStringLiteral("<b>Bold</b>&amp;")));
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 1);
+        QVERIFY(Find<QListWidget>(*w, "List1")
+                    ->item(0)
+                    ->text()
+                    .contains(QStringLiteral("<b>Bold</b>&amp;")));
 
         // The default box: plain text, CR and CR LF as line breaks,
         // control characters as placeholders.
@@ -216,23 +228,23 @@ private slots:
         int ticks = 0;
         bool progressShown = false;
         QTimer timer;
-        frmOBWizard* window = nullptr;
+        SetupWindow* window = nullptr;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             ++ticks;
-            if (window && window->prgSearch->isVisible())
+            if (window && Find<QProgressBar>(*window, "prgSearch")->isVisible())
                 progressShown = true;
         });
         timer.start(20);
-        auto w = std::make_unique<frmOBWizard>(StartOptions{}, seams.Make());
+        auto w = std::make_unique<SetupWindow>(StartOptions{}, seams.Make());
         window = w.get();
-        w->Form_Load();
+        w->Load();
         QVERIFY(!seams.fake.threads.empty());
         for (const std::thread::id& id : seams.fake.threads)
             QVERIFY(id != std::this_thread::get_id());
         QVERIFY(seams.fake.threads.front() == seams.fake.threads.back());
         QVERIFY2(ticks >= 5, "the event loop stood still during the search");
         QVERIFY(progressShown);
-        QVERIFY(!w->prgSearch->isVisible());
+        QVERIFY(!Find<QProgressBar>(*w, "prgSearch")->isVisible());
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
@@ -332,7 +344,7 @@ private slots:
         auto w = OpenWizard(seams);
         QVERIFY(w->isVisible());
         QCOMPARE(ShownPage(*w), 1);
-        QCOMPARE(w->List1->count(), 0);
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 0);
         QVERIFY(seams.fake.log.empty());
         QCOMPARE(seams.boxes.size(), size_t(1));
         QCOMPARE(seams.boxes[0].icon, MsgIcon::Error);
@@ -340,8 +352,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("not registered")));
         QVERIFY(text.contains(QStringLiteral("cvregsvr ")));
         QVERIFY(text.contains(QStringLiteral("libCvComIf.so")));
-        QVERIFY(w->lblSearchStatus->isVisible());
-        QVERIFY(w->lblSearchStatus->text().contains(QStringLiteral("cvregsvr ")));
+        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->isVisible());
+        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->text().contains(QStringLiteral("cvregsvr ")));
         // Nothing is enabled that cannot work: Next has nothing to choose
         // from; Search tries the library again (registered meanwhile).
         auto* next = w->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
@@ -352,7 +364,7 @@ private slots:
         seams.fake.devices = {Device(1, "Corvane 5x")};
         QTest::mouseClick(search, Qt::LeftButton);
         QVERIFY(next->isEnabled());
-        QCOMPARE(w->List1->count(), 1);
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 1);
     }
 
     // Search releases the object and creates a new one, then searches.
@@ -364,14 +376,17 @@ private slots:
         QCOMPARE(seams.creates, 1);
         seams.fake.log.clear();
         seams.fake.devices.push_back(Device(2, "VEL7K-4G Router"));
-        QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(*w, "cmdSearch"), Qt::LeftButton);
         QCOMPARE(seams.creates, 2);
         QCOMPARE(seams.fake.log, (std::vector<std::string>{"Release", "CvComGetDeviceListExt"}));
-        QCOMPARE(w->List1->count(), 2);
-        QCOMPARE(w->List1->currentRow(), 0);
-        QCOMPARE(w->txtSelectedAppliance->text(), QStringLiteral("02:43:56:00:00:01"));
-        w->List1->setCurrentRow(1);  // from code: no click, the row change counts
-        QCOMPARE(w->txtSelectedAppliance->text(), QStringLiteral("02:43:56:00:00:02"));
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 2);
+        QCOMPARE(Find<QListWidget>(*w, "List1")->currentRow(), 0);
+        QCOMPARE(Find<QLineEdit>(*w, "txtSelectedAppliance")->text(),
+                 QStringLiteral("02:43:56:00:00:01"));
+        Find<QListWidget>(*w, "List1")
+            ->setCurrentRow(1);  // from code: no click, the row change counts
+        QCOMPARE(Find<QLineEdit>(*w, "txtSelectedAppliance")->text(),
+                 QStringLiteral("02:43:56:00:00:02"));
     }
 
     // A close during a device call waits until the action has ended: the
@@ -383,7 +398,7 @@ private slots:
         seams.fake.devices = {Device(1, "Corvane 5x")};
         seams.fake.password = "tulip";
         auto w = OpenWizard(seams);
-        frmOBWizard* window = w.get();
+        SetupWindow* window = w.get();
         bool asked = false;
         seams.fake.during = [&](const char* method) {
             if (!asked && std::string(method) == "CvComLoginToDevice") {
@@ -409,7 +424,7 @@ private slots:
         seams.fake.devices = {Device(1, "Corvane 5x")};
         seams.fake.selectResult = 3;
         auto w = OpenWizard(seams);
-        frmOBWizard* window = w.get();
+        SetupWindow* window = w.get();
         bool stillOpen = false;
         seams.onBox = [&](const WizMessage&) {
             window->close();
@@ -427,17 +442,18 @@ private slots:
         auto w = OpenWizard(seams);
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->setText(QStringLiteral("another program's text"));
-        w->ShowStep(1, false);
+        w->ShowPageForTest(1, false);
         QCOMPARE(clipboard->text(), QStringLiteral("another program's text"));
         w->close();
         QCOMPARE(clipboard->text(), QStringLiteral("another program's text"));
 
         auto w2 = OpenWizard(seams);
-        w2->PutOnClipboard(QStringLiteral("Device Name:\tx\n\r"));
-        w2->ShowStep(1, false);
+        ClickLink(*w2, "lblCopyToClipBoard");  // the wizard's summary
+        QVERIFY(clipboard->text().startsWith(QStringLiteral("Device Name:")));
+        w2->ShowPageForTest(1, false);
         QCOMPARE(clipboard->text(), QString());
         // Overwritten by someone else after our copy: kept.
-        w2->PutOnClipboard(QStringLiteral("Device Name:\ty\n\r"));
+        ClickLink(*w2, "lblCopyToClipBoard");
         clipboard->setText(QStringLiteral("later text"));
         w2->close();
         QCOMPARE(clipboard->text(), QStringLiteral("later text"));
@@ -448,19 +464,19 @@ private slots:
     {
         Seams seams;
         auto w = OpenWizard(seams);
-        w->List1->setFocus();
-        QTest::keyClick(w->List1, Qt::Key_Return);
+        Find<QListWidget>(*w, "List1")->setFocus();
+        QTest::keyClick(Find<QListWidget>(*w, "List1"), Qt::Key_Return);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Select a Device to configure"});
 
         // On page 3 from an address box: Next runs its address check.
-        w->ShowStep(3, false);
-        w->txt_ip(4)->clear();
+        w->ShowPageForTest(3, false);
+        Find<QLineEdit>(*w, "txt_ip_4")->clear();
         seams.boxes.clear();
-        w->txt_ip(5)->setFocus();
-        QTest::keyClick(w->txt_ip(5), Qt::Key_Enter);
+        Find<QLineEdit>(*w, "txt_ip_5")->setFocus();
+        QTest::keyClick(Find<QLineEdit>(*w, "txt_ip_5"), Qt::Key_Enter);
         QCOMPARE(seams.Texts(), std::vector<std::string>{"Invalid IP address!"});
         // The box's own Enter handling (on to the next box) never runs.
-        QCOMPARE(QApplication::focusWidget(), w->txt_ip(4));
+        QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_4"));
 
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
@@ -470,10 +486,10 @@ private slots:
     {
         Seams seams;
         auto w = OpenWizard(seams);
-        w->ShowStep(5, false);
+        w->ShowPageForTest(5, false);
         QString title, version, caption;
         QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             if (!about)
                 return;
             caption = about->windowTitle();
@@ -481,7 +497,7 @@ private slots:
             version = about->lblVersion->text();
             QTest::mouseClick(about->lblDescription, Qt::LeftButton);
         });
-        QTest::mouseClick(w->lblAbout(5), Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*w, "lblAbout_5"), Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("About Appliance Setwright"));
         QCOMPARE(title, QStringLiteral("Appliance Setwright"));
         QCOMPARE(version, QStringLiteral("Version 9.6.21403"));
@@ -495,22 +511,22 @@ private slots:
     {
         Seams seams;
         auto w = OpenWizard(seams);
-        w->ShowStep(8, false);
+        w->ShowPageForTest(8, false);
         const auto moveOver = [](QWidget* target) {
             QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)),
                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(target, &move);
         };
-        moveOver(w->lblAbout(8));
-        moveOver(w->Label5(1));
-        moveOver(w->lblAdvanced);
-        QVERIFY(w->lblAbout(8)->font().bold());
-        QVERIFY(w->Label5(1)->font().underline());
-        QVERIFY(w->lblAdvanced->font().bold());
-        moveOver(w->picStep(8));
-        QVERIFY(!w->lblAbout(8)->font().bold());
-        QVERIFY(!w->Label5(1)->font().underline());
-        QVERIFY(!w->lblAdvanced->font().bold());
+        moveOver(Find<QLabel>(*w, "lblAbout_8"));
+        moveOver(Find<QLabel>(*w, "Label5_1"));
+        moveOver(Find<QLabel>(*w, "lblAdvanced"));
+        QVERIFY(Find<QLabel>(*w, "lblAbout_8")->font().bold());
+        QVERIFY(Find<QLabel>(*w, "Label5_1")->font().underline());
+        QVERIFY(Find<QLabel>(*w, "lblAdvanced")->font().bold());
+        moveOver(Find<QWidget>(*w, "picStep_8"));
+        QVERIFY(!Find<QLabel>(*w, "lblAbout_8")->font().bold());
+        QVERIFY(!Find<QLabel>(*w, "Label5_1")->font().underline());
+        QVERIFY(!Find<QLabel>(*w, "lblAdvanced")->font().bold());
     }
 
     // Web links open through the one URL function.
@@ -518,10 +534,10 @@ private slots:
     {
         Seams seams;
         auto w = OpenWizard(seams);
-        w->state.LanIpAddr = 0x0100000A;  // 10.0.0.1 in wire order
-        w->ShowStep(8, false);
-        QCOMPARE(w->Label5(1)->text(), QStringLiteral("https://10.0.0.1"));
-        QTest::mouseClick(w->Label5(1), Qt::LeftButton);
+        w->StateForTest().LanIpAddr = 0x0100000A;  // 10.0.0.1 in wire order
+        w->ShowPageForTest(8, false);
+        QCOMPARE(Find<QLabel>(*w, "Label5_1")->text(), QStringLiteral("https://10.0.0.1"));
+        QTest::mouseClick(Find<QLabel>(*w, "Label5_1"), Qt::LeftButton);
         QCOMPARE(seams.urls, std::vector<QString>{QStringLiteral("https://10.0.0.1")});
     }
 
@@ -530,20 +546,22 @@ private slots:
     void namedParametersGoThroughTheDeviceThread()
     {
         Seams seams;
-        auto w = OpenWizard(seams);
+        DeviceThread device;
+        QCOMPARE(device.Create(seams.Make().createObject), S_OK);
+        DeviceProxy proxy(&device);
         seams.fake.parmCalls.clear();
         seams.fake.log.clear();
         seams.fake.threads.clear();
         seams.fake.parmResults = {1, 0};
         seams.fake.stringValue = "internet.example";
         ParmValue v;
-        QCOMPARE(GetParmByName(w->objCvCom(), "WAN2APN", &v), 0);
+        QCOMPARE(GetParmByName(&proxy, "WAN2APN", &v), 0);
         QCOMPARE(std::get<std::string>(v), std::string("internet.example"));
         QCOMPARE(seams.fake.parmCalls.size(), size_t(2));
         QCOMPARE(seams.fake.parmCalls[0].subject, int16_t(-26112));  // 0x9A00
         QCOMPARE(seams.fake.parmCalls[0].item, int16_t(-28136));     // 0x9218
         seams.fake.parmResults = {3};
-        QCOMPARE(GetParmByName(w->objCvCom(), "DNSProxy", &v), 3);
+        QCOMPARE(GetParmByName(&proxy, "DNSProxy", &v), 3);
         QCOMPARE(seams.fake.parmCalls.size(), size_t(3));
         QCOMPARE(seams.fake.parmCalls[2].subject, int16_t(-32000));  // 0x8300
         QCOMPARE(seams.fake.parmCalls[2].item, int16_t(-31984));     // 0x8310

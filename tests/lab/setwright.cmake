@@ -4,6 +4,7 @@ if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvla
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(lab_setwright setwright/setwright_lab_test.cpp)
   set_target_properties(lab_setwright PROPERTIES AUTOMOC ON)
+  target_include_directories(lab_setwright PRIVATE ${PROJECT_SOURCE_DIR}/tests/gui)
   target_link_libraries(lab_setwright PRIVATE setwright_ui cvlabsupport Qt6::Test)
   target_compile_definitions(lab_setwright PRIVATE
     CVAPPLIANCE_PATH="$<TARGET_FILE:cvappliance>"
@@ -19,6 +20,7 @@ if(TARGET setwright_ui AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvla
   find_package(nlohmann_json REQUIRED)
   add_executable(lab_setwright_settings setwright/settings_lab_test.cpp)
   set_target_properties(lab_setwright_settings PROPERTIES AUTOMOC ON)
+  target_include_directories(lab_setwright_settings PRIVATE ${PROJECT_SOURCE_DIR}/tests/gui)
   target_link_libraries(lab_setwright_settings PRIVATE setwright_ui cvlabsupport Qt6::Test
     nlohmann_json::nlohmann_json)
   target_compile_definitions(lab_setwright_settings PRIVATE

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>SetupWindow</name>
+    <message>
+        <source>The settings were written to the appliance.</source>
+        <translation>Die Einstellungen wurden in die Appliance geschrieben.</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Set a password...</source>
+        <translation>Passwort festlegen...</translation>
+    </message>
+</context>
+<context>
     <name>Setwright</name>
     <message>
         <source>Failed to set DHCP on %1: %2</source>
@@ -1014,15 +1029,15 @@ und starten Sie das Programm dann neu.</translation>
     </message>
     <message>
         <source>The settings were written to the appliance.</source>
-        <translation>Die Einstellungen wurden in die Appliance geschrieben.</translation>
+        <translation type="vanished">Die Einstellungen wurden in die Appliance geschrieben.</translation>
     </message>
     <message>
         <source>Firmware</source>
-        <translation>Firmware</translation>
+        <translation type="vanished">Firmware</translation>
     </message>
     <message>
         <source>Set a password...</source>
-        <translation>Passwort festlegen...</translation>
+        <translation type="vanished">Passwort festlegen...</translation>
     </message>
 </context>
 </TS>

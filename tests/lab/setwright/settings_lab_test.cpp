@@ -4,8 +4,8 @@
 // in LAB_DIR). Each case discovers, logs in, edits, saves, and then reads
 // the simulator's own record: the values stored, the order of the writes
 // and whether the reboot arrived.
-#include "frmOBWizard.h"
 #include "lab_support.h"
+#include "setup_window.h"
 #include "setwright_drive.h"
 #include "wizard_lab.h"
 
@@ -189,20 +189,20 @@ WizardSeams Recorder::Make()
     return s;
 }
 
-void Fill(frmOBWizard& w, int first, const std::string& dotted)
+void Fill(SetupWindow& w, int first, const std::string& dotted)
 {
     std::stringstream in(dotted);
     std::string part;
     for (int i = 0; i < 4 && std::getline(in, part, '.'); ++i)
-        w.txt_ip(first + i)->setText(QString::fromStdString(part));
+        Find<QLineEdit>(w, "txt_ip", first + i)->setText(QString::fromStdString(part));
 }
 
 void Type(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
 
-std::unique_ptr<frmOBWizard> Open(Recorder& seams, const StartOptions& options = {})
+std::unique_ptr<SetupWindow> Open(Recorder& seams, const StartOptions& options = {})
 {
-    auto w = std::make_unique<frmOBWizard>(options, seams.Make());
-    w->Form_Load();  // searches
+    auto w = std::make_unique<SetupWindow>(options, seams.Make());
+    w->Load();  // searches
     return w;
 }
 
@@ -235,10 +235,10 @@ Typed TypedFor(int kind)
 }
 
 // Next until page 7 (the appliance's own values stay on the pages).
-void WalkToFinish(frmOBWizard& w)
+void WalkToFinish(SetupWindow& w)
 {
     for (int guard = 0; guard < 10 && Shown(w) != 7; ++guard)
-        w.cmdNav_Click(3);
+        Click(w, "cmdNav_3");
 }
 
 bool Has(const std::vector<std::string>& v, const std::string& prefix)
@@ -283,51 +283,51 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, m.c_str()));
-        w->cmdNav_Click(3);
-        QCOMPARE(int(w->state.productKind), kind);
+        Click(*w, "cmdNav_3");
+        QCOMPARE(int(w->state().productKind), kind);
         if (kind != 5) {
             QCOMPARE(Shown(*w), 3);
-            Type(w->txtDeviceName(0), t.name);
+            Type(Find<QLineEdit>(*w, "txtDeviceName_0"), t.name);
             Fill(*w, 4, t.lan);
             Fill(*w, 8, t.mask);
-            w->cmdNav_Click(3);
+            Click(*w, "cmdNav_3");
         }
         QCOMPARE(Shown(*w), 4);
-        w->cmbMode(0)->setCurrentIndex(0);  // Static
+        Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);  // Static
         Fill(*w, 12, t.wanIp);
         Fill(*w, 16, t.wanMask);
         Fill(*w, 20, t.wanGw);
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         if (kind == 2 || kind == 4) {
             QCOMPARE(Shown(*w), 11);
-            Type(w->Text2(2), t.pin);
-            Type(w->Text2(3), t.apn);
-            Type(w->Text2(4), t.ssid);
-            Type(w->Text2(5), t.key);
-            w->cmdNav_Click(3);
+            Type(Find<QLineEdit>(*w, "Text2_2"), t.pin);
+            Type(Find<QLineEdit>(*w, "Text2_3"), t.apn);
+            Type(Find<QLineEdit>(*w, "Text2_4"), t.ssid);
+            Type(Find<QLineEdit>(*w, "Text2_5"), t.key);
+            Click(*w, "cmdNav_3");
         }
         if (kind == 0 || kind == 2) {
             QCOMPARE(Shown(*w), 5);
-            if (!w->state.FlByName)
-                w->cmdIP_DNS_Click(AddressEntry::Ferrylink);
-            Type(w->txtFLServerDNS, t.fl);
-            w->cmdNav_Click(3);
+            if (!w->state().FlByName)
+                Click(*w, "cmdIP_DNS_FL");
+            Type(Find<QLineEdit>(*w, "txtFLServerDNS"), t.fl);
+            Click(*w, "cmdNav_3");
         }
         QCOMPARE(Shown(*w), 6);
-        if (!w->state.HlByName)
-            w->cmdIP_DNS_Click(AddressEntry::Harborline);
-        Type(w->txtHLServerDNS, t.hl);
-        Type(w->txtHLDomainID, t.token);
-        Type(w->txtHLClientID, t.client);
-        if (w->state.ProxyByName)
-            w->cmdIP_DNS_Click(AddressEntry::WebProxy);
+        if (!w->state().HlByName)
+            Click(*w, "cmdIP_DNS_HL");
+        Type(Find<QLineEdit>(*w, "txtHLServerDNS"), t.hl);
+        Type(Find<QLineEdit>(*w, "txtHLDomainID"), t.token);
+        Type(Find<QLineEdit>(*w, "txtHLClientID"), t.client);
+        if (w->state().ProxyByName)
+            Click(*w, "cmdIP_DNS_WebProxy");
         Fill(*w, 28, t.proxy);
-        Type(w->txtWebProxyAccount, t.proxyAccount);
-        Type(w->txtWebproxyPassword, t.proxyPassword);
-        w->cmdNav_Click(3);
+        Type(Find<QLineEdit>(*w, "txtWebProxyAccount"), t.proxyAccount);
+        Type(Find<QLineEdit>(*w, "txtWebproxyPassword"), t.proxyPassword);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 7);
         const size_t from = LogSize();
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 9);
         QVERIFY2(seams.boxes.empty(), seams.boxes.empty() ? "" : seams.boxes[0].text.c_str());
 
@@ -406,15 +406,15 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacLan));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 3);
-        w->lblAdvanced_Click();
+        ClickLink(*w, "lblAdvanced");
         QCOMPARE(Shown(*w), 8);
         Fill(*w, 32, "10.0.0.53");
-        Type(w->txtDNSDomain, "corp.lab");
-        w->cmbLANDHCP->setCurrentIndex(0);
+        Type(Find<QLineEdit>(*w, "txtDNSDomain"), "corp.lab");
+        Find<QComboBox>(*w, "cmbLANDHCP")->setCurrentIndex(0);
         const size_t from = LogSize();
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(Shown(*w), 8);
         QCOMPARE(Texts(seams), std::vector<std::string>{});
         // The DNS fields in their order, then DHCP on LAN; no reboot.
@@ -434,12 +434,12 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacLan));
-        w->cmdNav_Click(3);
-        w->lblAdvanced_Click();
+        Click(*w, "cmdNav_3");
+        ClickLink(*w, "lblAdvanced");
         QCOMPARE(Shown(*w), 8);
         size_t from = LogSize();
         seams.answers = {MsgAnswer::Cancel};
-        QTest::mouseClick(w->Label11, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*w, "Label11"), Qt::LeftButton);
         QCOMPARE(seams.boxes.size(), size_t(1));
         QCOMPARE(seams.boxes[0].defaultButton, MsgAnswer::Cancel);
         QVERIFY(LogOf(kMacLan, from).empty());
@@ -447,7 +447,7 @@ private slots:
 
         seams.answers = {MsgAnswer::Ok};
         from = LogSize();
-        QTest::mouseClick(w->Label11, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*w, "Label11"), Qt::LeftButton);
         QCOMPARE(seams.boxes.back().text, std::string("Configuration is reset"));
         QCOMPARE(Shown(*w), 1);
         // One reset request: the first succeeded.
@@ -464,16 +464,16 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacLan));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 3);
         Fill(*w, 4, "192.168.77.1");
-        Type(w->txtDeviceName(0), "front-desk");
+        Type(Find<QLineEdit>(*w, "txtDeviceName_0"), "front-desk");
         const size_t from = LogSize();
         seams.answers = {MsgAnswer::No};  // keep the factory password
-        w->cmdNav_Click(4);
+        Click(*w, "cmdNav_4");
         QCOMPARE(Shown(*w), 9);
-        QCOMPARE(w->Label5(0)->text(), QStringLiteral("https://192.168.77.1"));
-        QVERIFY(!w->Label5(0)->isHidden());
+        QCOMPARE(Find<QLabel>(*w, "Label5_0")->text(), QStringLiteral("https://192.168.77.1"));
+        QVERIFY(!Find<QLabel>(*w, "Label5_0")->isHidden());
         QCOMPARE(Joined(Writes(kMacLan, from)),
                  Joined({"0x0A60.0x0A30 0x0A60.0x0A40", "0x0200.0x02B0", "reboot"}));
         QCOMPARE(Value(Store(kMacLan), "0x0A60.0x0A30"), std::string("192.168.77.1"));
@@ -486,7 +486,7 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacOwnPw));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 2);
     }
 
@@ -497,17 +497,18 @@ private slots:
         options.bDontReboot = true;
         auto w = Open(seams, options);
         QVERIFY(Choose(*w, kMacQuiet));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         WalkToFinish(*w);
         QCOMPARE(Shown(*w), 7);
         const size_t from = LogSize();
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 9);
         QVERIFY(seams.boxes.empty());
         const std::vector<std::string> writes = Writes(kMacQuiet, from);
         QVERIFY(!writes.empty());
         QVERIFY(!Has(writes, "reboot"));
-        QCOMPARE(w->lblStep(5)->text(), QStringLiteral("The Appliance was not rebooted"));
+        QCOMPARE(Find<QLabel>(*w, "lblStep_5")->text(),
+                 QStringLiteral("The Appliance was not rebooted"));
     }
 
     // /MASTERPW: Finish replaces the factory password with it.
@@ -518,13 +519,14 @@ private slots:
         options.sMasterPw = "Master-pw1";
         auto w = Open(seams, options);
         QVERIFY(Choose(*w, kMacMaster));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         WalkToFinish(*w);
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 9);
         QVERIFY(seams.boxes.empty());
-        QCOMPARE(w->Label10->text(), QStringLiteral("The password is Master Password."));
-        QVERIFY(w->state.login.bMasterOrMacLogin);
+        QCOMPARE(Find<QLabel>(*w, "Label10")->text(),
+                 QStringLiteral("The password is Master Password."));
+        QVERIFY(w->state().login.bMasterOrMacLogin);
         QCOMPARE(Value(Store(kMacMaster), "0x0400.0x0011"), std::string("Master-pw1"));
     }
 
@@ -534,18 +536,19 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacNoAnswer));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         WalkToFinish(*w);
         seams.before = [&](const char* method) {
             if (std::strcmp(method, "CvComReboot") == 0)
                 Ctl({"power", std::string("mac=") + kMacNoAnswer, "offMs=15000"});
         };
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         seams.before = nullptr;
         QCOMPARE(Texts(seams),
                  std::vector<std::string>{"Reboot failed... CV_COMMUNICATION_BROKEN"});
         QCOMPARE(Shown(*w), 9);
-        QCOMPARE(w->lblStep(5)->text(), QStringLiteral("The Appliance was not rebooted"));
+        QCOMPARE(Find<QLabel>(*w, "lblStep_5")->text(),
+                 QStringLiteral("The Appliance was not rebooted"));
     }
 
     // "reboot to access": the notice, page 1 stays, nothing is sent.
@@ -554,7 +557,10 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacLocked));
-        QVERIFY(w->List1->currentItem()->text().contains(QStringLiteral("reboot to access")));
+        QVERIFY(Find<QListWidget>(*w, "List1")
+                    ->currentItem()
+                    ->text()
+                    .contains(QStringLiteral("reboot to access")));
         QString notice;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
@@ -565,7 +571,7 @@ private slots:
         });
         closer.start(50);
         const size_t from = LogSize();
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         closer.stop();
         QCOMPARE(notice, QStringLiteral("Reboot to access "));
         QCOMPARE(Shown(*w), 1);
@@ -579,7 +585,7 @@ private slots:
         Recorder seams;
         auto w = Open(seams);
         QVERIFY(Choose(*w, kMacDies));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         Fill(*w, 4, "192.168.88.1");
         WalkToFinish(*w);
         QCOMPARE(Shown(*w), 7);
@@ -591,7 +597,7 @@ private slots:
             }
         };
         const size_t from = LogSize();
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         seams.before = nullptr;
         QCOMPARE(Shown(*w), 7);
         QCOMPARE(seams.boxes.size(), size_t(2));

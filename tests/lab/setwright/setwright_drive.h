@@ -4,7 +4,8 @@
 #pragma once
 
 #include "cvcomif.h"
-#include "frmOBWizard.h"
+#include "find_control.h"
+#include "setup_window.h"
 
 #include <QListWidget>
 #include <QString>
@@ -66,20 +67,21 @@ private:
 };
 
 // The page on screen, or -1.
-inline int Shown(frmOBWizard& w)
+inline int Shown(SetupWindow& w)
 {
-    for (const auto& [page, p] : w.picStep)
-        if (p->isVisible())
+    for (int page = 0; page <= 11; ++page)
+        if (auto* p = w.findChild<QWidget*>(QStringLiteral("picStep_%1").arg(page));
+            p && p->isVisible())
             return page;
     return -1;
 }
 
 // Selects the appliance whose list line starts with `mac` (either case).
-inline bool Choose(frmOBWizard& w, const QString& mac)
+inline bool Choose(SetupWindow& w, const QString& mac)
 {
-    for (int i = 0; i < w.List1->count(); ++i) {
-        if (w.List1->item(i)->text().startsWith(mac, Qt::CaseInsensitive)) {
-            w.List1->setCurrentRow(i);
+    for (int i = 0; i < Find<QListWidget>(w, "List1")->count(); ++i) {
+        if (Find<QListWidget>(w, "List1")->item(i)->text().startsWith(mac, Qt::CaseInsensitive)) {
+            Find<QListWidget>(w, "List1")->setCurrentRow(i);
             return true;
         }
     }

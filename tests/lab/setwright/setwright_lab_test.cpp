@@ -5,8 +5,8 @@
 // factory password, change it, log in again with the changed one, and
 // reach the first configuration page; a Harborline appliance with its own
 // password goes through the password page to its first page.
-#include "frmOBWizard.h"
 #include "lab_support.h"
+#include "setup_window.h"
 #include "setwright_drive.h"
 #include "wizard_lab.h"
 
@@ -49,10 +49,10 @@ struct Recorder {
     }
 };
 
-void Fill(frmOBWizard& w, int first, const char* const (&octets)[4])
+void Fill(SetupWindow& w, int first, const char* const (&octets)[4])
 {
     for (int i = 0; i < 4; ++i)
-        w.txt_ip(first + i)->setText(QString::fromLatin1(octets[i]));
+        Find<QLineEdit>(w, "txt_ip", first + i)->setText(QString::fromLatin1(octets[i]));
 }
 
 }  // namespace
@@ -68,69 +68,72 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(100);
-        auto w = std::make_unique<frmOBWizard>(StartOptions{}, seams.Make());
-        w->Form_Load();  // creates the object and searches (5 s and more)
+        auto w = std::make_unique<SetupWindow>(StartOptions{}, seams.Make());
+        w->Load();  // creates the object and searches (5 s and more)
         QVERIFY2(w->HasCvCom(), "the library is registered: the object exists");
         QVERIFY2(ticks >= 40, "the window's event loop ran during the search");
         QCOMPARE(Shown(*w), 1);
-        QCOMPARE(w->List1->count(), 2);
+        QCOMPARE(Find<QListWidget>(*w, "List1")->count(), 2);
         QVERIFY(seams.boxes.empty());
 
         // Factory password: straight to the LAN page.
         QVERIFY(Choose(*w, kMacVel));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 3);
-        QCOMPARE(w->lblStep(6)->text(), QStringLiteral("Enter LAN/DEV1 Parameters"));
-        QVERIFY(w->state.login.bDefaultPassword);
+        QCOMPARE(Find<QLabel>(*w, "lblStep_6")->text(),
+                 QStringLiteral("Enter LAN/DEV1 Parameters"));
+        QVERIFY(w->state().login.bDefaultPassword);
 
         // Change it from the Advanced page.
         Fill(*w, 4, {"10", "0", "0", "1"});
         Fill(*w, 8, {"255", "255", "255", "0"});
-        w->lblAdvanced_Click();
+        ClickLink(*w, "lblAdvanced");
         QCOMPARE(Shown(*w), 8);
-        QCOMPARE(w->lblMasterPWorMAC->text(),
+        QCOMPARE(Find<QLabel>(*w, "lblMasterPWorMAC")->text(),
                  QStringLiteral("Password is factory Default - please change it!"));
-        QTest::mouseClick(w->Label16, Qt::LeftButton);
+        QTest::mouseClick(Find<QLabel>(*w, "Label16"), Qt::LeftButton);
         QCOMPARE(Shown(*w), 2);
-        w->txtStep2(1)->setText(QStringLiteral("tulip"));
-        w->txtStep2(2)->setText(QStringLiteral("Changed-pw1"));
-        w->txtStep2(3)->setText(QStringLiteral("Changed-pw1"));
-        w->cmdNav_Click(3);
+        Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("tulip"));
+        Find<QLineEdit>(*w, "txtStep2_2")->setText(QStringLiteral("Changed-pw1"));
+        Find<QLineEdit>(*w, "txtStep2_3")->setText(QStringLiteral("Changed-pw1"));
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 8);
-        QCOMPARE(w->lblMasterPWorMAC->text(), QStringLiteral("Password is customized - OK!"));
+        QCOMPARE(Find<QLabel>(*w, "lblMasterPWorMAC")->text(),
+                 QStringLiteral("Password is customized - OK!"));
         QVERIFY(seams.boxes.empty());
 
         // Start over: the factory password no longer works, the changed one
         // does, through the password page. Page 8 shows what it read, so
         // Back asks nothing.
-        w->cmdNav_Click(2);
+        Click(*w, "cmdNav_2");
         QCOMPARE(Shown(*w), 3);
-        w->cmdNav_Click(2);
+        Click(*w, "cmdNav_2");
         QCOMPARE(Shown(*w), 1);
         QVERIFY(Choose(*w, kMacVel));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 2);
-        w->txtStep2(1)->setText(QStringLiteral("tulip"));
-        w->cmdNav_Click(3);
+        Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("tulip"));
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 2);
         QCOMPARE(seams.boxes.size(), size_t(1));
         QCOMPARE(seams.boxes[0].text, std::string("The login failed."));
-        w->txtStep2(1)->setText(QStringLiteral("Changed-pw1"));
-        w->cmdNav_Click(3);
+        Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("Changed-pw1"));
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 3);
 
         // A Harborline appliance with a password of its own: its first
         // page is the WAN page.
-        w->cmdNav_Click(2);
+        Click(*w, "cmdNav_2");
         QVERIFY(Choose(*w, kMacHl));
-        w->cmdNav_Click(3);
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 2);
-        w->txtStep2(1)->setText(QStringLiteral("Secret-1"));
-        w->cmdNav_Click(3);
+        Find<QLineEdit>(*w, "txtStep2_1")->setText(QStringLiteral("Secret-1"));
+        Click(*w, "cmdNav_3");
         QCOMPARE(Shown(*w), 4);
-        QCOMPARE(w->lblStep(4)->text(), QStringLiteral("Enter WAN/UPLINK Parameters"));
+        QCOMPARE(Find<QLabel>(*w, "lblStep_4")->text(),
+                 QStringLiteral("Enter WAN/UPLINK Parameters"));
 
-        w->cmdNav_Click(1);  // Exit: notices, then the object is released
+        Click(*w, "cmdNav_1");  // Exit: notices, then the object is released
         QVERIFY(!w->isVisible());
         QVERIFY(!w->HasCvCom());
     }

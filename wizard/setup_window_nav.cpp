@@ -2,11 +2,11 @@
 // and Exit, the address checks, the clicks on links. The page order and the
 // checks are the page logic's (logic/navigation.h); this file applies them
 // to the widgets and runs the device work they name.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
-#include "frmAbout.h"
+#include "about_dialog.h"
 #include "logic/login.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +30,11 @@ constexpr int kNavRightShift = 8;
 
 // ------------------------------------------------------------------ ShowStep
 
-void frmOBWizard::ShowStep(int page, bool askNewPassword)
+void SetupWindow::ShowStep(int page, bool askNewPassword)
 {
     Action action(this);
-    const int from = state.iStep;
-    const PageSetup setup = ShowStepState(state, page, askNewPassword);
+    const int from = state_.iStep;
+    const PageSetup setup = ShowStepState(state_, page, askNewPassword);
     QWidget* newPage = picStep(page);
     if (QWidget* old = picStep(from))
         old->setEnabled(false);
@@ -74,7 +74,7 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
         PreparePasswordPage(setup.askNewPassword);
         break;
     case kPageLan:
-        lblLAN->setText(DisplayText(L1(LanHintText(state))));
+        lblLAN->setText(DisplayText(L1(LanHintText(state_))));
         lblAdvanced->show();
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;  // it showed page 1 itself
@@ -84,10 +84,10 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        Frame2(0)->setTitle(DisplayLine(L1(state.WanIfName)) + QStringLiteral(" Settings"));
+        Frame2(0)->setTitle(DisplayLine(L1(state_.WanIfName)) + QStringLiteral(" Settings"));
         break;
     case kPageHarborline: {
-        const HarborlineTexts t = HarborlinePageTexts(state.productKind);
+        const HarborlineTexts t = HarborlinePageTexts(state_.productKind);
         lblStep(14)->setText(L1(t.title));
         lblHLAddress->setText(L1(t.lblHLAddress));
         Label12->setText(L1(t.Label12));
@@ -99,8 +99,8 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
         break;
     }
     case kPageFinish: {
-        chkNoPasswordChange->setVisible(ShowPreservePassword(state));
-        const auto notice = FinishPasswordNotice(state, options_.sMasterPw);
+        chkNoPasswordChange->setVisible(ShowPreservePassword(state_));
+        const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
         lblFinishPassword->setText(notice ? DisplayText(L1(*notice)) : QString());
         lblFinishPassword->setVisible(notice.has_value());
         lblSetPassword->setVisible(notice.has_value());
@@ -108,8 +108,8 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
     }
     case kPageAdvanced:
         ShowPasswordStatus();
-        Label5(1)->setText(DisplayLine(L1(ApplianceWebAddress(state.LanIpAddr))));
-        lblStep(13)->setText(DisplayLine(L1(FirmwareText(state))));
+        Label5(1)->setText(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))));
+        lblStep(13)->setText(DisplayLine(L1(FirmwareText(state_))));
         break;
     case kPageReboot:
         ShowRebootPage(setup.fromPage);
@@ -134,7 +134,7 @@ void frmOBWizard::ShowStep(int page, bool askNewPassword)
     emit stepShown(page);
 }
 
-void frmOBWizard::SetNavButtons(const PageSetup& setup)
+void SetupWindow::SetNavButtons(const PageSetup& setup)
 {
     // Enabled first, then the focus, then disabled: a button that loses the
     // focus by being disabled makes Qt walk the window's whole focus chain
@@ -167,7 +167,7 @@ void frmOBWizard::SetNavButtons(const PageSetup& setup)
 
 // ------------------------------------------------------------------ checks
 
-bool frmOBWizard::CheckAddresses(const AddressCheck& check)
+bool SetupWindow::CheckAddresses(const AddressCheck& check)
 {
     std::vector<IpBox> boxes;
     for (int i = check.first; i <= check.last; ++i) {
@@ -199,7 +199,7 @@ bool frmOBWizard::CheckAddresses(const AddressCheck& check)
     return false;
 }
 
-bool frmOBWizard::DeviceNameAccepted()
+bool SetupWindow::DeviceNameAccepted()
 {
     if (!OwnEnabled(txtDeviceName(0)))
         return true;
@@ -213,13 +213,13 @@ bool frmOBWizard::DeviceNameAccepted()
 
 // ------------------------------------------------------------------ buttons
 
-void frmOBWizard::cmdNav_Click(int index)
+void SetupWindow::cmdNav_Click(int index)
 {
     Action action(this);
-    const int page = state.iStep;
+    const int page = state_.iStep;
     const auto runCheck = [&](NavButton button) {
         for (const AddressCheck& check :
-             AddressChecksFor(state, page, button, cmbMode(0)->currentIndex()))
+             AddressChecksFor(state_, page, button, cmbMode(0)->currentIndex()))
             if (!CheckAddresses(check))
                 return false;
         return true;
@@ -236,7 +236,7 @@ void frmOBWizard::cmdNav_Click(int index)
             if (!runCheck(NavButton::Back) || !AdvancedBack())
                 return;
         }
-        step = BackPage(state, page);
+        step = BackPage(state_, page);
         break;
     case 3: {  // Next
         if (!cmdNav(3)->isEnabled())
@@ -249,7 +249,7 @@ void frmOBWizard::cmdNav_Click(int index)
             if (!ChooseSelectedAppliance())
                 return;
             work = DefaultLogin();
-            txtStep2(0)->setText(L1(state.sUserName));
+            txtStep2(0)->setText(L1(state_.sUserName));
             break;
         case kPagePassword:
             if (!PasswordPageNext())
@@ -272,7 +272,7 @@ void frmOBWizard::cmdNav_Click(int index)
         default:
             break;
         }
-        step = NextPage(state, page, work);
+        step = NextPage(state_, page, work);
         break;
     }
     case 4:  // Save/Reboot, Apply
@@ -282,7 +282,7 @@ void frmOBWizard::cmdNav_Click(int index)
             // Save/Reboot writes the device name too: the same check as Next.
             if (!DeviceNameAccepted())
                 return;
-            step = SaveOnLanPage(state, AskDefaultPassword());
+            step = SaveOnLanPage(state_, AskDefaultPassword());
         } else if (page == kPageAdvanced) {
             AdvancedApply();
             return;
@@ -299,11 +299,11 @@ void frmOBWizard::cmdNav_Click(int index)
 
 // ------------------------------------------------------------------ links
 
-void frmOBWizard::LabelClicked(QLabel* label)
+void SetupWindow::LabelClicked(QLabel* label)
 {
     Action action(this);
     if (lblAbout.indexOf(label) >= 0) {
-        frmAbout dialog(this);
+        AboutDialog dialog(this);
         about = &dialog;  // closing the main window closes it too
         dialog.exec();
         activateWindow();
@@ -318,20 +318,20 @@ void frmOBWizard::LabelClicked(QLabel* label)
     } else if (label == lblCopyToClipBoard) {
         CopySettingsToClipboard();
     } else if (label == lblSetPassword) {
-        state.bPasswordForFinish = true;
+        state_.bPasswordForFinish = true;
         ShowStep(kPagePassword, true);
     }
 }
 
 // ------------------------------------------------------------------ clipboard
 
-void frmOBWizard::PutOnClipboard(const QString& text)
+void SetupWindow::PutOnClipboard(const QString& text)
 {
     QApplication::clipboard()->setText(text);
     clipboardSummary_ = text;
 }
 
-void frmOBWizard::ClearOwnClipboard()
+void SetupWindow::ClearOwnClipboard()
 {
     // Another program's text is never wiped: only our own summary goes.
     if (clipboardSummary_.isEmpty())

@@ -2,7 +2,7 @@
 // save question, and the factory reset. What is read and written, the
 // snapshot rule and the messages are the page logic's
 // (logic/advanced_page.h).
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include "logic/advanced_page.h"
 
@@ -15,67 +15,67 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
 
-void frmOBWizard::lblAdvanced_Click()
+void SetupWindow::lblAdvanced_Click()
 {
     Action action(this);
-    for (const AddressCheck& check : AddressChecksFor(state, kPageLan, NavButton::AdvancedLink, 0))
+    for (const AddressCheck& check : AddressChecksFor(state_, kPageLan, NavButton::AdvancedLink, 0))
         if (!CheckAddresses(check))
             return;
-    AdvancedPage page = state.pages.advanced;
+    AdvancedPage page = state_.pages.advanced;
     const SettingsContext ctx = Context();
     RunSettingsWork([&](ICCvComIf* com) { EnterAdvancedPage(com, ctx, &page); });
-    state.pages.advanced = std::move(page);
+    state_.pages.advanced = std::move(page);
     ShowAdvancedControls();
-    (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
-    const AdvancedCaptions c = AdvancedPageCaptions(state);
+    (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
+    const AdvancedCaptions c = AdvancedPageCaptions(state_);
     Label1->setText(DisplayText(L1(c.Label1)));
     Frame4->setTitle(DisplayLine(L1(c.Frame4)));
     Frame1(1)->setTitle(DisplayLine(L1(c.Frame1_1)));
     ShowStep(kPageAdvanced, false);
 }
 
-bool frmOBWizard::WriteAdvanced()
+bool SetupWindow::WriteAdvanced()
 {
-    state.bAdvanced = true;
+    state_.bAdvanced = true;
     const SettingsContext ctx = Context();
     AdvancedWrite w;
-    const WizardState s = state;
+    const WizardState s = state_;
     RunSettingsWork([&](ICCvComIf* com) { w = WriteAdvancedPage(com, s, ctx); });
     ShowMessages(w.messages);
     return w.ok;
 }
 
-void frmOBWizard::AdvancedApply()
+void SetupWindow::AdvancedApply()
 {
     Action action(this);
     if (!CollectSettingsPages())
         return;
     if (WriteAdvanced()) {
-        (void)DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced);
+        (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
         // A failure has its box; a success would otherwise show nothing.
         lblProgress->setText(tr("The settings were written to the appliance."));
         lblProgress->show();
     }
 }
 
-bool frmOBWizard::AdvancedBack()
+bool SetupWindow::AdvancedBack()
 {
     Action action(this);
     if (!CollectSettingsPages())
         return false;
-    const DnsSnapshot before = state.pages.dnsSnapshot;
-    if (!DnsSettingsChanged(&state.pages.dnsSnapshot, state.pages.advanced))
+    const DnsSnapshot before = state_.pages.dnsSnapshot;
+    if (!DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced))
         return true;
     if (MsgBox(DnsChangedQuestion()) != MsgAnswer::Yes)
         return true;
     if (WriteAdvanced())
         return true;
     // Still changed: a second Back asks again.
-    state.pages.dnsSnapshot = before;
+    state_.pages.dnsSnapshot = before;
     return false;
 }
 
-void frmOBWizard::FactoryReset()
+void SetupWindow::FactoryReset()
 {
     Action action(this);
     if (MsgBox(FactoryResetQuestion()) != MsgAnswer::Ok)

@@ -2,7 +2,7 @@
 // reboot page and the clipboard summary. The sequences, their stop rules
 // and texts are the page logic's (logic/save.h, logic/summary.h); this
 // file collects the pages, runs them and shows what they report.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include "logic/login.h"
 #include "logic/summary.h"
@@ -24,41 +24,41 @@ void SetPointSize(QLabel* label, double size)
 
 }  // namespace
 
-int32_t frmOBWizard::SaveSequence()
+int32_t SetupWindow::SaveSequence()
 {
     Action action(this);
     if (!CollectSettingsPages())
         return CV_SYNTAX_OR_SEMANTIC_ERROR;
     const SettingsContext ctx = Context();
-    const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+    const LoginSetup setup = MakeLoginSetup(state_, options_.sMasterPw);
     const bool preserve = chkNoPasswordChange->isChecked();
     SaveResult r;
-    const WizardState s = state;
+    const WizardState s = state_;
     RunSettingsWork([&](ICCvComIf* com) { r = RunFinish(com, s, ctx, setup, preserve); });
-    ApplySaveResult(state, r);
+    ApplySaveResult(state_, r);
     lastReboot_ = r.reboot;
     ShowMessages(r.messages);
     return r.rc;
 }
 
-int frmOBWizard::SaveLanAndReboot()
+int SetupWindow::SaveLanAndReboot()
 {
     Action action(this);
     if (!CollectSettingsPages())
         return 0;
     const SettingsContext ctx = Context();
     SaveResult r;
-    const WizardState s = state;
+    const WizardState s = state_;
     RunSettingsWork([&](ICCvComIf* com) { r = RunSaveLanAndReboot(com, s, ctx); });
-    ApplySaveResult(state, r);
+    ApplySaveResult(state_, r);
     lastReboot_ = r.reboot;
     ShowMessages(r.messages);
     return r.nextPage;
 }
 
-void frmOBWizard::ShowRebootPage(int fromPage)
+void SetupWindow::ShowRebootPage(int fromPage)
 {
-    const RebootPageTexts t = RebootPageSetup(state, fromPage, options_.sMasterPw, lastReboot_);
+    const RebootPageTexts t = RebootPageSetup(state_, fromPage, options_.sMasterPw, lastReboot_);
     lblStep(5)->setText(DisplayLine(L1(t.title)));
     Label10->setText(DisplayText(L1(t.Label10)));
     QFont u = Label10->font();
@@ -76,12 +76,12 @@ void frmOBWizard::ShowRebootPage(int fromPage)
     lblMarkThis->setVisible(t.markVisible);
 }
 
-void frmOBWizard::CopySettingsToClipboard()
+void SetupWindow::CopySettingsToClipboard()
 {
     if (!CollectSettingsPages())
         return;
     ClearOwnClipboard();
     const std::string mac = txtSelectedAppliance->text().toLatin1().toStdString();
-    PutOnClipboard(L1(SettingsSummary(state, mac)));
+    PutOnClipboard(L1(SettingsSummary(state_, mac)));
     SetForeColor(lblCopyToClipBoard, QColor(0, 0, 0));
 }

@@ -15,7 +15,7 @@
 
 class QListWidget;
 class QWidget;
-class frmOBWizard;
+class SetupWindow;
 
 // The program's start: reads the start options from the arguments (after
 // the program name) and the master-password setting; a help request or an
@@ -24,7 +24,7 @@ class frmOBWizard;
 // the exit status when the program ends here (0 after the usage box, 64 after
 // an invalid option), else -1.
 int Main(const QStringList& arguments, const WizardSeams& seams,
-         std::unique_ptr<frmOBWizard>* window);
+         std::unique_ptr<SetupWindow>* window);
 
 // Project version, passed in by CMake (9.6.21403).
 inline constexpr int kVersionMajor = SETWRIGHT_VERSION_MAJOR;

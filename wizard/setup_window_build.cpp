@@ -1,11 +1,11 @@
-// Building frmOBWizard's controls: every page, the navigation bar and the
+// Building SetupWindow's controls: every page, the navigation bar and the
 // address groups, at the form's positions (twips / 15 = pixels where the
 // form gives them, the house layout elsewhere). Captions are the designer
 // texts; the run-time texts are set by ShowStep and the page logic.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include "listdelegate.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +40,7 @@ QFont TitleFont(QFont f)
 
 }  // namespace
 
-QLabel* frmOBWizard::NewLabel(QWidget* parent, const QString& name, const QString& text, int x,
+QLabel* SetupWindow::NewLabel(QWidget* parent, const QString& name, const QString& text, int x,
                               int y, int w, int h)
 {
     auto* l = new QLabel(parent);
@@ -53,7 +53,7 @@ QLabel* frmOBWizard::NewLabel(QWidget* parent, const QString& name, const QStrin
     return l;
 }
 
-QLineEdit* frmOBWizard::NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h)
+QLineEdit* SetupWindow::NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h)
 {
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
@@ -62,7 +62,7 @@ QLineEdit* frmOBWizard::NewTextBox(QWidget* parent, const QString& name, int x, 
     return t;
 }
 
-QComboBox* frmOBWizard::NewCombo(QWidget* parent, const QString& name, int x, int y, int w)
+QComboBox* SetupWindow::NewCombo(QWidget* parent, const QString& name, int x, int y, int w)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -70,7 +70,7 @@ QComboBox* frmOBWizard::NewCombo(QWidget* parent, const QString& name, int x, in
     return c;
 }
 
-void frmOBWizard::MakeLink(QLabel* label)
+void SetupWindow::MakeLink(QLabel* label)
 {
     label->setCursor(Qt::PointingHandCursor);
     // Reached by Tab like a button and pressed by Enter or Space
@@ -81,7 +81,7 @@ void frmOBWizard::MakeLink(QLabel* label)
     label->installEventFilter(this);
 }
 
-void frmOBWizard::BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3],
+void SetupWindow::BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3],
                                     int frame)
 {
     auto* f = new QFrame(parent);
@@ -121,7 +121,7 @@ void frmOBWizard::BuildAddressGroup(QWidget* parent, int x, int y, int first, co
     }
 }
 
-void frmOBWizard::BuildForm()
+void SetupWindow::BuildForm()
 {
     setObjectName(QStringLiteral("frmOBWizard"));
     setMouseTracking(true);
@@ -184,7 +184,7 @@ void frmOBWizard::BuildForm()
     BuildNavBar();
 }
 
-void frmOBWizard::BuildPage1(QWidget* p)
+void SetupWindow::BuildPage1(QWidget* p)
 {
     lblStep.add(
         8, NewLabel(p, ArrayName("lblStep", 8), QStringLiteral("MAC Address"), 12, 48, 110, 14));
@@ -226,7 +226,7 @@ void frmOBWizard::BuildPage1(QWidget* p)
     lblSearchStatus->hide();
 }
 
-void frmOBWizard::BuildPage2(QWidget* p)
+void SetupWindow::BuildPage2(QWidget* p)
 {
     const char* captions[] = {"User Name:", "Password:", "New Password:", "Confirm:"};
     for (int i = 0; i < 4; ++i) {
@@ -250,7 +250,7 @@ void frmOBWizard::BuildPage2(QWidget* p)
     Label9->setWordWrap(true);
 }
 
-void frmOBWizard::BuildPage3(QWidget* p)
+void SetupWindow::BuildPage3(QWidget* p)
 {
     lblDeviceName = NewLabel(p, QStringLiteral("lblDeviceName"),
                              QStringLiteral("Device Name (optional)"), 20, 62, 140, 16);
@@ -282,7 +282,7 @@ void frmOBWizard::BuildPage3(QWidget* p)
     MakeLink(lblAdvanced);
 }
 
-void frmOBWizard::BuildPage4(QWidget* p)
+void SetupWindow::BuildPage4(QWidget* p)
 {
     auto* frame = new QGroupBox(QStringLiteral("WAN Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 0));
@@ -308,7 +308,7 @@ void frmOBWizard::BuildPage4(QWidget* p)
     connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(0); });
 }
 
-void frmOBWizard::BuildPage5(QWidget* p)
+void SetupWindow::BuildPage5(QWidget* p)
 {
     frmFL = new QGroupBox(QStringLiteral("Ferrylink"), p);
     frmFL->setObjectName(QStringLiteral("frmFL"));
@@ -331,7 +331,7 @@ void frmOBWizard::BuildPage5(QWidget* p)
     lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void frmOBWizard::BuildPage6(QWidget* p)
+void SetupWindow::BuildPage6(QWidget* p)
 {
     // Its border is removed at load and it moves down by 500 twips then.
     Frame6 = new QGroupBox(p);
@@ -382,7 +382,7 @@ void frmOBWizard::BuildPage6(QWidget* p)
     lblHL->setWordWrap(true);
 }
 
-void frmOBWizard::BuildPage7(QWidget* p)
+void SetupWindow::BuildPage7(QWidget* p)
 {
     auto* info = NewLabel(p, QStringLiteral("lblFinish"),
                           QStringLiteral("Press [Save/Reboot] to write the settings to the "
@@ -409,7 +409,7 @@ void frmOBWizard::BuildPage7(QWidget* p)
     MakeLink(lblCopyToClipBoard);
 }
 
-void frmOBWizard::BuildPage8(QWidget* p)
+void SetupWindow::BuildPage8(QWidget* p)
 {
     // Beside the title, where a long firmware text (a build number, the
     // kind) has room; the column on the right has 150 pixels.
@@ -492,7 +492,7 @@ void frmOBWizard::BuildPage8(QWidget* p)
     lblMasterPWorMAC->hide();
 }
 
-void frmOBWizard::BuildPage9(QWidget* p)
+void SetupWindow::BuildPage9(QWidget* p)
 {
     chkSaveSettings = NewLabel(p, QStringLiteral("chkSaveSettings"), QString(), 20, 50, 440, 90);
     chkSaveSettings->setWordWrap(true);
@@ -514,7 +514,7 @@ void frmOBWizard::BuildPage9(QWidget* p)
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void frmOBWizard::BuildPage11(QWidget* p)
+void SetupWindow::BuildPage11(QWidget* p)
 {
     auto* frame = new QGroupBox(QStringLiteral("WAN2 Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 2));
@@ -553,7 +553,7 @@ void frmOBWizard::BuildPage11(QWidget* p)
     connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(2); });
 }
 
-void frmOBWizard::BuildNavBar()
+void SetupWindow::BuildNavBar()
 {
     picNav = new QWidget(this);
     picNav->setObjectName(QStringLiteral("picNav"));

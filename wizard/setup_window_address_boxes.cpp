@@ -5,7 +5,7 @@
 //
 // SkipNextChange pairs a box's LostFocus with the Change its own
 // reformatting causes, so reformatting never moves the focus.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include <QLineEdit>
 
@@ -43,7 +43,7 @@ int NumericValue(const QString& text)
 
 }  // namespace
 
-bool frmOBWizard::OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+bool SetupWindow::OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
 // A focus move that cannot happen (no such box, page not shown, box
 // disabled) does nothing.
@@ -54,7 +54,7 @@ static void FocusBox(const ControlArray<QLineEdit>& boxes, int index)
         box->setFocus(Qt::OtherFocusReason);
 }
 
-void frmOBWizard::txt_ip_GotFocus(int index)
+void SetupWindow::txt_ip_GotFocus(int index)
 {
     QLineEdit* box = txt_ip(index);
     const QString text = box->text();
@@ -67,7 +67,7 @@ void frmOBWizard::txt_ip_GotFocus(int index)
     SkipNextChange = false;
 }
 
-void frmOBWizard::txt_ip_LostFocus(int index)
+void SetupWindow::txt_ip_LostFocus(int index)
 {
     QLineEdit* box = txt_ip(index);
     SkipNextChange = true;
@@ -84,10 +84,10 @@ void frmOBWizard::txt_ip_LostFocus(int index)
         box->setText(text + QStringLiteral(" "));
 }
 
-void frmOBWizard::txt_ip_Change(int index)
+void SetupWindow::txt_ip_Change(int index)
 {
     QLineEdit* box = txt_ip(index);
-    if (!box || !state.bSetFocus || !isVisible())
+    if (!box || !state_.bSetFocus || !isVisible())
         return;
     if (SkipNextChange) {
         SkipNextChange = false;
@@ -118,7 +118,7 @@ void frmOBWizard::txt_ip_Change(int index)
     }
 }
 
-void frmOBWizard::txt_ip_KeyUp(int index, int keyCode)
+void SetupWindow::txt_ip_KeyUp(int index, int keyCode)
 {
     // Enter (13) never arrives: the window's Enter presses Next first.
     switch (keyCode) {

@@ -12,7 +12,7 @@
 // Every field shows whether its read succeeded: usable fields are enabled
 // and white, fields that were not read are disabled and silver (and never
 // written, which the page logic decides).
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
@@ -64,11 +64,9 @@ void SetUsable(QWidget* w, bool usable)
 
 // ------------------------------------------------------------------ helpers
 
-namespace {
-
-class SettingsView {
+class SetupWindow::SettingsView {
 public:
-    explicit SettingsView(frmOBWizard* w) : w_(w) { }
+    explicit SettingsView(SetupWindow* w) : w_(w) { }
 
     void Usable(int first, bool usable) const
     {
@@ -107,17 +105,19 @@ public:
         combo->setCurrentIndex(field.index);
     }
 
+    static Octets ReadBoxes(const SetupWindow& w, int first)
+    {
+        Octets o;
+        for (int i = 0; i < 4; ++i)
+            o[size_t(i)] = w.txt_ip(first + i)->text().toLatin1().toStdString();
+        return o;
+    }
+
 private:
-    frmOBWizard* w_;
+    SetupWindow* w_;
 };
 
-Octets ReadBoxes(const frmOBWizard& w, int first)
-{
-    Octets o;
-    for (int i = 0; i < 4; ++i)
-        o[size_t(i)] = w.txt_ip(first + i)->text().toLatin1().toStdString();
-    return o;
-}
+namespace {
 
 void ReadChoice(const QComboBox* combo, ChoiceField* field)
 {
@@ -128,7 +128,7 @@ void ReadChoice(const QComboBox* combo, ChoiceField* field)
 
 }  // namespace
 
-SettingsContext frmOBWizard::Context()
+SettingsContext SetupWindow::Context()
 {
     SettingsContext ctx;
     ctx.options = options_;
@@ -140,7 +140,7 @@ SettingsContext frmOBWizard::Context()
     return ctx;
 }
 
-void frmOBWizard::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
+void SetupWindow::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
 {
     {
         std::lock_guard<std::mutex> lock(progressMutex_);
@@ -158,7 +158,7 @@ void frmOBWizard::RunSettingsWork(const std::function<void(ICCvComIf*)>& work)
     lblProgress->hide();
 }
 
-void frmOBWizard::ShowSettingsProgress()
+void SetupWindow::ShowSettingsProgress()
 {
     if (!settingsWorkRunning_)
         return;
@@ -176,29 +176,29 @@ void frmOBWizard::ShowSettingsProgress()
     emit progressShown(shown);
 }
 
-void frmOBWizard::ShowMessages(const std::vector<WizMessage>& messages)
+void SetupWindow::ShowMessages(const std::vector<WizMessage>& messages)
 {
     for (const WizMessage& m : messages)
         MsgBox(m);
 }
 
-bool frmOBWizard::IsSecretBox(const QObject* o) const
+bool SetupWindow::IsSecretBox(const QObject* o) const
 {
     return o == Text2(2) || o == Text2(5) || o == txtWebproxyPassword;
 }
 
 // ------------------------------------------------------------------ reading
 
-int32_t frmOBWizard::PrepareConfigPages()
+int32_t SetupWindow::PrepareConfigPages()
 {
     Action action(this);
     PreparedPages prepared;
     const SettingsContext ctx = Context();
-    const WizardState s = state;  // the work reads its own copy
+    const WizardState s = state_;  // the work reads its own copy
     RunSettingsWork([&](ICCvComIf* com) { prepared = ::PrepareConfigPages(com, s, ctx); });
     ShowMessages(prepared.messages);
     const bool back = prepared.backToPage1;
-    ApplyPreparedPages(state, std::move(prepared));
+    ApplyPreparedPages(state_, std::move(prepared));
     if (back) {
         ShowStep(kPageSelect, false);
         return CV_COMMUNICATION_BROKEN;
@@ -209,12 +209,12 @@ int32_t frmOBWizard::PrepareConfigPages()
 
 // ------------------------------------------------------------------ showing
 
-void frmOBWizard::ShowSettingsPages()
+void SetupWindow::ShowSettingsPages()
 {
     const SettingsView v(this);
-    const SettingsPages& p = state.pages;
+    const SettingsPages& p = state_.pages;
     // Filling boxes is no typing: their change handling stays out.
-    state.bSetFocus = false;
+    state_.bSetFocus = false;
 
     // Page 3.
     v.Address(4, p.lan.ip);
@@ -234,7 +234,8 @@ void frmOBWizard::ShowSettingsPages()
     ShowWanControls();
 
     // Page 11.
-    if (state.productKind == ProductKind::Vel7k || state.productKind == ProductKind::Fieldbeacon) {
+    if (state_.productKind == ProductKind::Vel7k ||
+        state_.productKind == ProductKind::Fieldbeacon) {
         v.Boxes(65, p.wan2.ip.boxes);
         v.Boxes(69, p.wan2.netmask.boxes);
         v.Boxes(73, p.wan2.gateway.boxes);
@@ -252,7 +253,7 @@ void frmOBWizard::ShowSettingsPages()
     txtFLServerDNS->setText(L1(p.fl.server.hostName));
     v.Boxes(0, p.fl.server.boxes);
     lblFL->setText(DisplayText(L1(p.fl.status)));
-    ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state, state.FlByName));
+    ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state_, state_.FlByName));
     ShowFerrylinkControls();
 
     // Page 6.
@@ -264,20 +265,20 @@ void frmOBWizard::ShowSettingsPages()
     v.Boxes(28, p.hl.proxy.boxes);
     txtHLServerDNS->setText(L1(p.hl.server.hostName));
     v.Boxes(24, p.hl.server.boxes);
-    ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state, state.ProxyByName));
-    ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state, state.HlByName));
+    ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state_, state_.ProxyByName));
+    ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state_, state_.HlByName));
     ShowHarborlineControls();
 
     // Page 8 (its DHCP list comes with the Ferrylink decision).
     ShowAdvancedControls();
-    state.bSetFocus = true;
+    state_.bSetFocus = true;
     pagesRead_ = true;
 }
 
-void frmOBWizard::ShowWanControls()
+void SetupWindow::ShowWanControls()
 {
     const SettingsView v(this);
-    const ModeControls c = WanPageControls(state.pages.wan);
+    const ModeControls c = WanPageControls(state_.pages.wan);
     for (int first : {12, 16, 20})
         v.Usable(first, c.addresses);
     SetUsable(Text2(0), c.pair);
@@ -285,10 +286,10 @@ void frmOBWizard::ShowWanControls()
     SetUsable(cmbMode(0), c.list);
 }
 
-void frmOBWizard::ShowWan2Controls()
+void SetupWindow::ShowWan2Controls()
 {
     const SettingsView v(this);
-    const Wan2Controls c = Wan2PageControls(state.pages.wan2, state.productKind);
+    const Wan2Controls c = Wan2PageControls(state_.pages.wan2, state_.productKind);
     for (int first : {65, 69, 73})
         v.Usable(first, c.mode.addresses);
     SetUsable(cmbMode(2), c.mode.list);
@@ -298,19 +299,19 @@ void frmOBWizard::ShowWan2Controls()
     SetUsable(Text2(5), c.key);
 }
 
-void frmOBWizard::ShowFerrylinkControls()
+void SetupWindow::ShowFerrylinkControls()
 {
-    const FlFrame f = FlFrameControls(state);
+    const FlFrame f = FlFrameControls(state_);
     SetUsable(txtFLServerDNS, f.server);
     SettingsView(this).Usable(0, f.server);
     cmdIP_DNS_FL->setEnabled(f.server);
     frmFL->setEnabled(f.frame);
 }
 
-void frmOBWizard::ShowHarborlineControls()
+void SetupWindow::ShowHarborlineControls()
 {
     const SettingsView v(this);
-    const HlFrame f = HlFrameControls(state);
+    const HlFrame f = HlFrameControls(state_);
     SetUsable(txtHLServerDNS, f.server);
     v.Usable(24, f.server);
     cmdIP_DNS_HL->setEnabled(f.server);
@@ -324,12 +325,12 @@ void frmOBWizard::ShowHarborlineControls()
     Frame6->setEnabled(f.frame);
 }
 
-void frmOBWizard::ShowAdvancedControls()
+void SetupWindow::ShowAdvancedControls()
 {
     const SettingsView v(this);
-    const AdvancedPage& a = state.pages.advanced;
-    const bool bSetFocus = state.bSetFocus;
-    state.bSetFocus = false;
+    const AdvancedPage& a = state_.pages.advanced;
+    const bool bSetFocus = state_.bSetFocus;
+    state_.bSetFocus = false;
     v.Address(32, a.masterDns);
     SettingsView::Text(txtDNSDomain, a.domain);
     SettingsView::Text(txtDNSSubnet, a.subnet);
@@ -344,10 +345,10 @@ void frmOBWizard::ShowAdvancedControls()
     SettingsView::Choice(cmbLANDHCP, a.dhcpOnLan);
     if (!a.dhcpOnLan.entries.empty())
         SetUsable(cmbLANDHCP, a.dhcpOnLan.known);
-    state.bSetFocus = bSetFocus;
+    state_.bSetFocus = bSetFocus;
 }
 
-void frmOBWizard::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
+void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
 {
     QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
         : which == AddressEntry::Harborline                ? txtHLServerDNS
@@ -371,23 +372,23 @@ void frmOBWizard::ShowAddressEntry(AddressEntry which, const AddressEntryView& v
 
 // ------------------------------------------------------------------ clicks
 
-void frmOBWizard::cmbMode_Click(int index)
+void SetupWindow::cmbMode_Click(int index)
 {
     // Before the pages are read the lists only hold their load-time entries.
     if (!pagesRead_)
         return;
     if (index == 0) {
-        state.pages.wan.mode.index = cmbMode(0)->currentIndex();
+        state_.pages.wan.mode.index = cmbMode(0)->currentIndex();
         ShowWanControls();
     } else if (index == 2) {
-        state.pages.wan2.mode.index = cmbMode(2)->currentIndex();
+        state_.pages.wan2.mode.index = cmbMode(2)->currentIndex();
         ShowWan2Controls();
     }
 }
 
-void frmOBWizard::cmdIP_DNS_Click(AddressEntry which)
+void SetupWindow::cmdIP_DNS_Click(AddressEntry which)
 {
-    const AddressEntryView view = ToggleAddressEntry(state, which);
+    const AddressEntryView view = ToggleAddressEntry(state_, which);
     ShowAddressEntry(which, view);
     QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
         : which == AddressEntry::Harborline                ? txtHLServerDNS
@@ -399,9 +400,9 @@ void frmOBWizard::cmdIP_DNS_Click(AddressEntry which)
 
 // ------------------------------------------------------------------ collecting
 
-bool frmOBWizard::CollectSettingsPages()
+bool SetupWindow::CollectSettingsPages()
 {
-    SettingsPages& p = state.pages;
+    SettingsPages& p = state_.pages;
     bool ok = true;
     // A text that is not Latin-1 is refused with its message; the field
     // keeps what it had.
@@ -416,18 +417,19 @@ bool frmOBWizard::CollectSettingsPages()
         }
     };
 
-    p.lan.ip.boxes = ReadBoxes(*this, 4);
-    p.lan.netmask.boxes = ReadBoxes(*this, 8);
+    p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
+    p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
     text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
 
     ReadChoice(cmbMode(0), &p.wan.mode);
-    p.wan.ip.boxes = ReadBoxes(*this, 12);
-    p.wan.netmask.boxes = ReadBoxes(*this, 16);
-    p.wan.gateway.boxes = ReadBoxes(*this, 20);
+    p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);
+    p.wan.netmask.boxes = SettingsView::ReadBoxes(*this, 16);
+    p.wan.gateway.boxes = SettingsView::ReadBoxes(*this, 20);
     text(Text2(0), "User Name", &p.wan.user.text);
     text(Text2(1), "Password", &p.wan.password.text);
 
-    if (state.productKind == ProductKind::Vel7k || state.productKind == ProductKind::Fieldbeacon) {
+    if (state_.productKind == ProductKind::Vel7k ||
+        state_.productKind == ProductKind::Fieldbeacon) {
         ReadChoice(cmbMode(2), &p.wan2.mode);
         text(Text2(2), "SIM PIN Code", &p.wan2.pin.text);
         text(Text2(3), "APN", &p.wan2.apn.text);
@@ -436,24 +438,24 @@ bool frmOBWizard::CollectSettingsPages()
     }
 
     text(txtFLServerDNS, "Ferrylink Server", &p.fl.server.hostName);
-    p.fl.server.boxes = ReadBoxes(*this, 0);
+    p.fl.server.boxes = SettingsView::ReadBoxes(*this, 0);
 
     text(txtHLDomainID, "Domain Token", &p.hl.token.text);
     text(txtHLClientID, "Appliance Name", &p.hl.clientId.text);
     text(txtWebProxyAccount, "Web-Proxy Account", &p.hl.proxyAccount.text);
     text(txtWebproxyPassword, "Web-Proxy Password", &p.hl.proxyPassword.text);
     text(txtWebProxyDNS, "Web-Proxy", &p.hl.proxy.hostName);
-    p.hl.proxy.boxes = ReadBoxes(*this, 28);
+    p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
     text(txtHLServerDNS, "Harborline Server", &p.hl.server.hostName);
-    p.hl.server.boxes = ReadBoxes(*this, 24);
+    p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
 
     AdvancedPage& a = p.advanced;
-    a.masterDns.boxes = ReadBoxes(*this, 32);
+    a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
     text(txtDNSDomain, "DNS Domain", &a.domain.text);
     text(txtDNSSubnet, "DNS Subnet", &a.subnet.text);
     ReadChoice(cmbDNSUseISP, &a.useIsp);
-    a.primaryDns.boxes = ReadBoxes(*this, 36);
-    a.secondaryDns.boxes = ReadBoxes(*this, 40);
+    a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
+    a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);
     ReadChoice(cmbDNSAccess, &a.access);
     ReadChoice(cmbDNSProxy, &a.proxy);
     ReadChoice(cmbLANDHCP, &a.dhcpOnLan);

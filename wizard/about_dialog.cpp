@@ -1,9 +1,9 @@
-// The About dialog; see frmAbout.h.
-#include "frmAbout.h"
+// The About dialog; see AboutDialog.h.
+#include "about_dialog.h"
 
 #include "controls.h"
 #include "logic/dialogs.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,7 +14,7 @@ QString CopyrightText()
     return QStringLiteral("Copyright (C) 2026 Corvane. All rights reserved.");
 }
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
+AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -57,7 +57,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     lblaboutwarning->setText(QString::fromLatin1(t.lblaboutwarning));
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // lblWarning is not one of the labels that close the dialog.
     if (event->type() == QEvent::MouseButtonRelease && watched != lblWarning) {
@@ -67,7 +67,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmAbout::mouseReleaseEvent(QMouseEvent* event)
+void AboutDialog::mouseReleaseEvent(QMouseEvent* event)
 {
     QDialog::mouseReleaseEvent(event);
     accept();

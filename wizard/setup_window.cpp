@@ -1,10 +1,10 @@
-// frmOBWizard: construction, loading, closing, the seams and the events
+// SetupWindow: construction, loading, closing, the seams and the events
 // every page shares (keys, clicks on links, hover effects).
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
-#include "frmAbout.h"
+#include "about_dialog.h"
 #include "listdelegate.h"
-#include "modOBWizard.h"
+#include "program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-struct frmOBWizard::ControlSnapshot {
+struct SetupWindow::ControlSnapshot {
     QPointer<QWidget> widget;
     bool enabled = true;
     bool hidden = false;
@@ -80,7 +80,7 @@ struct frmOBWizard::ControlSnapshot {
     int index = -1;
 };
 
-frmOBWizard::Action::~Action()
+SetupWindow::Action::~Action()
 {
     if (--w_->actionDepth_ == 0 && w_->closePending_) {
         w_->closePending_ = false;
@@ -91,7 +91,7 @@ frmOBWizard::Action::~Action()
 // The bitmaps live in this static library: register them once.
 static void InitResources() { Q_INIT_RESOURCE(setwright); }
 
-frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget* parent)
+SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget* parent)
     : QWidget(parent), options_(options), seams_(std::move(seams))
 {
     InitResources();
@@ -105,7 +105,7 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
     setPalette(readable);
     BuildForm();
     device_.SetObserver(this);
-    connect(cmdSearch, &QPushButton::clicked, this, &frmOBWizard::cmdSearch_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &SetupWindow::cmdSearch_Click);
     // A selection made from code emits no click: follow the current row.
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     progressTimer_ = new QTimer(this);
@@ -144,19 +144,19 @@ frmOBWizard::frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget
     }
 }
 
-frmOBWizard::~frmOBWizard() { device_.SetObserver(nullptr); }
+SetupWindow::~SetupWindow() { device_.SetObserver(nullptr); }
 
-MsgAnswer frmOBWizard::MsgBox(const WizMessage& message)
+MsgAnswer SetupWindow::MsgBox(const WizMessage& message)
 {
     CursorLift lift;
     return seams_.msgBox(this, message);
 }
 
-bool frmOBWizard::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
+bool SetupWindow::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
 
 // ------------------------------------------------------------------ load
 
-void frmOBWizard::Form_Load()
+void SetupWindow::Load()
 {
     Action action(this);
     // 1. Size (outer; showEvent takes the frame off once it is known).
@@ -165,9 +165,9 @@ void frmOBWizard::Form_Load()
     // 2. The automation object.
     CreateCvCom();
     // 3.
-    state.bSetFocus = true;
-    state.sUserName = "admin";
-    state.bSaveAfterPwChange = false;
+    state_.bSetFocus = true;
+    state_.sUserName = "admin";
+    state_.bSaveAfterPwChange = false;
     // 4. Pages off screen, hidden, borderless; logo and About link placed.
     for (const auto& [page, p] : picStep) {
         p->move(-10000, 0);
@@ -209,7 +209,7 @@ void frmOBWizard::Form_Load()
         cmdNav(3)->setFocus();
 }
 
-void frmOBWizard::PlaceListHeadings()
+void SetupWindow::PlaceListHeadings()
 {
     // Over the columns the tab stops give a line of the usual layout.
     const auto* delegate = dynamic_cast<const TabStopDelegate*>(List1->itemDelegate());
@@ -234,9 +234,9 @@ void frmOBWizard::PlaceListHeadings()
     }
 }
 
-void frmOBWizard::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
+void SetupWindow::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
 
-void frmOBWizard::ReportCreateFailure()
+void SetupWindow::ReportCreateFailure()
 {
     const QString text = CreateFailureText(createResult_);
     lblSearchStatus->setText(DisplayLine(
@@ -248,7 +248,7 @@ void frmOBWizard::ReportCreateFailure()
     MsgBox(m);
 }
 
-void frmOBWizard::ResetAddressBoxes()
+void SetupWindow::ResetAddressBoxes()
 {
     for (const auto& [index, box] : txt_ip) {
         if (index >= 28 && index <= 31)
@@ -264,7 +264,7 @@ void frmOBWizard::ResetAddressBoxes()
         dot->setEnabled(false);
 }
 
-void frmOBWizard::FillLists()
+void SetupWindow::FillLists()
 {
     const QStringList modes = {QStringLiteral("Static"), QStringLiteral("DHCP"),
                                QStringLiteral("PPPoE")};
@@ -283,7 +283,7 @@ void frmOBWizard::FillLists()
     SetComboItems(cmbDNSProxy, {QStringLiteral("Disable"), QStringLiteral("Enable")}, 0);
 }
 
-void frmOBWizard::showEvent(QShowEvent* event)
+void SetupWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The form's size is the outer size: take the frame off once the
@@ -300,7 +300,7 @@ void frmOBWizard::showEvent(QShowEvent* event)
 
 // ------------------------------------------------------------------ reset
 
-void frmOBWizard::TakeLoadSnapshot()
+void SetupWindow::TakeLoadSnapshot()
 {
     loadSnapshot_.clear();
     for (int page = 2; page <= 11; ++page) {
@@ -332,7 +332,7 @@ void frmOBWizard::TakeLoadSnapshot()
     }
 }
 
-void frmOBWizard::ResetPageControls()
+void SetupWindow::ResetPageControls()
 {
     pagesRead_ = false;
     // Signals stay blocked: putting texts back is no typing.
@@ -366,7 +366,7 @@ void frmOBWizard::ResetPageControls()
 
 // ------------------------------------------------------------------ close
 
-void frmOBWizard::closeEvent(QCloseEvent* event)
+void SetupWindow::closeEvent(QCloseEvent* event)
 {
     if (closing_) {
         event->accept();
@@ -399,11 +399,11 @@ void frmOBWizard::closeEvent(QCloseEvent* event)
 }
 
 // Outside any action: the close does the rest (closeEvent).
-void frmOBWizard::EndAsExit() { close(); }
+void SetupWindow::EndAsExit() { close(); }
 
 // ------------------------------------------------------------------ events
 
-bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
+bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const int box = txt_ip.indexOf(watched);
     switch (event->type()) {
@@ -480,9 +480,9 @@ bool frmOBWizard::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmOBWizard::IsLink(const QLabel* label) { return label->property("isLink").toBool(); }
+bool SetupWindow::IsLink(const QLabel* label) { return label->property("isLink").toBool(); }
 
-void frmOBWizard::ShowLinkFocus(QLabel* link, bool focused)
+void SetupWindow::ShowLinkFocus(QLabel* link, bool focused)
 {
     // A focused link shows a frame as a focused button does; the frame
     // takes the place of the link's margin, so the text does not move.
@@ -490,7 +490,7 @@ void frmOBWizard::ShowLinkFocus(QLabel* link, bool focused)
     link->setMargin(focused ? 0 : 1);
 }
 
-void frmOBWizard::Hover(QObject* over)
+void SetupWindow::Hover(QObject* over)
 {
     auto setBold = [](QLabel* l, bool bold) {
         QFont f = l->font();
@@ -523,7 +523,7 @@ void frmOBWizard::Hover(QObject* over)
 
 // ------------------------------------------------------------------ device waits
 
-void frmOBWizard::DeviceWaitStarted(bool discovery)
+void SetupWindow::DeviceWaitStarted(bool discovery)
 {
     if (!discovery)
         return;
@@ -535,7 +535,7 @@ void frmOBWizard::DeviceWaitStarted(bool discovery)
     progressTimer_->start();
 }
 
-void frmOBWizard::DeviceWaitEnded(bool discovery)
+void SetupWindow::DeviceWaitEnded(bool discovery)
 {
     if (!discovery)
         return;

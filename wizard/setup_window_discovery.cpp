@@ -2,11 +2,11 @@
 // part of Next. The list lines and the choice are the page logic's
 // (logic/discovery.h); the search itself runs on the device thread while
 // the window shows its progress.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
-#include "frmNeedReboot.h"
 #include "listdelegate.h"
 #include "logic/discovery.h"
+#include "reboot_notice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-void frmOBWizard::FillDeviceList()
+void SetupWindow::FillDeviceList()
 {
     Action action(this);
     if (!HasCvCom()) {
@@ -52,7 +52,7 @@ void frmOBWizard::FillDeviceList()
     lblStep(8)->setText(QStringLiteral("MAC Address"));
 }
 
-void frmOBWizard::cmdSearch_Click()
+void SetupWindow::cmdSearch_Click()
 {
     Action action(this);
     // A new object: the library builds its device context and its list of
@@ -69,23 +69,23 @@ void frmOBWizard::cmdSearch_Click()
     }
 }
 
-void frmOBWizard::List1_Click()
+void SetupWindow::List1_Click()
 {
     const QListWidgetItem* item = List1->currentItem();
     const std::string line = item ? item->text().toLatin1().toStdString() : std::string();
     txtSelectedAppliance->setText(DisplayLine(QString::fromLatin1(SelectedApplianceText(line))));
 }
 
-bool frmOBWizard::ChooseSelectedAppliance()
+bool SetupWindow::ChooseSelectedAppliance()
 {
     const QListWidgetItem* item = List1->currentItem();
     const std::string line = item ? item->text().toLatin1().toStdString() : std::string();
-    const ApplianceChoice choice = ChooseAppliance(state, line);
+    const ApplianceChoice choice = ChooseAppliance(state_, line);
     switch (choice.verdict) {
     case ChoiceVerdict::Chosen:
         break;
     case ChoiceVerdict::RebootToAccess: {
-        frmNeedReboot notice(this, [this](const QString& url) { return OpenUrl(url); });
+        RebootNotice notice(this, [this](const QString& url) { return OpenUrl(url); });
         notice.exec();
         activateWindow();
         return false;
@@ -97,7 +97,7 @@ bool frmOBWizard::ChooseSelectedAppliance()
     }
     // Nothing of the appliance chosen before may be shown or written.
     ResetPageControls();
-    if (SelectAppliance(objCvCom(), state.abSelectedMac) != 0) {
+    if (SelectAppliance(objCvCom(), state_.abSelectedMac) != 0) {
         MsgBox(SelectFailedMessage(line));
         return false;
     }

@@ -1,4 +1,4 @@
-// frmAbout: the About dialog, opened from the "About" link of every page.
+// AboutDialog: the About dialog, opened from the "About" link of every page.
 // A click anywhere on it closes it.
 #pragma once
 
@@ -6,11 +6,11 @@
 
 class QLabel;
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmAbout(QWidget* owner);
+    explicit AboutDialog(QWidget* owner);
 
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;

@@ -2,7 +2,7 @@
 // password page, the default-password question, page 8's password status
 // and the notices of Exit. The decisions and texts are the page logic's
 // (logic/login.h); the calls run on the device thread.
-#include "frmOBWizard.h"
+#include "setup_window.h"
 
 #include "logic/login.h"
 
@@ -16,25 +16,25 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
 
-int32_t frmOBWizard::DefaultLogin()
+int32_t SetupWindow::DefaultLogin()
 {
     Action action(this);
-    const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+    const LoginSetup setup = MakeLoginSetup(state_, options_.sMasterPw);
     const SettingsContext ctx = Context();
-    LoginFlags flags = state.login;
+    LoginFlags flags = state_.login;
     DefaultLoginResult r;
     // One hand-over for both attempts, with the progress line: an appliance
     // that does not answer takes the library's whole wait.
     RunSettingsWork([&](ICCvComIf* com) { r = ::DefaultLogin(com, setup, &flags, ctx.progress); });
-    state.login = flags;
+    state_.login = flags;
     if (r.problem)
         MsgBox(*r.problem);
     return r.rc;
 }
 
-void frmOBWizard::PreparePasswordPage(bool askNewPassword)
+void SetupWindow::PreparePasswordPage(bool askNewPassword)
 {
-    const PasswordPageTexts t = PasswordPageSetup(askNewPassword, state.bAdvanced);
+    const PasswordPageTexts t = PasswordPageSetup(askNewPassword, state_.bAdvanced);
     Label9->hide();
     for (int i = 1; i <= 3; ++i)
         txtStep2(i)->clear();
@@ -48,7 +48,7 @@ void frmOBWizard::PreparePasswordPage(bool askNewPassword)
     txtStep2(1)->setFocus();
 }
 
-bool frmOBWizard::PasswordPageNext()
+bool SetupWindow::PasswordPageNext()
 {
     PasswordPageInput input;
     input.userUtf8 = txtStep2(0)->text().toStdString();
@@ -59,17 +59,17 @@ bool frmOBWizard::PasswordPageNext()
         input.confirmUtf8 = txtStep2(3)->text().toStdString();
     }
     PasswordCredentials credentials;
-    PasswordPageStep step = CheckPasswordPage(state, input, &credentials);
+    PasswordPageStep step = CheckPasswordPage(state_, input, &credentials);
     if (step.ok) {
-        const LoginSetup setup = MakeLoginSetup(state, options_.sMasterPw);
+        const LoginSetup setup = MakeLoginSetup(state_, options_.sMasterPw);
         const SettingsContext ctx = Context();
-        LoginFlags flags = state.login;
+        LoginFlags flags = state_.login;
         RunSettingsWork([&](ICCvComIf* com) {
             if (ctx.progress)
                 ctx.progress("Logging in...");
             step = PasswordPageLogin(com, credentials, setup, &flags);
         });
-        state.login = flags;
+        state_.login = flags;
     }
     if (step.ok)
         return true;
@@ -85,15 +85,15 @@ bool frmOBWizard::PasswordPageNext()
     return false;
 }
 
-MsgAnswer frmOBWizard::AskDefaultPassword()
+MsgAnswer SetupWindow::AskDefaultPassword()
 {
-    const auto question = ::AskDefaultPassword(state.login, picStep(1)->isVisible());
+    const auto question = ::AskDefaultPassword(state_.login, picStep(1)->isVisible());
     return question ? MsgBox(*question) : MsgAnswer::None;
 }
 
-void frmOBWizard::ShowPasswordStatus()
+void SetupWindow::ShowPasswordStatus()
 {
-    const PasswordStatus status = PasswordStatusFor(state.login, options_.sMasterPw);
+    const PasswordStatus status = PasswordStatusFor(state_.login, options_.sMasterPw);
     lblMasterPWorMAC->show();
     lblMasterPWorMAC->setText(L1(status.caption));
     lblMasterPWorMAC->setToolTip(L1(status.toolTip));
@@ -108,8 +108,8 @@ void frmOBWizard::ShowPasswordStatus()
     }
 }
 
-void frmOBWizard::ShowExitNotices()
+void SetupWindow::ShowExitNotices()
 {
-    for (const WizMessage& m : ExitNotices(state, options_.sMasterPw, picStep(1)->isVisible()))
+    for (const WizMessage& m : ExitNotices(state_, options_.sMasterPw, picStep(1)->isVisible()))
         MsgBox(m);
 }

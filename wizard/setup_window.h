@@ -1,4 +1,4 @@
-// frmOBWizard: the wizard's main window. One page at a time over a bar of
+// SetupWindow: the wizard's main window. One page at a time over a bar of
 // navigation buttons.
 //
 // Which page leads where (Next; Back in brackets), by product kind:
@@ -10,10 +10,10 @@
 // for); page 8 (Advanced) from page 3's link; 9 is the reboot page; pages 0
 // and 10 exist and are never shown. The page order, checks and messages are
 // decided by the page logic (wizard/logic); this class shows and collects,
-// and its handlers are split by topic: nav.cpp (ShowStep, SetNavButtons,
-// the buttons), discovery.cpp (page 1), login.cpp (page 2, password status
-// and notices), ipbox.cpp (the address boxes), pages.cpp (building the
-// controls).
+// and its handlers are split by topic into setup_window_<topic>.cpp: nav
+// (ShowStep, SetNavButtons, the buttons), discovery (page 1), login (page 2,
+// password status and notices), settings, saving, advanced (page 8),
+// address_boxes, build (the controls).
 //
 // Threads: every device call runs on the device thread (devicethread.h)
 // through objCvCom, a DeviceProxy; the window waits in a local event loop
@@ -21,8 +21,8 @@
 // shown in the middle of a sequence would otherwise deliver it) waits until
 // the action has ended, so the object is never released under it.
 //
-// Controls keep their form names as object names; members of control arrays
-// are "<name>_<index>" (controls.h).
+// Every control is private; its object name ("txt_ip_4", "cmdNav_3",
+// "Label12") is how tests, screenshots and the lab drivers find it.
 #pragma once
 
 #include "controls.h"
@@ -56,20 +56,45 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class frmAbout;
+class AboutDialog;
 
-class frmOBWizard : public QWidget, private DeviceWaitObserver {
+class SetupWindow : public QWidget, private DeviceWaitObserver {
     Q_OBJECT
 
 public:
-    frmOBWizard(const StartOptions& options, WizardSeams seams, QWidget* parent = nullptr);
-    ~frmOBWizard() override;
+    SetupWindow(const StartOptions& options, WizardSeams seams, QWidget* parent = nullptr);
+    ~SetupWindow() override;
 
-    // The Load of the form: sizes, the automation object, every page's
-    // controls reset, the lists filled, page 1 shown (which searches).
-    void Form_Load();
+    // Sizes the window, creates the automation object, resets every page,
+    // fills the lists and shows page 1 (which searches).
+    void Load();
 
-    // ---- pages and navigation (nav.cpp)
+    // The wizard's variables (the page shown, the login, the kind, the
+    // values read and typed).
+    const WizardState& state() const { return state_; }
+    const StartOptions& options() const { return options_; }
+    // Whether the automation object exists.
+    bool HasCvCom() const { return device_.HasObject(); }
+
+    // Test hooks: a test that starts on a later page (or from a state a
+    // user reaches only through an appliance of its own) sets the state and
+    // shows the page as navigation would. Nothing of the program calls them.
+    WizardState& StateForTest() { return state_; }
+    void ShowPageForTest(int page, bool askNewPassword = false) { ShowStep(page, askNewPassword); }
+
+signals:
+    // After every page shown to its end (tests and screenshots).
+    void stepShown(int page);
+    // Each progress text of the settings work, as the window shows it.
+    void progressShown(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // ---- pages and navigation (setup_window_nav.cpp)
     void ShowStep(int page, bool askNewPassword);
     void SetNavButtons(const PageSetup& setup);
     void cmdNav_Click(int index);
@@ -83,14 +108,14 @@ public:
     // chosen: nothing of the previous one may be shown or written).
     void ResetPageControls();
 
-    // ---- page 1 (discovery.cpp)
+    // ---- page 1 (setup_window_discovery.cpp)
     void FillDeviceList();
     void cmdSearch_Click();
     void List1_Click();
     // The appliance part of Next on page 1; false when it stopped.
     bool ChooseSelectedAppliance();
 
-    // ---- login and password (login.cpp)
+    // ---- login and password (setup_window_login.cpp)
     void PreparePasswordPage(bool askNewPassword);
     // Next on page 2: true when the login or change succeeded.
     bool PasswordPageNext();
@@ -101,7 +126,7 @@ public:
     void ShowPasswordStatus();
     void ShowExitNotices();
 
-    // ---- the settings pages (settings.cpp: reading, showing, collecting)
+    // ---- the settings pages (setup_window_settings.cpp: reading, showing, collecting)
     int32_t PrepareConfigPages();
     // Every settings control from state.pages and the entry flags.
     void ShowSettingsPages();
@@ -120,7 +145,7 @@ public:
     // The progress line: the settings work's current call, once it changed.
     void ShowSettingsProgress();
 
-    // ---- saving (saving.cpp)
+    // ---- saving (setup_window_saving.cpp)
     // Finish: 0 when every store succeeded (page 9 follows).
     int32_t SaveSequence();
     // The short sequence; the page to show next (9, 3, or 0: stay).
@@ -128,7 +153,7 @@ public:
     void ShowRebootPage(int fromPage);
     void CopySettingsToClipboard();
 
-    // ---- page 8 (advanced.cpp)
+    // ---- page 8 (setup_window_advanced.cpp)
     void lblAdvanced_Click();
     // Back and Apply on page 8; false when the page stays.
     bool AdvancedBack();
@@ -145,14 +170,9 @@ public:
     // ---- the seams
     MsgAnswer MsgBox(const WizMessage& message);
     bool OpenUrl(const QString& url);
-    const WizardSeams& seams() const { return seams_; }
     ICCvComIf* objCvCom() { return &proxy_; }
-    DeviceThread& device() { return device_; }
-    // Whether the automation object exists and why not.
-    bool HasCvCom() const { return device_.HasObject(); }
-    HRESULT createResult() const { return createResult_; }
 
-    // ---- address boxes (ipbox.cpp)
+    // ---- address boxes (setup_window_address_boxes.cpp)
     void txt_ip_GotFocus(int index);
     void txt_ip_LostFocus(int index);
     void txt_ip_Change(int index);
@@ -160,9 +180,7 @@ public:
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
-    // The form variables (iStep, the login flags, ProductKind, ...).
-    WizardState state;
-    const StartOptions& options() const { return options_; }
+    WizardState state_;
     // Set by a box losing focus: the next Change of any box is ignored.
     bool SkipNextChange = false;
 
@@ -273,21 +291,9 @@ public:
     ControlArray<QFrame> Picture1;
 
     // The About dialog while it is open.
-    QPointer<frmAbout> about;
+    QPointer<AboutDialog> about;
 
-signals:
-    // After every ShowStep that reached its end (tests and screenshots).
-    void stepShown(int page);
-    // Each progress text of the settings work, as the window shows it.
-    void progressShown(const QString& text);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    // pages.cpp
+    // setup_window_build.cpp
     void BuildForm();
     void BuildPage1(QWidget* page);
     void BuildPage2(QWidget* page);
@@ -310,7 +316,7 @@ private:
     // A label that acts on a click (links); watched by eventFilter.
     void MakeLink(QLabel* label);
 
-    // Load steps (frmOBWizard.cpp)
+    // Load steps (setup_window.cpp)
     void FillLists();
     void PlaceListHeadings();
     // What every control of pages 2 to 11 looks like once the form has
@@ -320,7 +326,8 @@ private:
     void CreateCvCom();
     void ReportCreateFailure();
 
-    // settings.cpp
+    // setup_window_settings.cpp
+    class SettingsView;
     void ShowWanControls();
     void ShowWan2Controls();
     void ShowFerrylinkControls();
@@ -331,7 +338,7 @@ private:
     // Whether the box is a secret shown masked while not being edited.
     bool IsSecretBox(const QObject* o) const;
 
-    // Clicks of labels and hover effects (nav.cpp)
+    // Clicks of labels and hover effects (setup_window_nav.cpp)
     void LabelClicked(QLabel* label);
     // Labels made links by MakeLink; the frame that shows one has the focus.
     static bool IsLink(const QLabel* label);
@@ -346,13 +353,13 @@ private:
     // asked for meanwhile runs when the outermost one ends.
     class Action {
     public:
-        explicit Action(frmOBWizard* w) : w_(w) { ++w_->actionDepth_; }
+        explicit Action(SetupWindow* w) : w_(w) { ++w_->actionDepth_; }
         ~Action();
         Action(const Action&) = delete;
         Action& operator=(const Action&) = delete;
 
     private:
-        frmOBWizard* w_;
+        SetupWindow* w_;
     };
     friend class Action;
 

@@ -1,5 +1,5 @@
-// The "reboot to access" notice; see frmNeedReboot.h.
-#include "frmNeedReboot.h"
+// The "reboot to access" notice; see RebootNotice.h.
+#include "reboot_notice.h"
 
 #include "controls.h"
 #include "logic/dialogs.h"
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-frmNeedReboot::frmNeedReboot(QWidget* owner, std::function<bool(const QString&)> openUrl)
+RebootNotice::RebootNotice(QWidget* owner, std::function<bool(const QString&)> openUrl)
     : QDialog(owner), openUrl_(std::move(openUrl))
 {
     setObjectName(QStringLiteral("frmNeedReboot"));
@@ -68,7 +68,7 @@ frmNeedReboot::frmNeedReboot(QWidget* owner, std::function<bool(const QString&)>
     cmdOK->setText(QString::fromLatin1(t.cmdOK));
 }
 
-bool frmNeedReboot::eventFilter(QObject* watched, QEvent* event)
+bool RebootNotice::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblUrl && event->type() == QEvent::MouseButtonRelease) {
         if (openUrl_)

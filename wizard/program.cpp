@@ -1,11 +1,11 @@
-// The module's texts and captions; see modOBWizard.h.
-#include "modOBWizard.h"
+// The module's texts and captions; see program.h.
+#include "program.h"
 
 #include "controls.h"
 #include "cvclient/credentials.h"
-#include "frmOBWizard.h"
 #include "listdelegate.h"
 #include "logic/start_options.h"
+#include "setup_window.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -110,7 +110,7 @@ void SetListTabStops(QListWidget* list, const std::vector<int>& stops)
 }
 
 int Main(const QStringList& arguments, const WizardSeams& seams,
-         std::unique_ptr<frmOBWizard>* window)
+         std::unique_ptr<SetupWindow>* window)
 {
     window->reset();
     std::vector<std::string> tokens;
@@ -124,7 +124,7 @@ int Main(const QStringList& arguments, const WizardSeams& seams,
         // An option that is not valid is a usage error, as for cvcom.
         return parse.verdict == StartVerdict::Invalid ? EX_USAGE : EX_OK;
     }
-    *window = std::make_unique<frmOBWizard>(parse.options, seams);
-    (*window)->Form_Load();
+    *window = std::make_unique<SetupWindow>(parse.options, seams);
+    (*window)->Load();
     return -1;
 }

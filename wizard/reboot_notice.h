@@ -1,4 +1,4 @@
-// frmNeedReboot: the notice for an appliance listed as "reboot to access",
+// RebootNotice: the notice for an appliance listed as "reboot to access",
 // which accepts configuration only for a short time after power-on.
 #pragma once
 
@@ -9,12 +9,12 @@
 class QLabel;
 class QPushButton;
 
-class frmNeedReboot : public QDialog {
+class RebootNotice : public QDialog {
     Q_OBJECT
 
 public:
     // openUrl: the wizard's one way to open an address.
-    frmNeedReboot(QWidget* owner, std::function<bool(const QString&)> openUrl);
+    RebootNotice(QWidget* owner, std::function<bool(const QString&)> openUrl);
 
     QLabel* picIcon = nullptr;
     QLabel* lblTitle = nullptr;
