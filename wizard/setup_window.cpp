@@ -4,6 +4,7 @@
 
 #include "about_dialog.h"
 #include "listdelegate.h"
+#include "pages/wizard_page.h"
 #include "program.h"
 
 #include <QAbstractButton>
@@ -129,9 +130,9 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
                 cmdNav_Click(1);
                 return;
             }
-            if (auto* link = qobject_cast<QLabel*>(QApplication::focusWidget());
-                link && link->window() == this && IsLink(link) && link->isEnabled()) {
-                LabelClicked(link);
+            if (auto* link = qobject_cast<LinkLabel*>(QApplication::focusWidget());
+                link && link->window() == this) {
+                link->activate();
                 return;
             }
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -168,15 +169,10 @@ void SetupWindow::Load()
     state_.bSetFocus = true;
     state_.sUserName = "admin";
     state_.bSaveAfterPwChange = false;
-    // 4. Pages off screen, hidden, borderless; logo and About link placed.
+    // 4. Pages off screen and hidden.
     for (const auto& [page, p] : picStep) {
         p->move(-10000, 0);
         p->hide();
-        imgStep(page)->setGeometry(Tw(5750), Tw(75), Tw(1260), Tw(450));
-        lblAbout(page)->move(Tw(25), Tw(15));
-        QFont f = lblAbout(page)->font();
-        f.setUnderline(true);
-        lblAbout(page)->setFont(f);
     }
     // 5. Frame6 loses its border.
     Frame6->setFlat(true);
@@ -303,8 +299,10 @@ void SetupWindow::showEvent(QShowEvent* event)
 void SetupWindow::TakeLoadSnapshot()
 {
     loadSnapshot_.clear();
-    for (int page = 2; page <= 11; ++page) {
-        for (QWidget* w : picStep(page)->findChildren<QWidget*>()) {
+    for (const auto& [page, p] : picStep) {
+        if (page < 2)
+            continue;
+        for (QWidget* w : p->findChildren<QWidget*>()) {
             ControlSnapshot c;
             c.widget = w;
             c.enabled = OwnEnabled(w);
@@ -407,18 +405,8 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const int box = txt_ip.indexOf(watched);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link) &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
-            !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-            LabelClicked(link);
-            return true;
-        }
-        break;
     case QEvent::FocusIn:
-        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link)) {
-            ShowLinkFocus(link, true);
-        } else if (IsSecretBox(watched)) {
+        if (IsSecretBox(watched)) {
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Normal);
         } else if (box >= 0) {
             txt_ip_GotFocus(box);
@@ -434,9 +422,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        if (auto* link = qobject_cast<QLabel*>(watched); link && IsLink(link))
-            ShowLinkFocus(link, false);
-        else if (IsSecretBox(watched))
+        if (IsSecretBox(watched))
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Password);
         else if (box >= 0)
             txt_ip_LostFocus(box);
@@ -452,14 +438,6 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
                 txt_ip_KeyUp(box, code);
         }
         break;
-    case QEvent::MouseButtonRelease:
-        if (auto* label = qobject_cast<QLabel*>(watched); label &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            LabelClicked(label);
-            return true;
-        }
-        break;
     case QEvent::MouseButtonDblClick:
         if (watched == List1->viewport() &&
             List1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
@@ -467,58 +445,10 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    case QEvent::MouseMove:
-        Hover(watched);
-        // A label does not take the move, so Qt would hand it on to the
-        // page, whose hover undoes the label's: the label's move ends here.
-        if (picStep.indexOf(watched) < 0)
-            return true;
-        break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool SetupWindow::IsLink(const QLabel* label) { return label->property("isLink").toBool(); }
-
-void SetupWindow::ShowLinkFocus(QLabel* link, bool focused)
-{
-    // A focused link shows a frame as a focused button does; the frame
-    // takes the place of the link's margin, so the text does not move.
-    link->setFrameShape(focused ? QFrame::Box : QFrame::NoFrame);
-    link->setMargin(focused ? 0 : 1);
-}
-
-void SetupWindow::Hover(QObject* over)
-{
-    auto setBold = [](QLabel* l, bool bold) {
-        QFont f = l->font();
-        if (f.bold() != bold) {
-            f.setBold(bold);
-            l->setFont(f);
-        }
-    };
-    auto setUnderline = [](QLabel* l, bool underline) {
-        QFont f = l->font();
-        if (f.underline() != underline) {
-            f.setUnderline(underline);
-            l->setFont(f);
-        }
-    };
-    if (lblAbout.indexOf(over) >= 0) {
-        setBold(static_cast<QLabel*>(over), true);
-    } else if (over == lblAdvanced) {
-        setBold(lblAdvanced, true);
-    } else if (Label5.indexOf(over) >= 0) {
-        setUnderline(static_cast<QLabel*>(over), true);
-    } else if (int page = picStep.indexOf(over); page >= 0) {
-        picStep(page)->unsetCursor();
-        for (const auto& [i, link] : Label5)
-            setUnderline(link, false);
-        setBold(lblAdvanced, false);
-        setBold(lblAbout(page), false);
-    }
 }
 
 // ------------------------------------------------------------------ device waits

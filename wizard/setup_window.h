@@ -27,6 +27,7 @@
 
 #include "controls.h"
 #include "devicethread.h"
+#include "link_label.h"
 #include "logic/navigation.h"
 #include "logic/remote_pages.h"
 #include "logic/save.h"
@@ -40,6 +41,7 @@
 
 #include <functional>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +59,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class AboutDialog;
+class WizardPage;
 
 class SetupWindow : public QWidget, private DeviceWaitObserver {
     Q_OBJECT
@@ -185,10 +188,10 @@ private:
     bool SkipNextChange = false;
 
     // ---- controls
-    ControlArray<QWidget> picStep;  // pages 0..11
-    ControlArray<QLabel> imgStep;   // logo of each page
-    ControlArray<QLabel> lblAbout;  // "About" link of each page, index = page
-    ControlArray<QLabel> lblStep;   // page titles and page 1 headings
+    ControlArray<WizardPage> picStep;  // pages 1..9 and 11
+    // Each page by the number the page logic gives its title.
+    std::map<int, WizardPage*> titleIndex_;
+    ControlArray<QLabel> lblStep;  // page titles and page 1 headings
     QWidget* picNav = nullptr;
     ControlArray<QPushButton> cmdNav;  // 0 Help (never visible), 1 Exit, 2 Back, 3 Next, 4 Save
 
@@ -313,8 +316,9 @@ private:
                      int h);
     QLineEdit* NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h);
     QComboBox* NewCombo(QWidget* parent, const QString& name, int x, int y, int w);
-    // A label that acts on a click (links); watched by eventFilter.
-    void MakeLink(QLabel* label);
+    // A link that runs action (as one action) when pressed.
+    LinkLabel* NewLink(QWidget* parent, const QString& name, const QString& text, int x, int y,
+                       int w, int h, LinkLabel::Hover hover, std::function<void()> action);
 
     // Load steps (setup_window.cpp)
     void FillLists();
@@ -338,12 +342,9 @@ private:
     // Whether the box is a secret shown masked while not being edited.
     bool IsSecretBox(const QObject* o) const;
 
-    // Clicks of labels and hover effects (setup_window_nav.cpp)
-    void LabelClicked(QLabel* label);
-    // Labels made links by MakeLink; the frame that shows one has the focus.
-    static bool IsLink(const QLabel* label);
-    static void ShowLinkFocus(QLabel* link, bool focused);
-    void Hover(QObject* over);
+    // setup_window_nav.cpp
+    // The About dialog, from any page's About link.
+    void ShowAbout();
 
     // DeviceWaitObserver
     void DeviceWaitStarted(bool discovery) override;

@@ -4,7 +4,9 @@
 // texts; the run-time texts are set by ShowStep and the page logic.
 #include "setup_window.h"
 
+#include "link_label.h"
 #include "listdelegate.h"
+#include "pages/wizard_page.h"
 #include "program.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -30,13 +33,6 @@ constexpr int kGroupHeight = 20;
 constexpr int kGroupWidth = 4 * kBoxWidth + 3 * kDotWidth + 4;
 
 constexpr int kFieldX = 130;  // where fields start right of their captions
-
-QFont TitleFont(QFont f)
-{
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    return f;
-}
 
 }  // namespace
 
@@ -70,15 +66,20 @@ QComboBox* SetupWindow::NewCombo(QWidget* parent, const QString& name, int x, in
     return c;
 }
 
-void SetupWindow::MakeLink(QLabel* label)
+LinkLabel* SetupWindow::NewLink(QWidget* parent, const QString& name, const QString& text, int x,
+                                int y, int w, int h, LinkLabel::Hover hover,
+                                std::function<void()> action)
 {
-    label->setCursor(Qt::PointingHandCursor);
-    // Reached by Tab like a button and pressed by Enter or Space
-    // (eventFilter and the window's Enter shortcut).
-    label->setFocusPolicy(Qt::StrongFocus);
-    label->setProperty("isLink", true);
-    label->setMargin(1);  // where the focus frame goes (ShowLinkFocus)
-    label->installEventFilter(this);
+    auto* link = new LinkLabel(name, text, hover, parent);
+    link->setGeometry(x, y, w, h);
+    SetForeColor(link, kLinkBlue);
+    // A link's action may call the device: it runs as one action.
+    if (action)
+        connect(link, &LinkLabel::activated, this, [this, action = std::move(action)] {
+            Action running(this);
+            action();
+        });
+    return link;
 }
 
 void SetupWindow::BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3],
@@ -125,31 +126,8 @@ void SetupWindow::BuildForm()
 {
     setObjectName(QStringLiteral("frmOBWizard"));
     setMouseTracking(true);
-    const QFont title = TitleFont(font());
-    for (int page = 0; page <= 11; ++page) {
-        auto* p = new QWidget(this);
-        p->setObjectName(ArrayName("picStep", page));
-        p->setProperty("isPictureBox", true);
-        p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
-        p->setMouseTracking(true);
-        p->installEventFilter(this);
-        p->hide();
-        picStep.add(page, p);
-
-        auto* logo = new QLabel(p);
-        logo->setObjectName(ArrayName("imgStep", page));
-        logo->setTextFormat(Qt::PlainText);
-        logo->setProperty("isImage", true);
-        logo->setScaledContents(true);
-        SetTag(logo, QStringLiteral("2"));
-        imgStep.add(page, logo);
-
-        auto* about =
-            NewLabel(p, ArrayName("lblAbout", page), QStringLiteral("About"), 0, 0, 40, 14);
-        MakeLink(about);
-        lblAbout.add(page, about);
-    }
-    // Page titles (lblStep index by page as the pages table gives it).
+    // Each page with its title (the page logic names titles by these
+    // numbers).
     const struct {
         int index, page;
         const char* text;
@@ -166,10 +144,13 @@ void SetupWindow::BuildForm()
         {16, 11, "Enter WAN2 Parameters"},
     };
     for (const auto& t : titles) {
-        QLabel* l = NewLabel(picStep(t.page), ArrayName("lblStep", t.index),
-                             QString::fromLatin1(t.text), 10, 18, 370, 20);
-        l->setFont(title);
-        lblStep.add(t.index, l);
+        auto* p = new WizardPage(t.page, ArrayName("lblStep", t.index), QString::fromLatin1(t.text),
+                                 this);
+        p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
+        p->hide();
+        connect(p, &WizardPage::aboutRequested, this, &SetupWindow::ShowAbout);
+        picStep.add(t.page, p);
+        titleIndex_[t.index] = p;
     }
     BuildPage1(picStep(1));
     BuildPage2(picStep(2));
@@ -181,6 +162,10 @@ void SetupWindow::BuildForm()
     BuildPage8(picStep(8));
     BuildPage9(picStep(9));
     BuildPage11(picStep(11));
+    // Hidden pages are laid out now, so that every control has its place
+    // before its page is first shown.
+    for (const auto& [page, p] : picStep)
+        p->layout()->activate();
     BuildNavBar();
 }
 
@@ -276,10 +261,8 @@ void SetupWindow::BuildPage3(QWidget* p)
 
     lblLAN = NewLabel(p, QStringLiteral("lblLAN"), QString(), 20, 162, 440, 70);
     lblLAN->setWordWrap(true);
-    lblAdvanced = NewLabel(p, QStringLiteral("lblAdvanced"), QStringLiteral("Advanced Options"), 20,
-                           250, 160, 16);
-    SetForeColor(lblAdvanced, kLinkBlue);
-    MakeLink(lblAdvanced);
+    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), QStringLiteral("Advanced Options"), 20,
+                          250, 160, 16, LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
 }
 
 void SetupWindow::BuildPage4(QWidget* p)
@@ -397,16 +380,16 @@ void SetupWindow::BuildPage7(QWidget* p)
         NewLabel(p, QStringLiteral("lblFinishPassword"), QString(), 20, 140, 440, 64);
     lblFinishPassword->setWordWrap(true);
     lblFinishPassword->hide();
-    lblSetPassword =
-        NewLabel(p, QStringLiteral("lblSetPassword"), tr("Set a password..."), 20, 210, 200, 16);
-    SetForeColor(lblSetPassword, kLinkBlue);
-    MakeLink(lblSetPassword);
+    lblSetPassword = NewLink(p, QStringLiteral("lblSetPassword"), tr("Set a password..."), 20, 210,
+                             200, 16, LinkLabel::Hover::None, [this] {
+                                 state_.bPasswordForFinish = true;
+                                 ShowStep(kPagePassword, true);
+                             });
     lblSetPassword->hide();
     lblCopyToClipBoard =
-        NewLabel(p, QStringLiteral("lblCopyToClipBoard"),
-                 QStringLiteral("<Click> - copy current settings to clipboard"), 20, 250, 300, 16);
-    SetForeColor(lblCopyToClipBoard, kLinkBlue);
-    MakeLink(lblCopyToClipBoard);
+        NewLink(p, QStringLiteral("lblCopyToClipBoard"),
+                QStringLiteral("<Click> - copy current settings to clipboard"), 20, 250, 300, 16,
+                LinkLabel::Hover::None, [this] { CopySettingsToClipboard(); });
 }
 
 void SetupWindow::BuildPage8(QWidget* p)
@@ -416,6 +399,7 @@ void SetupWindow::BuildPage8(QWidget* p)
     lblStep.add(
         13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 170, 18, 205, 16));
     lblStep(13)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    picStep(kPageAdvanced)->AddBesideTitle(lblStep(13));
     Frame4 = new QGroupBox(QStringLiteral("DNS on LAN"), p);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->setGeometry(8, 38, 310, 224);
@@ -463,10 +447,9 @@ void SetupWindow::BuildPage8(QWidget* p)
     Label14 = NewLabel(frmPassword, QStringLiteral("Label14"),
                        QStringLiteral("Click here to change the password."), 8, 18, 136, 30);
     Label14->setWordWrap(true);
-    Label16 =
-        NewLabel(frmPassword, QStringLiteral("Label16"), QStringLiteral("here"), 8, 46, 40, 14);
-    SetForeColor(Label16, kLinkBlue);
-    MakeLink(Label16);
+    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), QStringLiteral("here"), 8, 46, 40, 14,
+                      LinkLabel::Hover::None, [this] { ShowStep(kPagePassword, true); });
+    Label16->setAccessibleName(tr("Change the password"));
 
     auto* reset = new QGroupBox(QStringLiteral("Factory Default"), p);
     reset->setObjectName(ArrayName("Frame1", 0));
@@ -476,13 +459,13 @@ void SetupWindow::BuildPage8(QWidget* p)
                       QStringLiteral("Click here to reset the appliance to Factory Default."), 8,
                       18, 136, 40);
     Label1->setWordWrap(true);
-    Label11 = NewLabel(reset, QStringLiteral("Label11"), QStringLiteral("here"), 8, 58, 40, 14);
-    SetForeColor(Label11, kLinkBlue);
-    MakeLink(Label11);
+    Label11 = NewLink(reset, QStringLiteral("Label11"), QStringLiteral("here"), 8, 58, 40, 14,
+                      LinkLabel::Hover::None, [this] { FactoryReset(); });
+    Label11->setAccessibleName(tr("Reset to factory default"));
 
-    QLabel* web = NewLabel(p, ArrayName("Label5", 1), QString(), 10, 270, 150, 16);
-    SetForeColor(web, kLinkBlue);
-    MakeLink(web);
+    LinkLabel* web = NewLink(p, ArrayName("Label5", 1), QString(), 10, 270, 150, 16,
+                             LinkLabel::Hover::Underline, {});
+    connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
     Label5.add(1, web);
     // Two lines where the longest status needs them.
     lblMasterPWorMAC =
@@ -501,9 +484,9 @@ void SetupWindow::BuildPage9(QWidget* p)
     Label10 = NewLabel(p, QStringLiteral("Label10"), QString(), 20, 140, 440, 32);
     Label10->setWordWrap(true);
     Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QLabel* web = NewLabel(p, ArrayName("Label5", 0), QString(), 20, 160, 300, 18);
-    SetForeColor(web, kLinkBlue);
-    MakeLink(web);
+    LinkLabel* web = NewLink(p, ArrayName("Label5", 0), QString(), 20, 160, 300, 18,
+                             LinkLabel::Hover::Underline, {});
+    connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
     Label5.add(0, web);
     lblMarkThis = NewLabel(p, QStringLiteral("lblMarkThis"), QStringLiteral("i"), 20, 180, 48, 60);
     QFont mark(QStringLiteral("Webdings"));

@@ -4,6 +4,8 @@
 // (logic/login.h); the calls run on the device thread.
 #include "setup_window.h"
 
+#include "pages/wizard_page.h"
+
 #include "logic/login.h"
 
 #include <QGroupBox>
@@ -38,7 +40,7 @@ void SetupWindow::PreparePasswordPage(bool askNewPassword)
     Label9->hide();
     for (int i = 1; i <= 3; ++i)
         txtStep2(i)->clear();
-    lblStep(2)->setText(L1(t.title));
+    picStep(kPagePassword)->SetTitle(L1(t.title));
     for (int i = 2; i <= 3; ++i) {
         txtStep2(i)->setVisible(t.newPasswordVisible);
         lblStep2(i)->setVisible(t.newPasswordVisible);

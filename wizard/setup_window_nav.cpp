@@ -6,6 +6,7 @@
 
 #include "about_dialog.h"
 #include "logic/login.h"
+#include "pages/wizard_page.h"
 #include "program.h"
 
 #include <QApplication>
@@ -54,8 +55,9 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     SetForeColor(lblCopyToClipBoard, kLinkBlue);
     lblProgress->hide();  // what Apply reported belongs to its page
 
-    if (setup.titleLabel >= 0 && lblStep(setup.titleLabel) && !setup.title.empty())
-        lblStep(setup.titleLabel)->setText(DisplayLine(L1(setup.title)));
+    if (auto it = titleIndex_.find(setup.titleLabel);
+        it != titleIndex_.end() && !setup.title.empty())
+        it->second->SetTitle(DisplayLine(L1(setup.title)));
 
     switch (page) {
     case kPageSelect:
@@ -88,7 +90,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         break;
     case kPageHarborline: {
         const HarborlineTexts t = HarborlinePageTexts(state_.productKind);
-        lblStep(14)->setText(L1(t.title));
+        picStep(kPageHarborline)->SetTitle(L1(t.title));
         lblHLAddress->setText(L1(t.lblHLAddress));
         Label12->setText(L1(t.Label12));
         Label13->setText(L1(t.Label13));
@@ -299,28 +301,13 @@ void SetupWindow::cmdNav_Click(int index)
 
 // ------------------------------------------------------------------ links
 
-void SetupWindow::LabelClicked(QLabel* label)
+void SetupWindow::ShowAbout()
 {
     Action action(this);
-    if (lblAbout.indexOf(label) >= 0) {
-        AboutDialog dialog(this);
-        about = &dialog;  // closing the main window closes it too
-        dialog.exec();
-        activateWindow();
-    } else if (label == lblAdvanced) {
-        lblAdvanced_Click();
-    } else if (label == Label16) {
-        ShowStep(kPagePassword, true);
-    } else if (Label5.indexOf(label) >= 0) {
-        OpenUrl(label->text());
-    } else if (label == Label11) {
-        FactoryReset();
-    } else if (label == lblCopyToClipBoard) {
-        CopySettingsToClipboard();
-    } else if (label == lblSetPassword) {
-        state_.bPasswordForFinish = true;
-        ShowStep(kPagePassword, true);
-    }
+    AboutDialog dialog(this);
+    about = &dialog;  // closing the main window closes it too
+    dialog.exec();
+    activateWindow();
 }
 
 // ------------------------------------------------------------------ clipboard

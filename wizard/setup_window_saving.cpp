@@ -4,6 +4,8 @@
 // file collects the pages, runs them and shows what they report.
 #include "setup_window.h"
 
+#include "pages/wizard_page.h"
+
 #include "logic/login.h"
 #include "logic/summary.h"
 
@@ -59,7 +61,7 @@ int SetupWindow::SaveLanAndReboot()
 void SetupWindow::ShowRebootPage(int fromPage)
 {
     const RebootPageTexts t = RebootPageSetup(state_, fromPage, options_.sMasterPw, lastReboot_);
-    lblStep(5)->setText(DisplayLine(L1(t.title)));
+    picStep(kPageReboot)->SetTitle(DisplayLine(L1(t.title)));
     Label10->setText(DisplayText(L1(t.Label10)));
     QFont u = Label10->font();
     u.setUnderline(t.label10Underlined);

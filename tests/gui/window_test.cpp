@@ -44,7 +44,7 @@ private slots:
         QVERIFY(Find<QPushButton>(*w, "cmdNav_3")->isEnabled());
         QVERIFY(!Find<QPushButton>(*w, "cmdNav_4")->isEnabled());
         // Logo and About link of every page.
-        for (int page : {0, 1, 5, 10, 11}) {
+        for (int page : {1, 5, 9, 11}) {
             QCOMPARE(Find<QLabel>(*w, "imgStep", page)->geometry(), QRect(383, 5, 84, 30));
             QVERIFY(!Find<QLabel>(*w, "imgStep", page)->pixmap().isNull());
             QVERIFY(Find<QLabel>(*w, "lblAbout", page)->font().underline());
@@ -154,8 +154,6 @@ private slots:
                                "lblMarkThis",
                                "picNav",
                                "cmdNav_4",
-                               "picStep_0",
-                               "picStep_10",
                                "lblStep_16",
                                "lblStep_13",
                                "txt_ip_76",

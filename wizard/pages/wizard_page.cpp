@@ -1,0 +1,102 @@
+// The frame every page shares; see wizard_page.h.
+#include "pages/wizard_page.h"
+
+#include "controls.h"
+#include "link_label.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The logo's size in pixels (1260 x 450 twips).
+constexpr QSize kLogoSize(84, 30);
+
+}  // namespace
+
+WizardPage::WizardPage(int number, const QString& titleName, const QString& titleText,
+                       QWidget* parent)
+    : QWidget(parent), number_(number)
+{
+    setObjectName(QStringLiteral("picStep_%1").arg(number));
+    setProperty("isPictureBox", true);
+    setMouseTracking(true);
+
+    aboutLink_ = new LinkLabel(QStringLiteral("lblAbout_%1").arg(number), tr("About"),
+                               LinkLabel::Hover::Bold, this);
+    QFont underlined = aboutLink_->font();
+    underlined.setUnderline(true);
+    aboutLink_->setFont(underlined);
+    aboutLink_->setAccessibleName(tr("About"));
+    connect(aboutLink_, &LinkLabel::activated, this, &WizardPage::aboutRequested);
+
+    title_ = NewLabel(titleName, titleText, this);
+    QFont big = title_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() + 2);
+    title_->setFont(big);
+    title_->setWordWrap(true);
+
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("imgStep_%1").arg(number));
+    logo_->setTextFormat(Qt::PlainText);
+    logo_->setProperty("isImage", true);
+    logo_->setScaledContents(true);
+    logo_->setFixedSize(kLogoSize);
+    SetTag(logo_, QStringLiteral("2"));  // the logo bitmap (LoadControlTexts)
+
+    auto* grid = new QGridLayout(this);
+    // The logo keeps its place at the top right (383, 5) of the 483 pixel
+    // wide page; the title wraps beside it rather than running under it.
+    grid->setContentsMargins(2, 1, 16, 6);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(aboutLink_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    titleRow_ = new QHBoxLayout;
+    titleRow_->addWidget(title_, 1, Qt::AlignTop);
+    grid->addLayout(titleRow_, 1, 0);
+    auto* logoColumn = new QVBoxLayout;
+    logoColumn->setContentsMargins(0, 4, 0, 0);
+    logoColumn->addWidget(logo_, 0, Qt::AlignTop);
+    grid->addLayout(logoColumn, 0, 1, 2, 1, Qt::AlignTop);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(8, 4, 0, 0);
+    grid->addLayout(body_, 2, 0, 1, 2);
+    // Spare height goes below the fields, never between title and fields.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+}
+
+void WizardPage::SetTitle(const QString& text) { title_->setText(text); }
+
+void WizardPage::AddBesideTitle(QWidget* w) { titleRow_->addWidget(w, 0, Qt::AlignTop); }
+
+void WizardPage::mouseMoveEvent(QMouseEvent* event)
+{
+    // Off a link onto the page: every link looks plain again.
+    unsetCursor();
+    LinkLabel::ClearHover(window());
+    QWidget::mouseMoveEvent(event);
+}
+
+QLabel* NewLabel(const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(objectName);
+    // Labels may show appliance texts: never rich text.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+
+QLabel* NewNote(const QString& objectName, const QString& text, QWidget* parent)
+{
+    QLabel* l = NewLabel(objectName, text, parent);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
