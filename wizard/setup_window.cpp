@@ -414,11 +414,6 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
             // again once it has, so typing replaces the value as after Tab.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
                 QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(watched);
-                   edit && txtStep2.indexOf(edit) >= 0) {
-            // The whole text is selected whenever a password-page box is
-            // entered (after the click that may have placed the cursor).
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
         }
         break;
     case QEvent::FocusOut:

@@ -59,6 +59,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class AboutDialog;
+class FinishPage;
+class PasswordPage;
+class RebootPage;
 class WizardPage;
 
 class SetupWindow : public QWidget, private DeviceWaitObserver {
@@ -204,11 +207,9 @@ private:
     QLabel* lblSearchStatus = nullptr;  // why the list is empty or incomplete
     QProgressBar* prgSearch = nullptr;  // discovery progress
 
-    // page 2
-    ControlArray<QLineEdit> txtStep2;
-    ControlArray<QLabel> lblStep2;
-    QLabel* Label2 = nullptr;
-    QLabel* Label9 = nullptr;
+    PasswordPage* passwordPage_ = nullptr;
+    FinishPage* finishPage_ = nullptr;
+    RebootPage* rebootPage_ = nullptr;
 
     // page 3
     ControlArray<QLineEdit> txtDeviceName;
@@ -253,12 +254,6 @@ private:
     QLabel* lblHL = nullptr;
     QLabel* lblHL2 = nullptr;
 
-    // page 7
-    QCheckBox* chkNoPasswordChange = nullptr;
-    QLabel* lblCopyToClipBoard = nullptr;
-    QLabel* lblFinishPassword = nullptr;  // what Finish would do to a factory password
-    QLabel* lblSetPassword = nullptr;     // link to page 2 with the new-password fields
-
     // page 8
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;
@@ -276,13 +271,7 @@ private:
     QGroupBox* frmPassword = nullptr;
     QLabel* Label14 = nullptr;
     QLabel* Label16 = nullptr;
-    ControlArray<QLabel> Label5;  // web links: 0 on page 9, 1 on page 8
-
-    // page 9
-    QLabel* chkSaveSettings = nullptr;  // a label despite its name
-    QLabel* Label10 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* lblMarkThis = nullptr;
+    QLabel* webAddressLink_ = nullptr;  // page 8's link to the appliance's web pages
 
     // Nav bar: which read or write the settings work is on (a dead
     // appliance takes 5 s a call, with repeats).
@@ -299,14 +288,11 @@ private:
     // setup_window_build.cpp
     void BuildForm();
     void BuildPage1(QWidget* page);
-    void BuildPage2(QWidget* page);
     void BuildPage3(QWidget* page);
     void BuildPage4(QWidget* page);
     void BuildPage5(QWidget* page);
     void BuildPage6(QWidget* page);
-    void BuildPage7(QWidget* page);
     void BuildPage8(QWidget* page);
-    void BuildPage9(QWidget* page);
     void BuildPage11(QWidget* page);
     void BuildNavBar();
     // One address group: four boxes first..first+3 with their dot boxes in

@@ -6,6 +6,9 @@
 
 #include "link_label.h"
 #include "listdelegate.h"
+#include "pages/finish_page.h"
+#include "pages/password_page.h"
+#include "pages/reboot_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -143,9 +146,15 @@ void SetupWindow::BuildForm()
         {5, 9, "The Appliance is now rebooting"},
         {16, 11, "Enter WAN2 Parameters"},
     };
+    passwordPage_ = new PasswordPage(this);
+    finishPage_ = new FinishPage(this);
+    rebootPage_ = new RebootPage(this);
     for (const auto& t : titles) {
-        auto* p = new WizardPage(t.page, ArrayName("lblStep", t.index), QString::fromLatin1(t.text),
-                                 this);
+        WizardPage* p = t.page == kPagePassword ? passwordPage_
+            : t.page == kPageFinish             ? finishPage_
+            : t.page == kPageReboot             ? rebootPage_
+                                    : new WizardPage(t.page, ArrayName("lblStep", t.index),
+                                                     QString::fromLatin1(t.text), this);
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
         p->hide();
         connect(p, &WizardPage::aboutRequested, this, &SetupWindow::ShowAbout);
@@ -153,20 +162,28 @@ void SetupWindow::BuildForm()
         titleIndex_[t.index] = p;
     }
     BuildPage1(picStep(1));
-    BuildPage2(picStep(2));
     BuildPage3(picStep(3));
     BuildPage4(picStep(4));
     BuildPage5(picStep(5));
     BuildPage6(picStep(6));
-    BuildPage7(picStep(7));
     BuildPage8(picStep(8));
-    BuildPage9(picStep(9));
     BuildPage11(picStep(11));
     // Hidden pages are laid out now, so that every control has its place
     // before its page is first shown.
     for (const auto& [page, p] : picStep)
         p->layout()->activate();
     BuildNavBar();
+    connect(finishPage_, &FinishPage::setPasswordRequested, this, [this] {
+        Action running(this);
+        state_.bPasswordForFinish = true;
+        ShowStep(kPagePassword, true);
+    });
+    connect(finishPage_, &FinishPage::copyRequested, this, [this] {
+        Action running(this);
+        CopySettingsToClipboard();
+    });
+    connect(rebootPage_, &RebootPage::webAddressActivated, this,
+            [this](const QString& url) { OpenUrl(url); });
 }
 
 void SetupWindow::BuildPage1(QWidget* p)
@@ -209,30 +226,6 @@ void SetupWindow::BuildPage1(QWidget* p)
     lblSearchStatus->setWordWrap(true);
     lblSearchStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSearchStatus->hide();
-}
-
-void SetupWindow::BuildPage2(QWidget* p)
-{
-    const char* captions[] = {"User Name:", "Password:", "New Password:", "Confirm:"};
-    for (int i = 0; i < 4; ++i) {
-        const int y = 60 + 28 * i;
-        lblStep2.add(i,
-                     NewLabel(p, ArrayName("lblStep2", i), QString::fromLatin1(captions[i]), 40,
-                              y + 3, 100, 16));
-        QLineEdit* t = NewTextBox(p, ArrayName("txtStep2", i), 150, y, 180, 21);
-        if (i > 0)
-            t->setEchoMode(QLineEdit::Password);
-        t->installEventFilter(this);
-        txtStep2.add(i, t);
-    }
-    txtStep2(0)->setText(QStringLiteral("admin"));
-    Label2 = NewLabel(p, QStringLiteral("Label2"), QString(), 40, 176, 420, 30);
-    Label2->setWordWrap(true);
-    Label9 = NewLabel(p, QStringLiteral("Label9"),
-                      QStringLiteral("New password must be at least 8 characters long, and it "
-                                     "must contain at least 1 non-alphabetic character."),
-                      40, 210, 420, 30);
-    Label9->setWordWrap(true);
 }
 
 void SetupWindow::BuildPage3(QWidget* p)
@@ -365,33 +358,6 @@ void SetupWindow::BuildPage6(QWidget* p)
     lblHL->setWordWrap(true);
 }
 
-void SetupWindow::BuildPage7(QWidget* p)
-{
-    auto* info = NewLabel(p, QStringLiteral("lblFinish"),
-                          QStringLiteral("Press [Save/Reboot] to write the settings to the "
-                                         "appliance and restart it."),
-                          20, 60, 440, 32);
-    info->setWordWrap(true);
-    chkNoPasswordChange = new QCheckBox(
-        QStringLiteral("Check here to preserve password {Default is not checked}"), p);
-    chkNoPasswordChange->setObjectName(QStringLiteral("chkNoPasswordChange"));
-    chkNoPasswordChange->setGeometry(20, 110, 440, 20);
-    lblFinishPassword =
-        NewLabel(p, QStringLiteral("lblFinishPassword"), QString(), 20, 140, 440, 64);
-    lblFinishPassword->setWordWrap(true);
-    lblFinishPassword->hide();
-    lblSetPassword = NewLink(p, QStringLiteral("lblSetPassword"), tr("Set a password..."), 20, 210,
-                             200, 16, LinkLabel::Hover::None, [this] {
-                                 state_.bPasswordForFinish = true;
-                                 ShowStep(kPagePassword, true);
-                             });
-    lblSetPassword->hide();
-    lblCopyToClipBoard =
-        NewLink(p, QStringLiteral("lblCopyToClipBoard"),
-                QStringLiteral("<Click> - copy current settings to clipboard"), 20, 250, 300, 16,
-                LinkLabel::Hover::None, [this] { CopySettingsToClipboard(); });
-}
-
 void SetupWindow::BuildPage8(QWidget* p)
 {
     // Beside the title, where a long firmware text (a build number, the
@@ -465,36 +431,15 @@ void SetupWindow::BuildPage8(QWidget* p)
 
     LinkLabel* web = NewLink(p, ArrayName("Label5", 1), QString(), 10, 270, 150, 16,
                              LinkLabel::Hover::Underline, {});
+    web->setAccessibleName(tr("The appliance's web address"));
     connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
-    Label5.add(1, web);
+    webAddressLink_ = web;
     // Two lines where the longest status needs them.
     lblMasterPWorMAC =
         NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 165, 263, 310, 30);
     lblMasterPWorMAC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblMasterPWorMAC->setWordWrap(true);
     lblMasterPWorMAC->hide();
-}
-
-void SetupWindow::BuildPage9(QWidget* p)
-{
-    chkSaveSettings = NewLabel(p, QStringLiteral("chkSaveSettings"), QString(), 20, 50, 440, 90);
-    chkSaveSettings->setWordWrap(true);
-    chkSaveSettings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Two lines: which password is in force, and why the MAC text is none.
-    Label10 = NewLabel(p, QStringLiteral("Label10"), QString(), 20, 140, 440, 32);
-    Label10->setWordWrap(true);
-    Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LinkLabel* web = NewLink(p, ArrayName("Label5", 0), QString(), 20, 160, 300, 18,
-                             LinkLabel::Hover::Underline, {});
-    connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
-    Label5.add(0, web);
-    lblMarkThis = NewLabel(p, QStringLiteral("lblMarkThis"), QStringLiteral("i"), 20, 180, 48, 60);
-    QFont mark(QStringLiteral("Webdings"));
-    mark.setPointSize(36);
-    lblMarkThis->setFont(mark);
-    Label8 = NewLabel(p, QStringLiteral("Label8"), QString(), 76, 180, 390, 100);
-    Label8->setWordWrap(true);
-    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void SetupWindow::BuildPage11(QWidget* p)

@@ -4,6 +4,7 @@
 // (logic/login.h); the calls run on the device thread.
 #include "setup_window.h"
 
+#include "pages/password_page.h"
 #include "pages/wizard_page.h"
 
 #include "logic/login.h"
@@ -36,30 +37,12 @@ int32_t SetupWindow::DefaultLogin()
 
 void SetupWindow::PreparePasswordPage(bool askNewPassword)
 {
-    const PasswordPageTexts t = PasswordPageSetup(askNewPassword, state_.bAdvanced);
-    Label9->hide();
-    for (int i = 1; i <= 3; ++i)
-        txtStep2(i)->clear();
-    picStep(kPagePassword)->SetTitle(L1(t.title));
-    for (int i = 2; i <= 3; ++i) {
-        txtStep2(i)->setVisible(t.newPasswordVisible);
-        lblStep2(i)->setVisible(t.newPasswordVisible);
-    }
-    Label9->setVisible(t.newPasswordVisible);
-    Label2->setText(L1(t.Label2));
-    txtStep2(1)->setFocus();
+    passwordPage_->Prepare(PasswordPageSetup(askNewPassword, state_.bAdvanced));
 }
 
 bool SetupWindow::PasswordPageNext()
 {
-    PasswordPageInput input;
-    input.userUtf8 = txtStep2(0)->text().toStdString();
-    input.passwordUtf8 = txtStep2(1)->text().toStdString();
-    input.newPasswordVisible = !txtStep2(2)->isHidden();
-    if (input.newPasswordVisible) {
-        input.newPasswordUtf8 = txtStep2(2)->text().toStdString();
-        input.confirmUtf8 = txtStep2(3)->text().toStdString();
-    }
+    const PasswordPageInput input = passwordPage_->Input();
     PasswordCredentials credentials;
     PasswordPageStep step = CheckPasswordPage(state_, input, &credentials);
     if (step.ok) {
@@ -76,14 +59,7 @@ bool SetupWindow::PasswordPageNext()
     if (step.ok)
         return true;
     MsgBox(step.message);
-    if (step.clearPassword)
-        txtStep2(1)->clear();
-    if (step.clearNewPasswords) {
-        txtStep2(2)->clear();
-        txtStep2(3)->clear();
-    }
-    if (QLineEdit* box = txtStep2(step.focusBox))
-        box->setFocus();
+    passwordPage_->ShowRefusal(step);
     return false;
 }
 

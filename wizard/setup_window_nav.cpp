@@ -6,6 +6,8 @@
 
 #include "about_dialog.h"
 #include "logic/login.h"
+#include "pages/finish_page.h"
+#include "pages/password_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -52,7 +54,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         cmdNav(4)->setText(L1(setup.saveCaption));
 
     ClearOwnClipboard();
-    SetForeColor(lblCopyToClipBoard, kLinkBlue);
+    finishPage_->ShowCopied(false);
     lblProgress->hide();  // what Apply reported belongs to its page
 
     if (auto it = titleIndex_.find(setup.titleLabel);
@@ -62,8 +64,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     switch (page) {
     case kPageSelect:
         lblMasterPWorMAC->hide();
-        for (int i = 1; i <= 3; ++i)
-            txtStep2(i)->clear();
+        passwordPage_->ClearPasswords();
         List1->clear();
         txtSelectedAppliance->setText(QStringLiteral("-"));
         if (setup.fillDeviceList)
@@ -101,16 +102,14 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         break;
     }
     case kPageFinish: {
-        chkNoPasswordChange->setVisible(ShowPreservePassword(state_));
         const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
-        lblFinishPassword->setText(notice ? DisplayText(L1(*notice)) : QString());
-        lblFinishPassword->setVisible(notice.has_value());
-        lblSetPassword->setVisible(notice.has_value());
+        finishPage_->Show(ShowPreservePassword(state_),
+                          notice ? std::optional(DisplayText(L1(*notice))) : std::nullopt);
         break;
     }
     case kPageAdvanced:
         ShowPasswordStatus();
-        Label5(1)->setText(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))));
+        webAddressLink_->setText(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))));
         lblStep(13)->setText(DisplayLine(L1(FirmwareText(state_))));
         break;
     case kPageReboot:
@@ -158,7 +157,7 @@ void SetupWindow::SetNavButtons(const PageSetup& setup)
             cmdNav(2)->setFocus();
         break;
     case PageFocus::PasswordBox:
-        txtStep2(1)->setFocus();
+        passwordPage_->FocusPassword();
         break;
     }
     for (const auto& [button, enabled] : buttons) {
@@ -251,7 +250,7 @@ void SetupWindow::cmdNav_Click(int index)
             if (!ChooseSelectedAppliance())
                 return;
             work = DefaultLogin();
-            txtStep2(0)->setText(L1(state_.sUserName));
+            passwordPage_->SetUserName(L1(state_.sUserName));
             break;
         case kPagePassword:
             if (!PasswordPageNext())

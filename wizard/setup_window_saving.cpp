@@ -4,7 +4,8 @@
 // file collects the pages, runs them and shows what they report.
 #include "setup_window.h"
 
-#include "pages/wizard_page.h"
+#include "pages/finish_page.h"
+#include "pages/reboot_page.h"
 
 #include "logic/login.h"
 #include "logic/summary.h"
@@ -17,13 +18,6 @@ namespace {
 
 QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
-void SetPointSize(QLabel* label, double size)
-{
-    QFont f = label->font();
-    f.setPointSizeF(size);
-    label->setFont(f);
-}
-
 }  // namespace
 
 int32_t SetupWindow::SaveSequence()
@@ -33,7 +27,7 @@ int32_t SetupWindow::SaveSequence()
         return CV_SYNTAX_OR_SEMANTIC_ERROR;
     const SettingsContext ctx = Context();
     const LoginSetup setup = MakeLoginSetup(state_, options_.sMasterPw);
-    const bool preserve = chkNoPasswordChange->isChecked();
+    const bool preserve = finishPage_->preservePassword();
     SaveResult r;
     const WizardState s = state_;
     RunSettingsWork([&](ICCvComIf* com) { r = RunFinish(com, s, ctx, setup, preserve); });
@@ -61,21 +55,7 @@ int SetupWindow::SaveLanAndReboot()
 void SetupWindow::ShowRebootPage(int fromPage)
 {
     const RebootPageTexts t = RebootPageSetup(state_, fromPage, options_.sMasterPw, lastReboot_);
-    picStep(kPageReboot)->SetTitle(DisplayLine(L1(t.title)));
-    Label10->setText(DisplayText(L1(t.Label10)));
-    QFont u = Label10->font();
-    u.setUnderline(t.label10Underlined);
-    Label10->setFont(u);
-    Label10->setVisible(t.label10Visible);
-    chkSaveSettings->setText(DisplayText(L1(t.chkSaveSettings)));
-    SetPointSize(chkSaveSettings, t.chkSaveSettingsFontSize);
-    Label5(0)->setText(DisplayLine(L1(t.Label5_0)));
-    SetPointSize(Label5(0), t.label5FontSize);
-    Label5(0)->setVisible(t.label5Visible);
-    Label8->setText(DisplayText(L1(t.Label8)));
-    SetPointSize(Label8, t.label8FontSize);
-    Label8->setVisible(t.label8Visible);
-    lblMarkThis->setVisible(t.markVisible);
+    rebootPage_->Show(t);
 }
 
 void SetupWindow::CopySettingsToClipboard()
@@ -85,5 +65,5 @@ void SetupWindow::CopySettingsToClipboard()
     ClearOwnClipboard();
     const std::string mac = txtSelectedAppliance->text().toLatin1().toStdString();
     PutOnClipboard(L1(SettingsSummary(state_, mac)));
-    SetForeColor(lblCopyToClipBoard, QColor(0, 0, 0));
+    finishPage_->ShowCopied(true);
 }

@@ -56,6 +56,7 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     grid->setVerticalSpacing(2);
     grid->addWidget(aboutLink_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     titleRow_ = new QHBoxLayout;
+    titleRow_->setContentsMargins(8, 0, 0, 0);
     titleRow_->addWidget(title_, 1, Qt::AlignTop);
     grid->addLayout(titleRow_, 1, 0);
     auto* logoColumn = new QVBoxLayout;
