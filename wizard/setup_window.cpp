@@ -184,8 +184,6 @@ void SetupWindow::Load()
     // 8.
     SetListTabStops(List1, {0, 74, 0});
     PlaceListHeadings();
-    // 9.
-    Frame6->move(Frame6->x(), Frame6->y() + Tw(500));
     // 10.
     LoadControlTexts(this);
     TakeLoadSnapshot();
@@ -216,14 +214,15 @@ void SetupWindow::PlaceListHeadings()
                                     QString(42, QLatin1Char(' ')), QString(20, QLatin1Char(' ')));
     const std::vector<int> starts =
         delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
-    const int x0 = List1->x() + List1->frameWidth() + 3;
+    // The headings' row starts where the list does.
+    const int x0 = List1->frameWidth() + 3;
     QLabel* headings[] = {lblStep(8), lblStep(9), lblStep(10),
                           findChild<QLabel*>(QStringLiteral("lblFirmwareHeading"))};
     for (size_t i = 0; i < std::size(headings) && i < starts.size(); ++i) {
         if (!headings[i])
             continue;
         // Each heading reaches to the next column, so no text of it is cut.
-        const int right = i + 1 < starts.size() ? x0 + starts[i + 1] : List1->geometry().right();
+        const int right = i + 1 < starts.size() ? x0 + starts[i + 1] : List1->width();
         headings[i]->setGeometry(x0 + starts[i], headings[i]->y(),
                                  std::max(right - x0 - starts[i], headings[i]->sizeHint().width()),
                                  headings[i]->height());

@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include <map>
@@ -59,6 +60,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class AboutDialog;
+class AddressEdit;
 class FinishPage;
 class PasswordPage;
 class RebootPage;
@@ -287,17 +289,18 @@ private:
 
     // setup_window_build.cpp
     void BuildForm();
-    void BuildPage1(QWidget* page);
-    void BuildPage3(QWidget* page);
-    void BuildPage4(QWidget* page);
-    void BuildPage5(QWidget* page);
-    void BuildPage6(QWidget* page);
-    void BuildPage8(QWidget* page);
-    void BuildPage11(QWidget* page);
+    void BuildPage1(WizardPage* page);
+    void BuildPage3(WizardPage* page);
+    void BuildPage4(WizardPage* page);
+    void BuildPage5(WizardPage* page);
+    void BuildPage6(WizardPage* page);
+    void BuildPage8(WizardPage* page);
+    void BuildPage11(WizardPage* page);
     void BuildNavBar();
-    // One address group: four boxes first..first+3 with their dot boxes in
-    // a frame Picture1(frame) at x, y of parent.
-    void BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3], int frame);
+    // An address group whose boxes the window numbers and handles; name:
+    // its caption, for the boxes after the first.
+    AddressEdit* NewAddress(int frame, int first, const std::array<int, 3>& dots,
+                            const QString& name);
     QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
                      int h);
     QLineEdit* NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h);

@@ -4,6 +4,7 @@
 // texts; the run-time texts are set by ShowStep and the page logic.
 #include "setup_window.h"
 
+#include "address_edit.h"
 #include "link_label.h"
 #include "listdelegate.h"
 #include "pages/finish_page.h"
@@ -15,27 +16,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 // Page and window sizes in twips.
 constexpr int kPageWidth = 7245;
 constexpr int kPageHeight = 4455;
-
-// Address group geometry (pixels): four boxes with three dots in a frame.
-constexpr int kBoxWidth = 24;
-constexpr int kDotWidth = 6;
-constexpr int kGroupHeight = 20;
-constexpr int kGroupWidth = 4 * kBoxWidth + 3 * kDotWidth + 4;
-
-constexpr int kFieldX = 130;  // where fields start right of their captions
 
 }  // namespace
 
@@ -83,46 +79,6 @@ LinkLabel* SetupWindow::NewLink(QWidget* parent, const QString& name, const QStr
             action();
         });
     return link;
-}
-
-void SetupWindow::BuildAddressGroup(QWidget* parent, int x, int y, int first, const int dots[3],
-                                    int frame)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(ArrayName("Picture1", frame));
-    f->setProperty("isPictureBox", true);
-    f->setFrameShape(QFrame::Box);
-    f->setGeometry(x, y, kGroupWidth, kGroupHeight);
-    SetBackColor(f, kWhite);
-    Picture1.add(frame, f);
-    int bx = 2;
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QLineEdit(f);
-        box->setObjectName(ArrayName("txt_ip", first + i));
-        box->setFrame(false);
-        box->setMaxLength(3);
-        box->setText(QStringLiteral("255"));
-        box->setAlignment(Qt::AlignCenter);
-        box->setGeometry(bx, 2, kBoxWidth, kGroupHeight - 4);
-        SetBackColor(box, kWhite);
-        box->installEventFilter(this);
-        const int index = first + i;
-        connect(box, &QLineEdit::textChanged, this, [this, index] { txt_ip_Change(index); });
-        txt_ip.add(index, box);
-        bx += kBoxWidth;
-        if (i < 3) {
-            auto* dot = new QLineEdit(f);
-            dot->setObjectName(ArrayName("txt_ipdot", dots[i]));
-            dot->setFrame(false);
-            dot->setText(QStringLiteral("."));
-            dot->setAlignment(Qt::AlignCenter);
-            dot->setGeometry(bx, 2, kDotWidth, kGroupHeight - 4);
-            dot->setFocusPolicy(Qt::NoFocus);
-            SetBackColor(dot, kWhite);
-            txt_ipdot.add(dots[i], dot);
-            bx += kDotWidth;
-        }
-    }
 }
 
 void SetupWindow::BuildForm()
@@ -186,298 +142,495 @@ void SetupWindow::BuildForm()
             [this](const QString& url) { OpenUrl(url); });
 }
 
-void SetupWindow::BuildPage1(QWidget* p)
+namespace {
+
+// A caption and its field in a grid row; the caption is the field's buddy,
+// which names the field for a screen reader.
+void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra = nullptr)
 {
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+    if (extra)
+        grid->addWidget(extra, row, 2, Qt::AlignLeft);
+    caption->setBuddy(field);
+}
+
+QGridLayout* FieldGrid(QWidget* parent = nullptr)
+{
+    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
+    grid->setColumnStretch(3, 1);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+// The toggle between address and host name: as narrow as its caption.
+void FitToggle(QPushButton* button)
+{
+    const QFontMetrics fm = button->fontMetrics();
+    button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("DNS")),
+                                   fm.horizontalAdvance(QStringLiteral("IP"))) +
+                          24);
+}
+
+// Page 8 holds eleven rows where the others hold six: its fields are no
+// taller than their text needs.
+void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
+AddressEdit* Compacted(AddressEdit* group)
+{
+    const int height = group->fontMetrics().height() + 2;
+    for (int i = 0; i < 4; ++i)
+        group->box(i)->setFixedHeight(height);
+    for (int i = 0; i < 3; ++i)
+        group->dot(i)->setFixedHeight(height);
+    return group;
+}
+
+// An address group and the host-name box that takes its place (the
+// toggle shows one of them), in one cell.
+QWidget* OneOf(QWidget* a, QWidget* b)
+{
+    auto* cell = new QWidget;
+    auto* stack = new QGridLayout(cell);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(a, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    stack->addWidget(b, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    return cell;
+}
+
+}  // namespace
+
+AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int, 3>& dots,
+                                     const QString& name)
+{
+    auto* group = new AddressEdit(frame, first, dots);
+    Picture1.add(frame, group);
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = group->box(i);
+        const int index = first + i;
+        // The first box carries the caption's name; the others say which
+        // part of the address they hold.
+        if (i > 0)
+            box->setAccessibleName(tr("%1 part %2").arg(name).arg(i + 1));
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, index] { txt_ip_Change(index); });
+        txt_ip.add(index, box);
+    }
+    for (int i = 0; i < 3; ++i)
+        txt_ipdot.add(dots[size_t(i)], group->dot(i));
+    return group;
+}
+
+void SetupWindow::BuildPage1(WizardPage* p)
+{
+    // The headings sit over the list's columns (PlaceListHeadings).
+    auto* headings = new QWidget(p);
+    headings->setObjectName(QStringLiteral("listHeadings"));
     lblStep.add(
-        8, NewLabel(p, ArrayName("lblStep", 8), QStringLiteral("MAC Address"), 12, 48, 110, 14));
-    lblStep.add(9,
-                NewLabel(p, ArrayName("lblStep", 9), QStringLiteral("Product"), 124, 48, 120, 14));
+        8,
+        NewLabel(headings, ArrayName("lblStep", 8), QStringLiteral("MAC Address"), 0, 0, 110, 14));
     lblStep.add(
-        10, NewLabel(p, ArrayName("lblStep", 10), QStringLiteral("Device Name"), 262, 48, 120, 14));
-    NewLabel(p, QStringLiteral("lblFirmwareHeading"), tr("Firmware"), 400, 48, 70, 14);
+        9, NewLabel(headings, ArrayName("lblStep", 9), QStringLiteral("Product"), 0, 0, 120, 14));
+    lblStep.add(
+        10,
+        NewLabel(headings, ArrayName("lblStep", 10), QStringLiteral("Device Name"), 0, 0, 120, 14));
+    NewLabel(headings, QStringLiteral("lblFirmwareHeading"), tr("Firmware"), 0, 0, 70, 14);
+    headings->setFixedHeight(lblStep(8)->sizeHint().height());
     List1 = new QListWidget(p);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(10, 64, 463, 150);
+    List1->setAccessibleName(tr("Appliances"));
     List1->setSortingEnabled(true);
     List1->setItemDelegate(new TabStopDelegate(List1));
     List1->viewport()->installEventFilter(this);
     lblStep.add(7,
                 NewLabel(p, ArrayName("lblStep", 7),
-                         QStringLiteral("(Click Next if there is only one appliance listed)"), 10,
-                         216, 300, 14));
+                         QStringLiteral("(Click Next if there is only one appliance listed)"), 0, 0,
+                         0, 0));
     cmdSearch = new QPushButton(QStringLiteral("Search"), p);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setGeometry(10, 236, 75, 23);
     Label7 = NewLabel(p, QStringLiteral("Label7"),
-                      QStringLiteral("Refreshes the list of appliances"), 92, 240, 190, 14);
-    Label15 = NewLabel(p, QStringLiteral("Label15"), QStringLiteral("Selected:"), 300, 240, 55, 14);
-    txtSelectedAppliance = NewTextBox(p, QStringLiteral("txtSelectedAppliance"), 356, 236, 117, 21);
+                      QStringLiteral("Refreshes the list of appliances"), 0, 0, 0, 0);
+    Label15 = NewLabel(p, QStringLiteral("Label15"), QStringLiteral("Selected:"), 0, 0, 0, 0);
+    txtSelectedAppliance = NewTextBox(p, QStringLiteral("txtSelectedAppliance"), 0, 0, 0, 0);
     txtSelectedAppliance->setReadOnly(true);
     txtSelectedAppliance->setText(QStringLiteral("-"));
+    Label15->setBuddy(txtSelectedAppliance);
     prgSearch = new QProgressBar(p);
     prgSearch->setObjectName(QStringLiteral("prgSearch"));
-    prgSearch->setGeometry(10, 264, 463, 12);
+    prgSearch->setAccessibleName(tr("Search progress"));
+    prgSearch->setFixedHeight(12);
     prgSearch->setTextVisible(false);
     prgSearch->setRange(0, 100);
     prgSearch->hide();
-    // Over the progress bar, which is shown only while a search runs (and
-    // the status is hidden then): room for two lines.
-    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 10, 262, 463, 32);
+    // In the progress bar's place once the search has ended.
+    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 0, 0, 0, 0);
     lblSearchStatus->setWordWrap(true);
     lblSearchStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSearchStatus->hide();
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(cmdSearch);
+    search->addWidget(Label7, 1);
+    search->addWidget(Label15);
+    search->addWidget(txtSelectedAppliance);
+    p->body()->setContentsMargins(2, 4, 2, 0);
+    p->body()->setSpacing(2);
+    p->body()->addWidget(headings);
+    p->body()->addWidget(List1, 1);
+    p->body()->addWidget(lblStep(7));
+    p->body()->addLayout(search);
+    p->body()->addWidget(prgSearch);
+    p->body()->addWidget(lblSearchStatus);
+    List1->setMinimumHeight(120);
 }
 
-void SetupWindow::BuildPage3(QWidget* p)
+void SetupWindow::BuildPage3(WizardPage* p)
 {
     lblDeviceName = NewLabel(p, QStringLiteral("lblDeviceName"),
-                             QStringLiteral("Device Name (optional)"), 20, 62, 140, 16);
+                             QStringLiteral("Device Name (optional)"), 0, 0, 0, 0);
     auto* frame = new QFrame(p);
     frame->setObjectName(ArrayName("Picture1", 8));
     frame->setProperty("isPictureBox", true);
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(kFieldX + 30, 58, 200, 24);
     SetBackColor(frame, kWhite);
     Picture1.add(8, frame);
-    QLineEdit* name = NewTextBox(frame, ArrayName("txtDeviceName", 0), 2, 2, 196, 20);
+    QLineEdit* name = NewTextBox(frame, ArrayName("txtDeviceName", 0), 0, 0, 0, 0);
     name->setFrame(false);
+    name->setMinimumWidth(190);
+    auto* inFrame = new QHBoxLayout(frame);
+    inFrame->setContentsMargins(2, 2, 2, 2);
+    inFrame->addWidget(name);
     txtDeviceName.add(0, name);
 
-    lblLanAddress = NewLabel(p, QStringLiteral("lblLanAddress"), QStringLiteral("IP Address:"), 20,
-                             98, 130, 16);
-    const int lanDots[] = {3, 4, 5};
-    BuildAddressGroup(p, kFieldX + 30, 96, 4, lanDots, 1);
+    lblLanAddress =
+        NewLabel(p, QStringLiteral("lblLanAddress"), QStringLiteral("IP Address:"), 0, 0, 0, 0);
     lblLanMask =
-        NewLabel(p, QStringLiteral("lblLanMask"), QStringLiteral("Subnet Mask:"), 20, 126, 130, 16);
-    const int maskDots[] = {6, 7, 8};
-    BuildAddressGroup(p, kFieldX + 30, 124, 8, maskDots, 2);
+        NewLabel(p, QStringLiteral("lblLanMask"), QStringLiteral("Subnet Mask:"), 0, 0, 0, 0);
+    auto* grid = FieldGrid();
+    grid->setContentsMargins(12, 14, 0, 0);
+    grid->setVerticalSpacing(10);
+    AddRow(grid, 0, lblDeviceName, frame);
+    lblDeviceName->setBuddy(name);
+    AddRow(grid, 1, lblLanAddress, NewAddress(1, 4, {3, 4, 5}, lblLanAddress->text()));
+    lblLanAddress->setBuddy(txt_ip(4));
+    AddRow(grid, 2, lblLanMask, NewAddress(2, 8, {6, 7, 8}, lblLanMask->text()));
+    lblLanMask->setBuddy(txt_ip(8));
 
-    lblLAN = NewLabel(p, QStringLiteral("lblLAN"), QString(), 20, 162, 440, 70);
+    lblLAN = NewLabel(p, QStringLiteral("lblLAN"), QString(), 0, 0, 0, 0);
     lblLAN->setWordWrap(true);
-    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), QStringLiteral("Advanced Options"), 20,
-                          250, 160, 16, LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
+    lblLAN->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), QStringLiteral("Advanced Options"), 0,
+                          0, 0, 0, LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
+    p->body()->addLayout(grid);
+    p->body()->addSpacing(12);
+    auto* notes = new QVBoxLayout;
+    notes->setContentsMargins(12, 0, 8, 0);
+    notes->setSpacing(12);
+    notes->addWidget(lblLAN);
+    notes->addWidget(lblAdvanced, 0, Qt::AlignLeft);
+    p->body()->addLayout(notes);
 }
 
-void SetupWindow::BuildPage4(QWidget* p)
+void SetupWindow::BuildPage4(WizardPage* p)
 {
     auto* frame = new QGroupBox(QStringLiteral("WAN Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 0));
-    frame->setGeometry(10, 44, 463, 240);
     Frame2.add(0, frame);
     const char* captions[] = {
         "Mode:", "IP Address:", "Subnet Mask:", "Gateway:", "User Name:", "Password:"};
     for (int i = 0; i < 6; ++i)
         lblWanField.add(i,
                         NewLabel(frame, ArrayName("lblWanField", i),
-                                 QString::fromLatin1(captions[i]), 16, 28 + 30 * i, 110, 16));
-    cmbMode.add(0, NewCombo(frame, ArrayName("cmbMode", 0), kFieldX, 24, 120));
-    const int ipDots[] = {9, 10, 11};
-    BuildAddressGroup(frame, kFieldX, 56, 12, ipDots, 3);
-    const int maskDots[] = {12, 13, 14};
-    BuildAddressGroup(frame, kFieldX, 86, 16, maskDots, 4);
-    const int gwDots[] = {15, 16, 17};
-    BuildAddressGroup(frame, kFieldX, 116, 20, gwDots, 5);
-    Text2.add(0, NewTextBox(frame, ArrayName("Text2", 0), kFieldX, 146, 180, 21));
-    Text2.add(1, NewTextBox(frame, ArrayName("Text2", 1), kFieldX, 176, 180, 21));
+                                 QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+    cmbMode.add(0, NewCombo(frame, ArrayName("cmbMode", 0), 0, 0, 0));
+    cmbMode(0)->setMinimumWidth(120);
+    Text2.add(0, NewTextBox(frame, ArrayName("Text2", 0), 0, 0, 0, 0));
+    Text2.add(1, NewTextBox(frame, ArrayName("Text2", 1), 0, 0, 0, 0));
     Text2(1)->setEchoMode(QLineEdit::Password);
+    for (int i : {0, 1})
+        Text2(i)->setMinimumWidth(180);
+    auto* grid = FieldGrid(frame);
+    grid->setContentsMargins(14, 10, 8, 10);
+    grid->setVerticalSpacing(8);
+    AddRow(grid, 0, lblWanField(0), cmbMode(0));
+    AddRow(grid, 1, lblWanField(1), NewAddress(3, 12, {9, 10, 11}, lblWanField(1)->text()));
+    AddRow(grid, 2, lblWanField(2), NewAddress(4, 16, {12, 13, 14}, lblWanField(2)->text()));
+    AddRow(grid, 3, lblWanField(3), NewAddress(5, 20, {15, 16, 17}, lblWanField(3)->text()));
+    for (int i = 1; i <= 3; ++i)
+        lblWanField(i)->setBuddy(txt_ip(12 + 4 * (i - 1)));
+    AddRow(grid, 4, lblWanField(4), Text2(0));
+    AddRow(grid, 5, lblWanField(5), Text2(1));
+    grid->setRowStretch(6, 1);
+    p->body()->addWidget(frame, 1);
     // Any change of the selection is the list's Click, also one made by code.
     connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(0); });
 }
 
-void SetupWindow::BuildPage5(QWidget* p)
+void SetupWindow::BuildPage5(WizardPage* p)
 {
     frmFL = new QGroupBox(QStringLiteral("Ferrylink"), p);
     frmFL->setObjectName(QStringLiteral("frmFL"));
-    frmFL->setGeometry(10, 44, 463, 240);
     lblFLAddress = NewLabel(frmFL, QStringLiteral("lblFLAddress"),
-                            QStringLiteral("Ferrylink Server IP address:"), 16, 30, 180, 16);
-    const int dots[] = {0, 1, 2};
-    BuildAddressGroup(frmFL, 200, 28, 0, dots, 0);
-    txtFLServerDNS = NewTextBox(frmFL, QStringLiteral("txtFLServerDNS"), 200, 28, 200, 21);
+                            QStringLiteral("Ferrylink Server IP address:"), 0, 0, 0, 0);
+    AddressEdit* boxes = NewAddress(0, 0, {0, 1, 2}, lblFLAddress->text());
+    txtFLServerDNS = NewTextBox(frmFL, QStringLiteral("txtFLServerDNS"), 0, 0, 0, 0);
     txtFLServerDNS->setText(QStringLiteral("<dns name>"));
+    txtFLServerDNS->setMinimumWidth(200);
     cmdIP_DNS_FL = new QPushButton(QStringLiteral("IP"), frmFL);
     cmdIP_DNS_FL->setObjectName(QStringLiteral("cmdIP_DNS_FL"));
-    cmdIP_DNS_FL->setGeometry(410, 27, 40, 23);
+    FitToggle(cmdIP_DNS_FL);
+    cmdIP_DNS_FL->setAccessibleName(tr("Enter the Ferrylink server as address or name"));
     // The form starts in host-name mode (its toggle reads "IP").
-    Picture1(0)->hide();
+    boxes->hide();
     connect(cmdIP_DNS_FL, &QPushButton::clicked, this,
             [this] { cmdIP_DNS_Click(AddressEntry::Ferrylink); });
-    lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 16, 70, 430, 150);
+    lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 0, 0, 0, 0);
     lblFL->setWordWrap(true);
     lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* grid = FieldGrid(frmFL);
+    grid->setContentsMargins(14, 12, 8, 10);
+    AddRow(grid, 0, lblFLAddress, OneOf(boxes, txtFLServerDNS), cmdIP_DNS_FL);
+    lblFLAddress->setBuddy(txtFLServerDNS);
+    grid->addWidget(lblFL, 1, 0, 1, 4);
+    grid->setRowStretch(2, 1);
+    p->body()->addWidget(frmFL, 1);
 }
 
-void SetupWindow::BuildPage6(QWidget* p)
+void SetupWindow::BuildPage6(WizardPage* p)
 {
-    // Its border is removed at load and it moves down by 500 twips then.
+    lblHL2 = NewLabel(p, QStringLiteral("lblHL2"), QString(), 0, 0, 0, 0);
+    lblHL2->setWordWrap(true);
+    // Borderless (Load): the fields stand under the hint.
     Frame6 = new QGroupBox(p);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    Frame6->setGeometry(10, 10, 463, 250);
-    lblHL2 = NewLabel(p, QStringLiteral("lblHL2"), QString(), 14, 40, 460, 16);
     lblHLAddress = NewLabel(Frame6, QStringLiteral("lblHLAddress"),
-                            QStringLiteral("Harborline Address:"), 6, 12, 180, 16);
-    const int hlDots[] = {18, 19, 20};
-    BuildAddressGroup(Frame6, 190, 10, 24, hlDots, 6);
-    txtHLServerDNS = NewTextBox(Frame6, QStringLiteral("txtHLServerDNS"), 190, 10, 200, 21);
+                            QStringLiteral("Harborline Address:"), 0, 0, 0, 0);
+    AddressEdit* hlBoxes = NewAddress(6, 24, {18, 19, 20}, lblHLAddress->text());
+    txtHLServerDNS = NewTextBox(Frame6, QStringLiteral("txtHLServerDNS"), 0, 0, 0, 0);
     txtHLServerDNS->setText(QStringLiteral("<dns name>"));
     cmdIP_DNS_HL = new QPushButton(QStringLiteral("IP"), Frame6);
     cmdIP_DNS_HL->setObjectName(QStringLiteral("cmdIP_DNS_HL"));
-    cmdIP_DNS_HL->setGeometry(400, 9, 40, 23);
-    Picture1(6)->hide();
-    Label12 = NewLabel(Frame6, QStringLiteral("Label12"), QStringLiteral("Domain Token:"), 6, 42,
-                       180, 16);
-    txtHLDomainID = NewTextBox(Frame6, QStringLiteral("txtHLDomainID"), 190, 40, 200, 21);
-    Label13 = NewLabel(Frame6, QStringLiteral("Label13"), QStringLiteral("Appliance Name:"), 6, 72,
-                       180, 16);
-    txtHLClientID = NewTextBox(Frame6, QStringLiteral("txtHLClientID"), 190, 70, 200, 21);
+    FitToggle(cmdIP_DNS_HL);
+    cmdIP_DNS_HL->setAccessibleName(tr("Enter the Harborline server as address or name"));
+    hlBoxes->hide();
+    Label12 =
+        NewLabel(Frame6, QStringLiteral("Label12"), QStringLiteral("Domain Token:"), 0, 0, 0, 0);
+    txtHLDomainID = NewTextBox(Frame6, QStringLiteral("txtHLDomainID"), 0, 0, 0, 0);
+    Label13 =
+        NewLabel(Frame6, QStringLiteral("Label13"), QStringLiteral("Appliance Name:"), 0, 0, 0, 0);
+    txtHLClientID = NewTextBox(Frame6, QStringLiteral("txtHLClientID"), 0, 0, 0, 0);
     lblWebProxyAddress = NewLabel(Frame6, QStringLiteral("lblWebProxyAddress"),
-                                  QStringLiteral("Web-Proxy IP address:"), 6, 110, 180, 16);
-    const int proxyDots[] = {30, 31, 32};
-    BuildAddressGroup(Frame6, 190, 108, 28, proxyDots, 12);
-    txtWebProxyDNS = NewTextBox(Frame6, QStringLiteral("txtWebProxyDNS"), 190, 108, 200, 21);
+                                  QStringLiteral("Web-Proxy IP address:"), 0, 0, 0, 0);
+    AddressEdit* proxyBoxes = NewAddress(12, 28, {30, 31, 32}, lblWebProxyAddress->text());
+    txtWebProxyDNS = NewTextBox(Frame6, QStringLiteral("txtWebProxyDNS"), 0, 0, 0, 0);
     txtWebProxyDNS->setText(QStringLiteral("<dns name>"));
     cmdIP_DNS_WebProxy = new QPushButton(QStringLiteral("IP"), Frame6);
     cmdIP_DNS_WebProxy->setObjectName(QStringLiteral("cmdIP_DNS_WebProxy"));
-    cmdIP_DNS_WebProxy->setGeometry(400, 107, 40, 23);
-    Picture1(12)->hide();
+    FitToggle(cmdIP_DNS_WebProxy);
+    cmdIP_DNS_WebProxy->setAccessibleName(tr("Enter the web proxy as address or name"));
+    proxyBoxes->hide();
     lblWebProxyAccount = NewLabel(Frame6, QStringLiteral("lblWebProxyAccount"),
-                                  QStringLiteral("Web-Proxy Account:"), 6, 140, 180, 16);
-    txtWebProxyAccount =
-        NewTextBox(Frame6, QStringLiteral("txtWebProxyAccount"), 190, 138, 200, 21);
+                                  QStringLiteral("Web-Proxy Account:"), 0, 0, 0, 0);
+    txtWebProxyAccount = NewTextBox(Frame6, QStringLiteral("txtWebProxyAccount"), 0, 0, 0, 0);
     lblWebProxyPassword = NewLabel(Frame6, QStringLiteral("lblWebProxyPassword"),
-                                   QStringLiteral("Web-Proxy Password:"), 6, 170, 180, 16);
-    txtWebproxyPassword =
-        NewTextBox(Frame6, QStringLiteral("txtWebproxyPassword"), 190, 168, 200, 21);
+                                   QStringLiteral("Web-Proxy Password:"), 0, 0, 0, 0);
+    txtWebproxyPassword = NewTextBox(Frame6, QStringLiteral("txtWebproxyPassword"), 0, 0, 0, 0);
     txtWebproxyPassword->setEchoMode(QLineEdit::Password);
     txtWebproxyPassword->installEventFilter(this);
+    for (QLineEdit* e : {txtHLServerDNS, txtHLDomainID, txtHLClientID, txtWebProxyDNS,
+                         txtWebProxyAccount, txtWebproxyPassword})
+        e->setMinimumWidth(180);
     connect(cmdIP_DNS_HL, &QPushButton::clicked, this,
             [this] { cmdIP_DNS_Click(AddressEntry::Harborline); });
     connect(cmdIP_DNS_WebProxy, &QPushButton::clicked, this,
             [this] { cmdIP_DNS_Click(AddressEntry::WebProxy); });
-    lblHL = NewLabel(Frame6, QStringLiteral("lblHL"), QString(), 6, 200, 450, 30);
+    lblHL = NewLabel(Frame6, QStringLiteral("lblHL"), QString(), 0, 0, 0, 0);
     lblHL->setWordWrap(true);
+    auto* grid = FieldGrid(Frame6);
+    grid->setContentsMargins(6, 4, 8, 4);
+    AddRow(grid, 0, lblHLAddress, OneOf(hlBoxes, txtHLServerDNS), cmdIP_DNS_HL);
+    lblHLAddress->setBuddy(txtHLServerDNS);
+    AddRow(grid, 1, Label12, txtHLDomainID);
+    AddRow(grid, 2, Label13, txtHLClientID);
+    grid->setRowMinimumHeight(3, 6);
+    AddRow(grid, 4, lblWebProxyAddress, OneOf(proxyBoxes, txtWebProxyDNS), cmdIP_DNS_WebProxy);
+    lblWebProxyAddress->setBuddy(txtWebProxyDNS);
+    AddRow(grid, 5, lblWebProxyAccount, txtWebProxyAccount);
+    AddRow(grid, 6, lblWebProxyPassword, txtWebproxyPassword);
+    grid->addWidget(lblHL, 7, 0, 1, 4);
+    p->body()->setSpacing(2);
+    p->body()->addWidget(lblHL2);
+    p->body()->addWidget(Frame6, 1);
 }
 
-void SetupWindow::BuildPage8(QWidget* p)
+void SetupWindow::BuildPage8(WizardPage* p)
 {
     // Beside the title, where a long firmware text (a build number, the
-    // kind) has room; the column on the right has 150 pixels.
-    lblStep.add(
-        13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 170, 18, 205, 16));
+    // kind) has room.
+    lblStep.add(13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 0, 0, 0, 0));
     lblStep(13)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    picStep(kPageAdvanced)->AddBesideTitle(lblStep(13));
+    p->AddBesideTitle(lblStep(13));
     Frame4 = new QGroupBox(QStringLiteral("DNS on LAN"), p);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(8, 38, 310, 224);
     Frame5 = new QGroupBox(QStringLiteral("Master DNS"), Frame4);
     Frame5->setObjectName(QStringLiteral("Frame5"));
-    Frame5->setGeometry(6, 14, 298, 86);
-    const int x = 112;
     lblDnsField.add(
-        0,
-        NewLabel(Frame5, ArrayName("lblDnsField", 0), QStringLiteral("Server:"), 6, 18, 100, 16));
-    const int masterDots[] = {39, 40, 41};
-    BuildAddressGroup(Frame5, x - 6, 16, 32, masterDots, 13);
+        0, NewLabel(Frame5, ArrayName("lblDnsField", 0), QStringLiteral("Server:"), 0, 0, 0, 0));
     lblDnsField.add(
-        1,
-        NewLabel(Frame5, ArrayName("lblDnsField", 1), QStringLiteral("Domain:"), 6, 40, 100, 16));
-    txtDNSDomain = NewTextBox(Frame5, QStringLiteral("txtDNSDomain"), x - 6, 38, 180, 20);
+        1, NewLabel(Frame5, ArrayName("lblDnsField", 1), QStringLiteral("Domain:"), 0, 0, 0, 0));
     lblDnsField.add(
-        2,
-        NewLabel(Frame5, ArrayName("lblDnsField", 2), QStringLiteral("Subnet:"), 6, 62, 100, 16));
-    txtDNSSubnet = NewTextBox(Frame5, QStringLiteral("txtDNSSubnet"), x - 6, 60, 180, 20);
+        2, NewLabel(Frame5, ArrayName("lblDnsField", 2), QStringLiteral("Subnet:"), 0, 0, 0, 0));
+    txtDNSDomain = NewTextBox(Frame5, QStringLiteral("txtDNSDomain"), 0, 0, 0, 0);
+    txtDNSSubnet = NewTextBox(Frame5, QStringLiteral("txtDNSSubnet"), 0, 0, 0, 0);
+    for (QLineEdit* e : {txtDNSDomain, txtDNSSubnet}) {
+        e->setMinimumWidth(170);
+        Compact(e);
+    }
+    auto* master = FieldGrid(Frame5);
+    master->setContentsMargins(6, 2, 6, 2);
+    master->setVerticalSpacing(2);
+    AddRow(master, 0, lblDnsField(0),
+           Compacted(NewAddress(13, 32, {39, 40, 41}, lblDnsField(0)->text())));
+    lblDnsField(0)->setBuddy(txt_ip(32));
+    AddRow(master, 1, lblDnsField(1), txtDNSDomain);
+    AddRow(master, 2, lblDnsField(2), txtDNSSubnet);
 
     const char* captions[] = {
         "Use ISP DNS:", "Primary DNS:", "Secondary DNS:", "DNS Access:", "DNS Proxy:"};
     for (int i = 0; i < 5; ++i)
         lblDnsField.add(3 + i,
                         NewLabel(Frame4, ArrayName("lblDnsField", 3 + i),
-                                 QString::fromLatin1(captions[i]), 12, 106 + 24 * i, 100, 16));
-    cmbDNSUseISP = NewCombo(Frame4, QStringLiteral("cmbDNSUseISP"), x, 102, 80);
-    const int primaryDots[] = {42, 43, 44};
-    BuildAddressGroup(Frame4, x, 128, 36, primaryDots, 14);
-    const int secondaryDots[] = {45, 46, 47};
-    BuildAddressGroup(Frame4, x, 152, 40, secondaryDots, 15);
-    cmbDNSAccess = NewCombo(Frame4, QStringLiteral("cmbDNSAccess"), x, 174, 180);
-    cmbDNSProxy = NewCombo(Frame4, QStringLiteral("cmbDNSProxy"), x, 198, 100);
+                                 QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+    cmbDNSUseISP = NewCombo(Frame4, QStringLiteral("cmbDNSUseISP"), 0, 0, 0);
+    cmbDNSAccess = NewCombo(Frame4, QStringLiteral("cmbDNSAccess"), 0, 0, 0);
+    cmbDNSProxy = NewCombo(Frame4, QStringLiteral("cmbDNSProxy"), 0, 0, 0);
+    for (QComboBox* c : {cmbDNSUseISP, cmbDNSAccess, cmbDNSProxy})
+        Compact(c);
+    auto* dns = FieldGrid(Frame4);
+    dns->setContentsMargins(6, 2, 6, 2);
+    dns->setVerticalSpacing(2);
+    dns->addWidget(Frame5, 0, 0, 1, 4);
+    AddRow(dns, 1, lblDnsField(3), cmbDNSUseISP);
+    AddRow(dns, 2, lblDnsField(4),
+           Compacted(NewAddress(14, 36, {42, 43, 44}, lblDnsField(4)->text())));
+    lblDnsField(4)->setBuddy(txt_ip(36));
+    AddRow(dns, 3, lblDnsField(5),
+           Compacted(NewAddress(15, 40, {45, 46, 47}, lblDnsField(5)->text())));
+    lblDnsField(5)->setBuddy(txt_ip(40));
+    AddRow(dns, 4, lblDnsField(6), cmbDNSAccess);
+    AddRow(dns, 5, lblDnsField(7), cmbDNSProxy);
+    dns->setRowStretch(6, 1);
 
     auto* dhcp = new QGroupBox(QStringLiteral("DHCP on LAN"), p);
     dhcp->setObjectName(ArrayName("Frame1", 1));
-    dhcp->setGeometry(325, 62, 150, 50);
     Frame1.add(1, dhcp);
-    cmbLANDHCP = NewCombo(dhcp, QStringLiteral("cmbLANDHCP"), 8, 20, 134);
+    cmbLANDHCP = NewCombo(dhcp, QStringLiteral("cmbLANDHCP"), 0, 0, 0);
+    cmbLANDHCP->setAccessibleName(dhcp->title());
+    (new QVBoxLayout(dhcp))->addWidget(cmbLANDHCP);
 
     frmPassword = new QGroupBox(QStringLiteral(" Password"), p);
     frmPassword->setObjectName(QStringLiteral("frmPassword"));
-    frmPassword->setGeometry(325, 116, 150, 66);
     Label14 = NewLabel(frmPassword, QStringLiteral("Label14"),
-                       QStringLiteral("Click here to change the password."), 8, 18, 136, 30);
+                       QStringLiteral("Click here to change the password."), 0, 0, 0, 0);
     Label14->setWordWrap(true);
-    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), QStringLiteral("here"), 8, 46, 40, 14,
+    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), QStringLiteral("here"), 0, 0, 0, 0,
                       LinkLabel::Hover::None, [this] { ShowStep(kPagePassword, true); });
     Label16->setAccessibleName(tr("Change the password"));
+    auto* password = new QVBoxLayout(frmPassword);
+    password->setSpacing(2);
+    password->addWidget(Label14);
+    password->addWidget(Label16, 0, Qt::AlignLeft);
 
     auto* reset = new QGroupBox(QStringLiteral("Factory Default"), p);
     reset->setObjectName(ArrayName("Frame1", 0));
-    reset->setGeometry(325, 186, 150, 76);
     Frame1.add(0, reset);
     Label1 = NewLabel(reset, QStringLiteral("Label1"),
-                      QStringLiteral("Click here to reset the appliance to Factory Default."), 8,
-                      18, 136, 40);
+                      QStringLiteral("Click here to reset the appliance to Factory Default."), 0, 0,
+                      0, 0);
     Label1->setWordWrap(true);
-    Label11 = NewLink(reset, QStringLiteral("Label11"), QStringLiteral("here"), 8, 58, 40, 14,
+    Label11 = NewLink(reset, QStringLiteral("Label11"), QStringLiteral("here"), 0, 0, 0, 0,
                       LinkLabel::Hover::None, [this] { FactoryReset(); });
     Label11->setAccessibleName(tr("Reset to factory default"));
+    auto* resetColumn = new QVBoxLayout(reset);
+    resetColumn->setSpacing(2);
+    resetColumn->addWidget(Label1);
+    resetColumn->addWidget(Label11, 0, Qt::AlignLeft);
 
-    LinkLabel* web = NewLink(p, ArrayName("Label5", 1), QString(), 10, 270, 150, 16,
-                             LinkLabel::Hover::Underline, {});
+    LinkLabel* web =
+        NewLink(p, ArrayName("Label5", 1), QString(), 0, 0, 0, 0, LinkLabel::Hover::Underline, {});
     web->setAccessibleName(tr("The appliance's web address"));
     connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
     webAddressLink_ = web;
-    // Two lines where the longest status needs them.
-    lblMasterPWorMAC =
-        NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 165, 263, 310, 30);
+    lblMasterPWorMAC = NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 0, 0, 0, 0);
     lblMasterPWorMAC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblMasterPWorMAC->setWordWrap(true);
     lblMasterPWorMAC->hide();
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    for (QGroupBox* g : {dhcp, frmPassword, reset})
+        g->layout()->setContentsMargins(6, 2, 6, 2);
+    right->addWidget(dhcp);
+    right->addWidget(frmPassword);
+    right->addWidget(reset);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(Frame4, 2);
+    columns->addLayout(right, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(web, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    bottom->addWidget(lblMasterPWorMAC, 1);
+    p->body()->setContentsMargins(0, 0, 0, 0);
+    p->body()->setSpacing(2);
+    p->body()->addLayout(columns, 1);
+    p->body()->addLayout(bottom);
 }
 
-void SetupWindow::BuildPage11(QWidget* p)
+void SetupWindow::BuildPage11(WizardPage* p)
 {
     auto* frame = new QGroupBox(QStringLiteral("WAN2 Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 2));
-    frame->setGeometry(10, 44, 463, 248);
     Frame2.add(2, frame);
     const char* captions[] = {"Mode:", "IP Address:", "Subnet Mask:", "Gateway:"};
     for (int i = 0; i < 4; ++i)
         lblWan2Field.add(i,
                          NewLabel(frame, ArrayName("lblWan2Field", i),
-                                  QString::fromLatin1(captions[i]), 16, 26 + 26 * i, 110, 16));
-    cmbMode.add(2, NewCombo(frame, ArrayName("cmbMode", 2), kFieldX, 22, 120));
-    const int ipDots[] = {27, 28, 29};
-    BuildAddressGroup(frame, kFieldX, 50, 65, ipDots, 11);
-    const int maskDots[] = {24, 25, 26};
-    BuildAddressGroup(frame, kFieldX, 76, 69, maskDots, 9);
-    const int gwDots[] = {21, 22, 23};
-    BuildAddressGroup(frame, kFieldX, 102, 73, gwDots, 10);
+                                  QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+    cmbMode.add(2, NewCombo(frame, ArrayName("cmbMode", 2), 0, 0, 0));
+    cmbMode(2)->setMinimumWidth(120);
     lbl_UserName_PIN = NewLabel(frame, QStringLiteral("lbl_UserName_PIN"),
-                                QStringLiteral("User Name:"), 16, 134, 110, 16);
+                                QStringLiteral("User Name:"), 0, 0, 0, 0);
     lbl_Password_APN = NewLabel(frame, QStringLiteral("lbl_Password_APN"),
-                                QStringLiteral("Password:"), 16, 160, 110, 16);
-    lblWan2Field.add(4,
-                     NewLabel(frame, ArrayName("lblWan2Field", 4), QStringLiteral("Wi-Fi SSID:"),
-                              16, 186, 110, 16));
-    lblWan2Field.add(5,
-                     NewLabel(frame, ArrayName("lblWan2Field", 5), QStringLiteral("Wi-Fi Key:"), 16,
-                              212, 110, 16));
-    for (int i = 2; i <= 5; ++i)
-        Text2.add(i,
-                  NewTextBox(frame, ArrayName("Text2", i), kFieldX, 132 + 26 * (i - 2), 180, 21));
+                                QStringLiteral("Password:"), 0, 0, 0, 0);
+    lblWan2Field.add(
+        4,
+        NewLabel(frame, ArrayName("lblWan2Field", 4), QStringLiteral("Wi-Fi SSID:"), 0, 0, 0, 0));
+    lblWan2Field.add(
+        5, NewLabel(frame, ArrayName("lblWan2Field", 5), QStringLiteral("Wi-Fi Key:"), 0, 0, 0, 0));
+    for (int i = 2; i <= 5; ++i) {
+        Text2.add(i, NewTextBox(frame, ArrayName("Text2", i), 0, 0, 0, 0));
+        Text2(i)->setMinimumWidth(180);
+    }
     // The SIM PIN and the Wi-Fi key are masked while not being edited.
     for (int i : {2, 5}) {
         Text2(i)->setEchoMode(QLineEdit::Password);
         Text2(i)->installEventFilter(this);
     }
+    auto* grid = FieldGrid(frame);
+    grid->setContentsMargins(14, 8, 8, 8);
+    grid->setVerticalSpacing(5);
+    AddRow(grid, 0, lblWan2Field(0), cmbMode(2));
+    AddRow(grid, 1, lblWan2Field(1), NewAddress(11, 65, {27, 28, 29}, lblWan2Field(1)->text()));
+    AddRow(grid, 2, lblWan2Field(2), NewAddress(9, 69, {24, 25, 26}, lblWan2Field(2)->text()));
+    AddRow(grid, 3, lblWan2Field(3), NewAddress(10, 73, {21, 22, 23}, lblWan2Field(3)->text()));
+    for (int i = 1; i <= 3; ++i)
+        lblWan2Field(i)->setBuddy(txt_ip(65 + 4 * (i - 1)));
+    AddRow(grid, 4, lbl_UserName_PIN, Text2(2));
+    AddRow(grid, 5, lbl_Password_APN, Text2(3));
+    AddRow(grid, 6, lblWan2Field(4), Text2(4));
+    AddRow(grid, 7, lblWan2Field(5), Text2(5));
+    grid->setRowStretch(8, 1);
+    p->body()->addWidget(frame, 1);
     connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(2); });
 }
 

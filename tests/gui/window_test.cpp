@@ -81,7 +81,10 @@ private slots:
             QVERIFY(!dot->isEnabled());
         QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("txt_ip_44")) &&
                 !w->findChild<QLineEdit*>(QStringLiteral("txt_ip_64")));
-        QCOMPARE(Find<QGroupBox>(*w, "Frame6")->y(), 10 + 33);  // moved down by 500 twips
+        // Frame6 is borderless and stands under page 6's hint.
+        QVERIFY(Find<QGroupBox>(*w, "Frame6")->isFlat());
+        QVERIFY(Find<QGroupBox>(*w, "Frame6")->y() >
+                Find<QLabel>(*w, "lblHL2")->geometry().bottom());
         QCOMPARE(Find<QPushButton>(*w, "cmdNav_3"), QApplication::focusWidget());
     }
 

@@ -53,7 +53,7 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     // wide page; the title wraps beside it rather than running under it.
     grid->setContentsMargins(2, 1, 16, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
     grid->addWidget(aboutLink_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     titleRow_ = new QHBoxLayout;
     titleRow_->setContentsMargins(8, 0, 0, 0);
@@ -64,7 +64,7 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     logoColumn->addWidget(logo_, 0, Qt::AlignTop);
     grid->addLayout(logoColumn, 0, 1, 2, 1, Qt::AlignTop);
     body_ = new QVBoxLayout;
-    body_->setContentsMargins(8, 4, 0, 0);
+    body_->setContentsMargins(8, 2, 0, 0);
     grid->addLayout(body_, 2, 0, 1, 2);
     // Spare height goes below the fields, never between title and fields.
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);

@@ -26,12 +26,13 @@ public:
     // A short text right of the title, left of the logo.
     void AddBesideTitle(QWidget* w);
 
+    // Where the page's fields go.
+    QVBoxLayout* body() const { return body_; }
+
 signals:
     void aboutRequested();
 
 protected:
-    // Where a page puts its fields.
-    QVBoxLayout* body() const { return body_; }
     QLabel* title() const { return title_; }
     void mouseMoveEvent(QMouseEvent* event) override;
 
