@@ -234,8 +234,8 @@ void SetupWindow::CreateCvCom() { createResult_ = device_.Create(seams_.createOb
 void SetupWindow::ReportCreateFailure()
 {
     const QString text = CreateFailureText(createResult_);
-    lblSearchStatus->setText(DisplayLine(
-        QStringLiteral("The automation library is not registered: run ") + RegisterCommand()));
+    lblSearchStatus->setText(
+        DisplayLine(tr("The automation library is not registered: run ") + RegisterCommand()));
     lblSearchStatus->show();
     WizMessage m;
     m.text = text.toLatin1().toStdString();
@@ -261,21 +261,16 @@ void SetupWindow::ResetAddressBoxes()
 
 void SetupWindow::FillLists()
 {
-    const QStringList modes = {QStringLiteral("Static"), QStringLiteral("DHCP"),
-                               QStringLiteral("PPPoE")};
+    const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
     SetComboItems(cmbMode(0), modes, 1);
     SetComboItems(cmbMode(2), modes, 1);
-    SetComboItems(
-        cmbLANDHCP,
-        {QStringLiteral("Off"), QStringLiteral("Manual or Auto"), QStringLiteral("FL- Controlled")},
-        1);
+    SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
     SetComboItems(cmbDNSAccess,
-                  {QStringLiteral("Auto"), QStringLiteral("Always Use VPN Tunnel"),
-                   QStringLiteral("Never Use VPN Tunnel"),
-                   QStringLiteral("VPN for Master DNS only")},
+                  {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
+                   tr("VPN for Master DNS only")},
                   0);
-    SetComboItems(cmbDNSUseISP, {QStringLiteral("No"), QStringLiteral("Yes")}, 0);
-    SetComboItems(cmbDNSProxy, {QStringLiteral("Disable"), QStringLiteral("Enable")}, 0);
+    SetComboItems(cmbDNSUseISP, {tr("No"), tr("Yes")}, 0);
+    SetComboItems(cmbDNSProxy, {tr("Disable"), tr("Enable")}, 0);
 }
 
 void SetupWindow::showEvent(QShowEvent* event)

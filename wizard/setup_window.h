@@ -298,7 +298,7 @@ private:
     void BuildPage11(WizardPage* page);
     void BuildNavBar();
     // An address group whose boxes the window numbers and handles; name:
-    // its caption, for the boxes after the first.
+    // its caption, which names every box.
     AddressEdit* NewAddress(int frame, int first, const std::array<int, 3>& dots,
                             const QString& name);
     QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,

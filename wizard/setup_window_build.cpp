@@ -208,10 +208,10 @@ AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int,
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = group->box(i);
         const int index = first + i;
-        // The first box carries the caption's name; the others say which
-        // part of the address they hold.
+        // Every box is named by the group's caption (the first through its
+        // buddy), as a screen reader names a field by its label.
         if (i > 0)
-            box->setAccessibleName(tr("%1 part %2").arg(name).arg(i + 1));
+            box->setAccessibleName(name);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, index] { txt_ip_Change(index); });
         txt_ip.add(index, box);
@@ -226,14 +226,9 @@ void SetupWindow::BuildPage1(WizardPage* p)
     // The headings sit over the list's columns (PlaceListHeadings).
     auto* headings = new QWidget(p);
     headings->setObjectName(QStringLiteral("listHeadings"));
-    lblStep.add(
-        8,
-        NewLabel(headings, ArrayName("lblStep", 8), QStringLiteral("MAC Address"), 0, 0, 110, 14));
-    lblStep.add(
-        9, NewLabel(headings, ArrayName("lblStep", 9), QStringLiteral("Product"), 0, 0, 120, 14));
-    lblStep.add(
-        10,
-        NewLabel(headings, ArrayName("lblStep", 10), QStringLiteral("Device Name"), 0, 0, 120, 14));
+    lblStep.add(8, NewLabel(headings, ArrayName("lblStep", 8), tr("MAC Address"), 0, 0, 110, 14));
+    lblStep.add(9, NewLabel(headings, ArrayName("lblStep", 9), tr("Product"), 0, 0, 120, 14));
+    lblStep.add(10, NewLabel(headings, ArrayName("lblStep", 10), tr("Device Name"), 0, 0, 120, 14));
     NewLabel(headings, QStringLiteral("lblFirmwareHeading"), tr("Firmware"), 0, 0, 70, 14);
     headings->setFixedHeight(lblStep(8)->sizeHint().height());
     List1 = new QListWidget(p);
@@ -244,13 +239,12 @@ void SetupWindow::BuildPage1(WizardPage* p)
     List1->viewport()->installEventFilter(this);
     lblStep.add(7,
                 NewLabel(p, ArrayName("lblStep", 7),
-                         QStringLiteral("(Click Next if there is only one appliance listed)"), 0, 0,
-                         0, 0));
-    cmdSearch = new QPushButton(QStringLiteral("Search"), p);
+                         tr("(Click Next if there is only one appliance listed)"), 0, 0, 0, 0));
+    cmdSearch = new QPushButton(tr("Search"), p);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    Label7 = NewLabel(p, QStringLiteral("Label7"),
-                      QStringLiteral("Refreshes the list of appliances"), 0, 0, 0, 0);
-    Label15 = NewLabel(p, QStringLiteral("Label15"), QStringLiteral("Selected:"), 0, 0, 0, 0);
+    Label7 =
+        NewLabel(p, QStringLiteral("Label7"), tr("Refreshes the list of appliances"), 0, 0, 0, 0);
+    Label15 = NewLabel(p, QStringLiteral("Label15"), tr("Selected:"), 0, 0, 0, 0);
     txtSelectedAppliance = NewTextBox(p, QStringLiteral("txtSelectedAppliance"), 0, 0, 0, 0);
     txtSelectedAppliance->setReadOnly(true);
     txtSelectedAppliance->setText(QStringLiteral("-"));
@@ -286,8 +280,8 @@ void SetupWindow::BuildPage1(WizardPage* p)
 
 void SetupWindow::BuildPage3(WizardPage* p)
 {
-    lblDeviceName = NewLabel(p, QStringLiteral("lblDeviceName"),
-                             QStringLiteral("Device Name (optional)"), 0, 0, 0, 0);
+    lblDeviceName =
+        NewLabel(p, QStringLiteral("lblDeviceName"), tr("Device Name (optional)"), 0, 0, 0, 0);
     auto* frame = new QFrame(p);
     frame->setObjectName(ArrayName("Picture1", 8));
     frame->setProperty("isPictureBox", true);
@@ -302,10 +296,8 @@ void SetupWindow::BuildPage3(WizardPage* p)
     inFrame->addWidget(name);
     txtDeviceName.add(0, name);
 
-    lblLanAddress =
-        NewLabel(p, QStringLiteral("lblLanAddress"), QStringLiteral("IP Address:"), 0, 0, 0, 0);
-    lblLanMask =
-        NewLabel(p, QStringLiteral("lblLanMask"), QStringLiteral("Subnet Mask:"), 0, 0, 0, 0);
+    lblLanAddress = NewLabel(p, QStringLiteral("lblLanAddress"), tr("IP Address:"), 0, 0, 0, 0);
+    lblLanMask = NewLabel(p, QStringLiteral("lblLanMask"), tr("Subnet Mask:"), 0, 0, 0, 0);
     auto* grid = FieldGrid();
     grid->setContentsMargins(12, 14, 0, 0);
     grid->setVerticalSpacing(10);
@@ -319,8 +311,8 @@ void SetupWindow::BuildPage3(WizardPage* p)
     lblLAN = NewLabel(p, QStringLiteral("lblLAN"), QString(), 0, 0, 0, 0);
     lblLAN->setWordWrap(true);
     lblLAN->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), QStringLiteral("Advanced Options"), 0,
-                          0, 0, 0, LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
+    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), tr("Advanced Options"), 0, 0, 0, 0,
+                          LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
     p->body()->addLayout(grid);
     p->body()->addSpacing(12);
     auto* notes = new QVBoxLayout;
@@ -333,15 +325,15 @@ void SetupWindow::BuildPage3(WizardPage* p)
 
 void SetupWindow::BuildPage4(WizardPage* p)
 {
-    auto* frame = new QGroupBox(QStringLiteral("WAN Settings"), p);
+    auto* frame = new QGroupBox(tr("WAN Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 0));
     Frame2.add(0, frame);
-    const char* captions[] = {
-        "Mode:", "IP Address:", "Subnet Mask:", "Gateway:", "User Name:", "Password:"};
+    const char* captions[] = {QT_TR_NOOP("Mode:"),        QT_TR_NOOP("IP Address:"),
+                              QT_TR_NOOP("Subnet Mask:"), QT_TR_NOOP("Gateway:"),
+                              QT_TR_NOOP("User Name:"),   QT_TR_NOOP("Password:")};
     for (int i = 0; i < 6; ++i)
         lblWanField.add(i,
-                        NewLabel(frame, ArrayName("lblWanField", i),
-                                 QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+                        NewLabel(frame, ArrayName("lblWanField", i), tr(captions[i]), 0, 0, 0, 0));
     cmbMode.add(0, NewCombo(frame, ArrayName("cmbMode", 0), 0, 0, 0));
     cmbMode(0)->setMinimumWidth(120);
     Text2.add(0, NewTextBox(frame, ArrayName("Text2", 0), 0, 0, 0, 0));
@@ -368,15 +360,15 @@ void SetupWindow::BuildPage4(WizardPage* p)
 
 void SetupWindow::BuildPage5(WizardPage* p)
 {
-    frmFL = new QGroupBox(QStringLiteral("Ferrylink"), p);
+    frmFL = new QGroupBox(tr("Ferrylink"), p);
     frmFL->setObjectName(QStringLiteral("frmFL"));
     lblFLAddress = NewLabel(frmFL, QStringLiteral("lblFLAddress"),
-                            QStringLiteral("Ferrylink Server IP address:"), 0, 0, 0, 0);
+                            tr("Ferrylink Server IP address:"), 0, 0, 0, 0);
     AddressEdit* boxes = NewAddress(0, 0, {0, 1, 2}, lblFLAddress->text());
     txtFLServerDNS = NewTextBox(frmFL, QStringLiteral("txtFLServerDNS"), 0, 0, 0, 0);
     txtFLServerDNS->setText(QStringLiteral("<dns name>"));
     txtFLServerDNS->setMinimumWidth(200);
-    cmdIP_DNS_FL = new QPushButton(QStringLiteral("IP"), frmFL);
+    cmdIP_DNS_FL = new QPushButton(tr("IP"), frmFL);
     cmdIP_DNS_FL->setObjectName(QStringLiteral("cmdIP_DNS_FL"));
     FitToggle(cmdIP_DNS_FL);
     cmdIP_DNS_FL->setAccessibleName(tr("Enter the Ferrylink server as address or name"));
@@ -403,37 +395,35 @@ void SetupWindow::BuildPage6(WizardPage* p)
     // Borderless (Load): the fields stand under the hint.
     Frame6 = new QGroupBox(p);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    lblHLAddress = NewLabel(Frame6, QStringLiteral("lblHLAddress"),
-                            QStringLiteral("Harborline Address:"), 0, 0, 0, 0);
+    lblHLAddress =
+        NewLabel(Frame6, QStringLiteral("lblHLAddress"), tr("Harborline Address:"), 0, 0, 0, 0);
     AddressEdit* hlBoxes = NewAddress(6, 24, {18, 19, 20}, lblHLAddress->text());
     txtHLServerDNS = NewTextBox(Frame6, QStringLiteral("txtHLServerDNS"), 0, 0, 0, 0);
     txtHLServerDNS->setText(QStringLiteral("<dns name>"));
-    cmdIP_DNS_HL = new QPushButton(QStringLiteral("IP"), Frame6);
+    cmdIP_DNS_HL = new QPushButton(tr("IP"), Frame6);
     cmdIP_DNS_HL->setObjectName(QStringLiteral("cmdIP_DNS_HL"));
     FitToggle(cmdIP_DNS_HL);
     cmdIP_DNS_HL->setAccessibleName(tr("Enter the Harborline server as address or name"));
     hlBoxes->hide();
-    Label12 =
-        NewLabel(Frame6, QStringLiteral("Label12"), QStringLiteral("Domain Token:"), 0, 0, 0, 0);
+    Label12 = NewLabel(Frame6, QStringLiteral("Label12"), tr("Domain Token:"), 0, 0, 0, 0);
     txtHLDomainID = NewTextBox(Frame6, QStringLiteral("txtHLDomainID"), 0, 0, 0, 0);
-    Label13 =
-        NewLabel(Frame6, QStringLiteral("Label13"), QStringLiteral("Appliance Name:"), 0, 0, 0, 0);
+    Label13 = NewLabel(Frame6, QStringLiteral("Label13"), tr("Appliance Name:"), 0, 0, 0, 0);
     txtHLClientID = NewTextBox(Frame6, QStringLiteral("txtHLClientID"), 0, 0, 0, 0);
     lblWebProxyAddress = NewLabel(Frame6, QStringLiteral("lblWebProxyAddress"),
-                                  QStringLiteral("Web-Proxy IP address:"), 0, 0, 0, 0);
+                                  tr("Web-Proxy IP address:"), 0, 0, 0, 0);
     AddressEdit* proxyBoxes = NewAddress(12, 28, {30, 31, 32}, lblWebProxyAddress->text());
     txtWebProxyDNS = NewTextBox(Frame6, QStringLiteral("txtWebProxyDNS"), 0, 0, 0, 0);
     txtWebProxyDNS->setText(QStringLiteral("<dns name>"));
-    cmdIP_DNS_WebProxy = new QPushButton(QStringLiteral("IP"), Frame6);
+    cmdIP_DNS_WebProxy = new QPushButton(tr("IP"), Frame6);
     cmdIP_DNS_WebProxy->setObjectName(QStringLiteral("cmdIP_DNS_WebProxy"));
     FitToggle(cmdIP_DNS_WebProxy);
     cmdIP_DNS_WebProxy->setAccessibleName(tr("Enter the web proxy as address or name"));
     proxyBoxes->hide();
     lblWebProxyAccount = NewLabel(Frame6, QStringLiteral("lblWebProxyAccount"),
-                                  QStringLiteral("Web-Proxy Account:"), 0, 0, 0, 0);
+                                  tr("Web-Proxy Account:"), 0, 0, 0, 0);
     txtWebProxyAccount = NewTextBox(Frame6, QStringLiteral("txtWebProxyAccount"), 0, 0, 0, 0);
     lblWebProxyPassword = NewLabel(Frame6, QStringLiteral("lblWebProxyPassword"),
-                                   QStringLiteral("Web-Proxy Password:"), 0, 0, 0, 0);
+                                   tr("Web-Proxy Password:"), 0, 0, 0, 0);
     txtWebproxyPassword = NewTextBox(Frame6, QStringLiteral("txtWebproxyPassword"), 0, 0, 0, 0);
     txtWebproxyPassword->setEchoMode(QLineEdit::Password);
     txtWebproxyPassword->installEventFilter(this);
@@ -467,19 +457,16 @@ void SetupWindow::BuildPage8(WizardPage* p)
 {
     // Beside the title, where a long firmware text (a build number, the
     // kind) has room.
-    lblStep.add(13, NewLabel(p, ArrayName("lblStep", 13), QStringLiteral("Firmware:"), 0, 0, 0, 0));
+    lblStep.add(13, NewLabel(p, ArrayName("lblStep", 13), tr("Firmware:"), 0, 0, 0, 0));
     lblStep(13)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     p->AddBesideTitle(lblStep(13));
-    Frame4 = new QGroupBox(QStringLiteral("DNS on LAN"), p);
+    Frame4 = new QGroupBox(tr("DNS on LAN"), p);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame5 = new QGroupBox(QStringLiteral("Master DNS"), Frame4);
+    Frame5 = new QGroupBox(tr("Master DNS"), Frame4);
     Frame5->setObjectName(QStringLiteral("Frame5"));
-    lblDnsField.add(
-        0, NewLabel(Frame5, ArrayName("lblDnsField", 0), QStringLiteral("Server:"), 0, 0, 0, 0));
-    lblDnsField.add(
-        1, NewLabel(Frame5, ArrayName("lblDnsField", 1), QStringLiteral("Domain:"), 0, 0, 0, 0));
-    lblDnsField.add(
-        2, NewLabel(Frame5, ArrayName("lblDnsField", 2), QStringLiteral("Subnet:"), 0, 0, 0, 0));
+    lblDnsField.add(0, NewLabel(Frame5, ArrayName("lblDnsField", 0), tr("Server:"), 0, 0, 0, 0));
+    lblDnsField.add(1, NewLabel(Frame5, ArrayName("lblDnsField", 1), tr("Domain:"), 0, 0, 0, 0));
+    lblDnsField.add(2, NewLabel(Frame5, ArrayName("lblDnsField", 2), tr("Subnet:"), 0, 0, 0, 0));
     txtDNSDomain = NewTextBox(Frame5, QStringLiteral("txtDNSDomain"), 0, 0, 0, 0);
     txtDNSSubnet = NewTextBox(Frame5, QStringLiteral("txtDNSSubnet"), 0, 0, 0, 0);
     for (QLineEdit* e : {txtDNSDomain, txtDNSSubnet}) {
@@ -495,12 +482,12 @@ void SetupWindow::BuildPage8(WizardPage* p)
     AddRow(master, 1, lblDnsField(1), txtDNSDomain);
     AddRow(master, 2, lblDnsField(2), txtDNSSubnet);
 
-    const char* captions[] = {
-        "Use ISP DNS:", "Primary DNS:", "Secondary DNS:", "DNS Access:", "DNS Proxy:"};
+    const char* captions[] = {QT_TR_NOOP("Use ISP DNS:"), QT_TR_NOOP("Primary DNS:"),
+                              QT_TR_NOOP("Secondary DNS:"), QT_TR_NOOP("DNS Access:"),
+                              QT_TR_NOOP("DNS Proxy:")};
     for (int i = 0; i < 5; ++i)
-        lblDnsField.add(3 + i,
-                        NewLabel(Frame4, ArrayName("lblDnsField", 3 + i),
-                                 QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+        lblDnsField.add(
+            3 + i, NewLabel(Frame4, ArrayName("lblDnsField", 3 + i), tr(captions[i]), 0, 0, 0, 0));
     cmbDNSUseISP = NewCombo(Frame4, QStringLiteral("cmbDNSUseISP"), 0, 0, 0);
     cmbDNSAccess = NewCombo(Frame4, QStringLiteral("cmbDNSAccess"), 0, 0, 0);
     cmbDNSProxy = NewCombo(Frame4, QStringLiteral("cmbDNSProxy"), 0, 0, 0);
@@ -521,19 +508,19 @@ void SetupWindow::BuildPage8(WizardPage* p)
     AddRow(dns, 5, lblDnsField(7), cmbDNSProxy);
     dns->setRowStretch(6, 1);
 
-    auto* dhcp = new QGroupBox(QStringLiteral("DHCP on LAN"), p);
+    auto* dhcp = new QGroupBox(tr("DHCP on LAN"), p);
     dhcp->setObjectName(ArrayName("Frame1", 1));
     Frame1.add(1, dhcp);
     cmbLANDHCP = NewCombo(dhcp, QStringLiteral("cmbLANDHCP"), 0, 0, 0);
     cmbLANDHCP->setAccessibleName(dhcp->title());
     (new QVBoxLayout(dhcp))->addWidget(cmbLANDHCP);
 
-    frmPassword = new QGroupBox(QStringLiteral(" Password"), p);
+    frmPassword = new QGroupBox(tr(" Password"), p);
     frmPassword->setObjectName(QStringLiteral("frmPassword"));
     Label14 = NewLabel(frmPassword, QStringLiteral("Label14"),
-                       QStringLiteral("Click here to change the password."), 0, 0, 0, 0);
+                       tr("Click here to change the password."), 0, 0, 0, 0);
     Label14->setWordWrap(true);
-    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), QStringLiteral("here"), 0, 0, 0, 0,
+    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), tr("here"), 0, 0, 0, 0,
                       LinkLabel::Hover::None, [this] { ShowStep(kPagePassword, true); });
     Label16->setAccessibleName(tr("Change the password"));
     auto* password = new QVBoxLayout(frmPassword);
@@ -541,14 +528,13 @@ void SetupWindow::BuildPage8(WizardPage* p)
     password->addWidget(Label14);
     password->addWidget(Label16, 0, Qt::AlignLeft);
 
-    auto* reset = new QGroupBox(QStringLiteral("Factory Default"), p);
+    auto* reset = new QGroupBox(tr("Factory Default"), p);
     reset->setObjectName(ArrayName("Frame1", 0));
     Frame1.add(0, reset);
     Label1 = NewLabel(reset, QStringLiteral("Label1"),
-                      QStringLiteral("Click here to reset the appliance to Factory Default."), 0, 0,
-                      0, 0);
+                      tr("Click here to reset the appliance to Factory Default."), 0, 0, 0, 0);
     Label1->setWordWrap(true);
-    Label11 = NewLink(reset, QStringLiteral("Label11"), QStringLiteral("here"), 0, 0, 0, 0,
+    Label11 = NewLink(reset, QStringLiteral("Label11"), tr("here"), 0, 0, 0, 0,
                       LinkLabel::Hover::None, [this] { FactoryReset(); });
     Label11->setAccessibleName(tr("Reset to factory default"));
     auto* resetColumn = new QVBoxLayout(reset);
@@ -588,25 +574,24 @@ void SetupWindow::BuildPage8(WizardPage* p)
 
 void SetupWindow::BuildPage11(WizardPage* p)
 {
-    auto* frame = new QGroupBox(QStringLiteral("WAN2 Settings"), p);
+    auto* frame = new QGroupBox(tr("WAN2 Settings"), p);
     frame->setObjectName(ArrayName("Frame2", 2));
     Frame2.add(2, frame);
-    const char* captions[] = {"Mode:", "IP Address:", "Subnet Mask:", "Gateway:"};
+    const char* captions[] = {QT_TR_NOOP("Mode:"), QT_TR_NOOP("IP Address:"),
+                              QT_TR_NOOP("Subnet Mask:"), QT_TR_NOOP("Gateway:")};
     for (int i = 0; i < 4; ++i)
-        lblWan2Field.add(i,
-                         NewLabel(frame, ArrayName("lblWan2Field", i),
-                                  QString::fromLatin1(captions[i]), 0, 0, 0, 0));
+        lblWan2Field.add(
+            i, NewLabel(frame, ArrayName("lblWan2Field", i), tr(captions[i]), 0, 0, 0, 0));
     cmbMode.add(2, NewCombo(frame, ArrayName("cmbMode", 2), 0, 0, 0));
     cmbMode(2)->setMinimumWidth(120);
-    lbl_UserName_PIN = NewLabel(frame, QStringLiteral("lbl_UserName_PIN"),
-                                QStringLiteral("User Name:"), 0, 0, 0, 0);
-    lbl_Password_APN = NewLabel(frame, QStringLiteral("lbl_Password_APN"),
-                                QStringLiteral("Password:"), 0, 0, 0, 0);
-    lblWan2Field.add(
-        4,
-        NewLabel(frame, ArrayName("lblWan2Field", 4), QStringLiteral("Wi-Fi SSID:"), 0, 0, 0, 0));
-    lblWan2Field.add(
-        5, NewLabel(frame, ArrayName("lblWan2Field", 5), QStringLiteral("Wi-Fi Key:"), 0, 0, 0, 0));
+    lbl_UserName_PIN =
+        NewLabel(frame, QStringLiteral("lbl_UserName_PIN"), tr("User Name:"), 0, 0, 0, 0);
+    lbl_Password_APN =
+        NewLabel(frame, QStringLiteral("lbl_Password_APN"), tr("Password:"), 0, 0, 0, 0);
+    lblWan2Field.add(4,
+                     NewLabel(frame, ArrayName("lblWan2Field", 4), tr("Wi-Fi SSID:"), 0, 0, 0, 0));
+    lblWan2Field.add(5,
+                     NewLabel(frame, ArrayName("lblWan2Field", 5), tr("Wi-Fi Key:"), 0, 0, 0, 0));
     for (int i = 2; i <= 5; ++i) {
         Text2.add(i, NewTextBox(frame, ArrayName("Text2", i), 0, 0, 0, 0));
         Text2(i)->setMinimumWidth(180);

@@ -87,7 +87,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        Frame2(0)->setTitle(DisplayLine(L1(state_.WanIfName)) + QStringLiteral(" Settings"));
+        Frame2(0)->setTitle(tr("%1 Settings").arg(DisplayLine(L1(state_.WanIfName))));
         break;
     case kPageHarborline: {
         const HarborlineTexts t = HarborlinePageTexts(state_.productKind);

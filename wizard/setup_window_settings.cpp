@@ -240,8 +240,8 @@ void SetupWindow::ShowSettingsPages()
         v.Boxes(69, p.wan2.netmask.boxes);
         v.Boxes(73, p.wan2.gateway.boxes);
         SettingsView::Choice(cmbMode(2), p.wan2.mode);
-        lbl_UserName_PIN->setText(QStringLiteral("SIM PIN Code:"));
-        lbl_Password_APN->setText(QStringLiteral("APN:"));
+        lbl_UserName_PIN->setText(tr("SIM PIN Code:"));
+        lbl_Password_APN->setText(tr("APN:"));
         Text2(2)->setText(L1(p.wan2.pin.text));
         Text2(3)->setText(L1(p.wan2.apn.text));
         Text2(4)->setText(L1(p.wan2.ssid.text));

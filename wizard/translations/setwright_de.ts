@@ -2,6 +2,71 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>FinishPage</name>
+    <message>
+        <source>Finish</source>
+        <translation>Fertigstellen</translation>
+    </message>
+    <message>
+        <source>Press [Save/Reboot] to write the settings to the appliance and restart it.</source>
+        <translation>Drücken Sie [Speichern/Neustart], um die Einstellungen auf die Appliance zu schreiben und sie neu zu starten.</translation>
+    </message>
+    <message>
+        <source>Check here to preserve password {Default is not checked}</source>
+        <translation>Hier ankreuzen, um das Passwort beizubehalten {Standard: nicht angekreuzt}</translation>
+    </message>
+    <message>
+        <source>Set a password...</source>
+        <translation>Passwort festlegen...</translation>
+    </message>
+    <message>
+        <source>&lt;Click&gt; - copy current settings to clipboard</source>
+        <translation>&lt;Klick&gt; - aktuelle Einstellungen in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy current settings to clipboard</source>
+        <translation>Aktuelle Einstellungen in die Zwischenablage kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPage</name>
+    <message>
+        <source>Enter Password</source>
+        <translation>Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>New Password:</source>
+        <translation>Neues Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm:</source>
+        <translation>Bestätigen:</translation>
+    </message>
+    <message>
+        <source>New password must be at least 8 characters long, and it must contain at least 1 non-alphabetic character.</source>
+        <translation>Das neue Passwort muss mindestens 8 Zeichen lang sein und mindestens 1 Zeichen enthalten, das kein Buchstabe ist.</translation>
+    </message>
+</context>
+<context>
+    <name>RebootPage</name>
+    <message>
+        <source>The Appliance is now rebooting</source>
+        <translation>Die Appliance startet jetzt neu</translation>
+    </message>
+    <message>
+        <source>The appliance&apos;s web address</source>
+        <translation>Web-Adresse der Appliance</translation>
+    </message>
+</context>
+<context>
     <name>SetupWindow</name>
     <message>
         <source>The settings were written to the appliance.</source>
@@ -13,7 +78,291 @@
     </message>
     <message>
         <source>Set a password...</source>
-        <translation>Passwort festlegen...</translation>
+        <translation type="vanished">Passwort festlegen...</translation>
+    </message>
+    <message>
+        <source>The automation library is not registered: run </source>
+        <translation>Die Automatisierungsbibliothek ist nicht registriert: ausführen </translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Manual or Auto</source>
+        <translation>Manuell oder automatisch</translation>
+    </message>
+    <message>
+        <source>FL- Controlled</source>
+        <translation>Über FL gesteuert</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Always Use VPN Tunnel</source>
+        <translation>Immer VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>Never Use VPN Tunnel</source>
+        <translation>Nie VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>VPN for Master DNS only</source>
+        <translation>VPN nur für Master-DNS</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produkt</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Appliances</source>
+        <translation>Appliances</translation>
+    </message>
+    <message>
+        <source>(Click Next if there is only one appliance listed)</source>
+        <translation>(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Refreshes the list of appliances</source>
+        <translation>Aktualisiert die Liste der Appliances</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Ausgewählt:</translation>
+    </message>
+    <message>
+        <source>Search progress</source>
+        <translation>Suchfortschritt</translation>
+    </message>
+    <message>
+        <source>Device Name (optional)</source>
+        <translation>Gerätename (optional)</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Advanced Options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>WAN Settings</source>
+        <translation>WAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Ferrylink</source>
+        <translation>Ferrylink</translation>
+    </message>
+    <message>
+        <source>Ferrylink Server IP address:</source>
+        <translation>IP-Adresse des Ferrylink-Servers:</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Enter the Ferrylink server as address or name</source>
+        <translation>Ferrylink-Server als Adresse oder Name eingeben</translation>
+    </message>
+    <message>
+        <source>Harborline Address:</source>
+        <translation>Harborline-Adresse:</translation>
+    </message>
+    <message>
+        <source>Enter the Harborline server as address or name</source>
+        <translation>Harborline-Server als Adresse oder Name eingeben</translation>
+    </message>
+    <message>
+        <source>Domain Token:</source>
+        <translation>Domain-Token:</translation>
+    </message>
+    <message>
+        <source>Appliance Name:</source>
+        <translation>Appliance-Name:</translation>
+    </message>
+    <message>
+        <source>Web-Proxy IP address:</source>
+        <translation>Web-Proxy-IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Enter the web proxy as address or name</source>
+        <translation>Web-Proxy als Adresse oder Name eingeben</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Account:</source>
+        <translation>Web-Proxy-Konto:</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Password:</source>
+        <translation>Web-Proxy-Passwort:</translation>
+    </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>Firmware:</translation>
+    </message>
+    <message>
+        <source>DNS on LAN</source>
+        <translation>DNS auf LAN</translation>
+    </message>
+    <message>
+        <source>Master DNS</source>
+        <translation>Master-DNS</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Domain:</source>
+        <translation>Domäne:</translation>
+    </message>
+    <message>
+        <source>Subnet:</source>
+        <translation>Subnetz:</translation>
+    </message>
+    <message>
+        <source>Use ISP DNS:</source>
+        <translation>DNS des Providers:</translation>
+    </message>
+    <message>
+        <source>Primary DNS:</source>
+        <translation>Primärer DNS:</translation>
+    </message>
+    <message>
+        <source>Secondary DNS:</source>
+        <translation>Sekundärer DNS:</translation>
+    </message>
+    <message>
+        <source>DNS Access:</source>
+        <translation>DNS-Zugriff:</translation>
+    </message>
+    <message>
+        <source>DNS Proxy:</source>
+        <translation>DNS-Proxy:</translation>
+    </message>
+    <message>
+        <source>DHCP on LAN</source>
+        <translation>DHCP auf LAN</translation>
+    </message>
+    <message>
+        <source> Password</source>
+        <translation> Passwort</translation>
+    </message>
+    <message>
+        <source>Click here to change the password.</source>
+        <translation>Hier klicken, um das Passwort zu ändern.</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>Change the password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Factory Default</source>
+        <translation>Werkseinstellungen</translation>
+    </message>
+    <message>
+        <source>Click here to reset the appliance to Factory Default.</source>
+        <translation>Hier klicken, um die Appliance auf Werkseinstellungen zurückzusetzen.</translation>
+    </message>
+    <message>
+        <source>Reset to factory default</source>
+        <translation>Auf Werkseinstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>The appliance&apos;s web address</source>
+        <translation>Web-Adresse der Appliance</translation>
+    </message>
+    <message>
+        <source>WAN2 Settings</source>
+        <translation>WAN2-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Wi-Fi SSID:</source>
+        <translation>WLAN-SSID:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Key:</source>
+        <translation>WLAN-Schlüssel:</translation>
+    </message>
+    <message>
+        <source>%1 Settings</source>
+        <translation>Einstellungen von %1</translation>
+    </message>
+    <message>
+        <source>SIM PIN Code:</source>
+        <translation>SIM-PIN:</translation>
+    </message>
+    <message>
+        <source>APN:</source>
+        <translation>APN:</translation>
     </message>
 </context>
 <context>
@@ -87,8 +436,8 @@ Hinweis: Das Zurücksetzen wird erst ab Firmware 4081 unterstützt</translation>
         <translation>Neustart für Zugriff </translation>
     </message>
     <message>
-        <source>Instructions for appliance marked "reboot to access"</source>
-        <translation>Anleitung für Appliances mit dem Hinweis "reboot to access"</translation>
+        <source>Instructions for appliance marked &quot;reboot to access&quot;</source>
+        <translation>Anleitung für Appliances mit dem Hinweis &quot;reboot to access&quot;</translation>
     </message>
     <message>
         <source>This appliance uses a firmware version that has been security optimized 
@@ -99,10 +448,10 @@ and Exposures Identifiers (CVE) sicherheitsoptimiert wurde</translation>
     <message>
         <source>To prevent unauthorized access while in operation, the appliance will allow access by Appliance Setwright only within the first 10 minuttes after power on or reboot.
 
-To access the appliance with Appliance Setwright, you should repower the appliance, and select Search in the Appliance Setwright main window, until your appliance appear without the "reboot to access" message. </source>
+To access the appliance with Appliance Setwright, you should repower the appliance, and select Search in the Appliance Setwright main window, until your appliance appear without the &quot;reboot to access&quot; message. </source>
         <translation>Um unbefugten Zugriff im Betrieb zu verhindern, erlaubt die Appliance den Zugriff durch Appliance Setwright nur in den ersten 10 Minuten nach dem Einschalten oder einem Neustart.
 
-Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appliance aus und wieder ein und wählen Sie im Hauptfenster von Appliance Setwright so lange "Suchen", bis Ihre Appliance ohne den Hinweis "reboot to access" erscheint. </translation>
+Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appliance aus und wieder ein und wählen Sie im Hauptfenster von Appliance Setwright so lange &quot;Suchen&quot;, bis Ihre Appliance ohne den Hinweis &quot;reboot to access&quot; erscheint. </translation>
     </message>
     <message>
         <source>OK</source>
@@ -122,7 +471,7 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
     </message>
     <message>
         <source>The automation library CvComIf is not registered (%1 cannot be created, %2). Register it with: %3 - then press Search.</source>
-        <translation>Die Automatisierungsbibliothek CvComIf ist nicht registriert (%1 kann nicht erzeugt werden, %2). Registrieren Sie sie mit: %3 - und drücken Sie dann "Suchen".</translation>
+        <translation>Die Automatisierungsbibliothek CvComIf ist nicht registriert (%1 kann nicht erzeugt werden, %2). Registrieren Sie sie mit: %3 - und drücken Sie dann &quot;Suchen&quot;.</translation>
     </message>
     <message>
         <source>Select a Device to configure</source>
@@ -173,8 +522,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Das neue Passwort</translation>
     </message>
     <message>
-        <source>New password is not valid.<byte value="xd" /><byte value="xd" />It must be at least 8 characters long, and it must contain at least 1 non-alphabetic character.</source>
-        <translation>Das neue Passwort ist ungültig.<byte value="xd" /><byte value="xd" />Es muss mindestens 8 Zeichen lang sein und mindestens 1 Zeichen enthalten, das kein Buchstabe ist.</translation>
+        <source>New password is not valid.<byte value="xd"/><byte value="xd"/>It must be at least 8 characters long, and it must contain at least 1 non-alphabetic character.</source>
+        <translation>Das neue Passwort ist ungültig.<byte value="xd"/><byte value="xd"/>Es muss mindestens 8 Zeichen lang sein und mindestens 1 Zeichen enthalten, das kein Buchstabe ist.</translation>
     </message>
     <message>
         <source>The login failed.</source>
@@ -189,8 +538,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Passwort ist die Werkseinstellung - bitte ändern!</translation>
     </message>
     <message>
-        <source> &gt;&gt;&gt;&gt;&gt; The password is still default 'tulip' - this is not secure - remember to change it!&lt;&lt;&lt;&lt;&lt; </source>
-        <translation> &gt;&gt;&gt;&gt;&gt; Das Passwort ist noch die Werkseinstellung 'tulip' - das ist nicht sicher - denken Sie daran, es zu ändern!&lt;&lt;&lt;&lt;&lt; </translation>
+        <source> &gt;&gt;&gt;&gt;&gt; The password is still default &apos;tulip&apos; - this is not secure - remember to change it!&lt;&lt;&lt;&lt;&lt; </source>
+        <translation> &gt;&gt;&gt;&gt;&gt; Das Passwort ist noch die Werkseinstellung &apos;tulip&apos; - das ist nicht sicher - denken Sie daran, es zu ändern!&lt;&lt;&lt;&lt;&lt; </translation>
     </message>
     <message>
         <source>Enter Passwords</source>
@@ -201,9 +550,9 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Passwort eingeben</translation>
     </message>
     <message>
-        <source> The password is still default 'tulip' - this is not secure !
+        <source> The password is still default &apos;tulip&apos; - this is not secure !
              Do You want to change it now ?</source>
-        <translation> Das Passwort ist noch die Werkseinstellung 'tulip' - das ist nicht sicher!
+        <translation> Das Passwort ist noch die Werkseinstellung &apos;tulip&apos; - das ist nicht sicher!
              Möchten Sie es jetzt ändern?</translation>
     </message>
     <message>
@@ -223,8 +572,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Diese Appliance verwendet ihre MAC-Adresse als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
     </message>
     <message>
-        <source>This appliance is using 'tulip' as login password - this is not a secure password !</source>
-        <translation>Diese Appliance verwendet 'tulip' als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
+        <source>This appliance is using &apos;tulip&apos; as login password - this is not a secure password !</source>
+        <translation>Diese Appliance verwendet &apos;tulip&apos; als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
     </message>
     <message>
         <source>Password is customized - OK!</source>
@@ -313,15 +662,15 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Die SIM-PIN ist zu lang (höchstens 8 Zeichen)!</translation>
     </message>
     <message>
-        <source>To set %1 parameters only, press [Save/Reboot]<byte value="xd" /><byte value="xd" />To continue the Setwright press [Next &gt;]</source>
-        <translation>Um nur die Parameter für %1 zu setzen, drücken Sie [Speichern/Neustart]<byte value="xd" /><byte value="xd" />Um mit Setwright fortzufahren, drücken Sie [Weiter &gt;]</translation>
+        <source>To set %1 parameters only, press [Save/Reboot]<byte value="xd"/><byte value="xd"/>To continue the Setwright press [Next &gt;]</source>
+        <translation>Um nur die Parameter für %1 zu setzen, drücken Sie [Speichern/Neustart]<byte value="xd"/><byte value="xd"/>Um mit Setwright fortzufahren, drücken Sie [Weiter &gt;]</translation>
     </message>
     <message>
-        <source>OPTIONAL: Your Service Provider's Harborline</source>
+        <source>OPTIONAL: Your Service Provider&apos;s Harborline</source>
         <translation>OPTIONAL: Harborline Ihres Dienstanbieters</translation>
     </message>
     <message>
-        <source>Service Provider's HL Address*:</source>
+        <source>Service Provider&apos;s HL Address*:</source>
         <translation>HL-Adresse des Dienstanbieters*:</translation>
     </message>
     <message>
@@ -409,24 +758,24 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Konfiguration fehlgeschlagen - erneut versuchen oder zur Startseite zurückkehren... </translation>
     </message>
     <message>
-        <source>Ferrylink is only used when you connect to an Ferrylink Server.<byte value="xd" /><byte value="xd" />To disable the Ferrylink functionality - clear the FL Server field.</source>
-        <translation>Ferrylink wird nur verwendet, wenn Sie sich mit einem Ferrylink-Server verbinden.<byte value="xd" /><byte value="xd" />Um Ferrylink abzuschalten, leeren Sie das Feld für den FL-Server.</translation>
+        <source>Ferrylink is only used when you connect to an Ferrylink Server.<byte value="xd"/><byte value="xd"/>To disable the Ferrylink functionality - clear the FL Server field.</source>
+        <translation>Ferrylink wird nur verwendet, wenn Sie sich mit einem Ferrylink-Server verbinden.<byte value="xd"/><byte value="xd"/>Um Ferrylink abzuschalten, leeren Sie das Feld für den FL-Server.</translation>
     </message>
     <message>
         <source>The appliance is an Ferrylink Server.</source>
         <translation>Die Appliance ist ein Ferrylink-Server.</translation>
     </message>
     <message>
-        <source>The firmware on the appliance does not support Ferrylink.<byte value="xd" /><byte value="xd" />Please contact your point of purchase if Ferrylink functionality is required.</source>
-        <translation>Die Firmware der Appliance unterstützt Ferrylink nicht.<byte value="xd" /><byte value="xd" />Wenn Sie Ferrylink benötigen, wenden Sie sich bitte an Ihre Bezugsquelle.</translation>
+        <source>The firmware on the appliance does not support Ferrylink.<byte value="xd"/><byte value="xd"/>Please contact your point of purchase if Ferrylink functionality is required.</source>
+        <translation>Die Firmware der Appliance unterstützt Ferrylink nicht.<byte value="xd"/><byte value="xd"/>Wenn Sie Ferrylink benötigen, wenden Sie sich bitte an Ihre Bezugsquelle.</translation>
     </message>
     <message>
-        <source>The "Factory Certificate" on the appliance is not installed.<byte value="xd" /><byte value="xd" />This certificate is needed for the Ferrylink functionality to work, but will not affect standard VPN tunneling features.<byte value="xd" />The certificate must be installed. Please contact your local representative for instructions on how to proceed if Ferrylink functionality is required.</source>
-        <translation>Das "Factory Certificate" ist auf der Appliance nicht installiert.<byte value="xd" /><byte value="xd" />Dieses Zertifikat wird für Ferrylink benötigt, beeinträchtigt aber die normalen VPN-Tunnelfunktionen nicht.<byte value="xd" />Das Zertifikat muss installiert werden. Wenn Sie Ferrylink benötigen, erfragen Sie das weitere Vorgehen bitte bei Ihrer örtlichen Vertretung.</translation>
+        <source>The &quot;Factory Certificate&quot; on the appliance is not installed.<byte value="xd"/><byte value="xd"/>This certificate is needed for the Ferrylink functionality to work, but will not affect standard VPN tunneling features.<byte value="xd"/>The certificate must be installed. Please contact your local representative for instructions on how to proceed if Ferrylink functionality is required.</source>
+        <translation>Das &quot;Factory Certificate&quot; ist auf der Appliance nicht installiert.<byte value="xd"/><byte value="xd"/>Dieses Zertifikat wird für Ferrylink benötigt, beeinträchtigt aber die normalen VPN-Tunnelfunktionen nicht.<byte value="xd"/>Das Zertifikat muss installiert werden. Wenn Sie Ferrylink benötigen, erfragen Sie das weitere Vorgehen bitte bei Ihrer örtlichen Vertretung.</translation>
     </message>
     <message>
-        <source>The Ferrylink settings could not be read from the appliance (%1).<byte value="xd" /><byte value="xd" />They are left as they are on the appliance.</source>
-        <translation>Die Ferrylink-Einstellungen konnten nicht von der Appliance gelesen werden (%1).<byte value="xd" /><byte value="xd" />Sie bleiben auf der Appliance unverändert.</translation>
+        <source>The Ferrylink settings could not be read from the appliance (%1).<byte value="xd"/><byte value="xd"/>They are left as they are on the appliance.</source>
+        <translation>Die Ferrylink-Einstellungen konnten nicht von der Appliance gelesen werden (%1).<byte value="xd"/><byte value="xd"/>Sie bleiben auf der Appliance unverändert.</translation>
     </message>
     <message>
         <source>the server name is too long</source>
@@ -695,6 +1044,13 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>The password is the MAC address, which anyone on the network can read: change it!</source>
         <translation>Das Passwort ist die MAC-Adresse, die jeder im Netz lesen kann: Ändern Sie es!</translation>
+    </message>
+</context>
+<context>
+    <name>WizardPage</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
     </message>
 </context>
 <context>
