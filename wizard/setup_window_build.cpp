@@ -208,10 +208,10 @@ AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int,
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = group->box(i);
         const int index = first + i;
-        // Every box is named by the group's caption (the first through its
-        // buddy), as a screen reader names a field by its label.
-        if (i > 0)
-            box->setAccessibleName(name);
+        // Every box is named by the group's caption, as a buddy names a
+        // field beside its label (the boxes sit inside the group's frame,
+        // where a buddy's name does not reach).
+        box->setAccessibleName(name);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, index] { txt_ip_Change(index); });
         txt_ip.add(index, box);
@@ -303,6 +303,7 @@ void SetupWindow::BuildPage3(WizardPage* p)
     grid->setVerticalSpacing(10);
     AddRow(grid, 0, lblDeviceName, frame);
     lblDeviceName->setBuddy(name);
+    name->setAccessibleName(lblDeviceName->text());
     AddRow(grid, 1, lblLanAddress, NewAddress(1, 4, {3, 4, 5}, lblLanAddress->text()));
     lblLanAddress->setBuddy(txt_ip(4));
     AddRow(grid, 2, lblLanMask, NewAddress(2, 8, {6, 7, 8}, lblLanMask->text()));
@@ -383,6 +384,7 @@ void SetupWindow::BuildPage5(WizardPage* p)
     grid->setContentsMargins(14, 12, 8, 10);
     AddRow(grid, 0, lblFLAddress, OneOf(boxes, txtFLServerDNS), cmdIP_DNS_FL);
     lblFLAddress->setBuddy(txtFLServerDNS);
+    txtFLServerDNS->setAccessibleName(lblFLAddress->text());
     grid->addWidget(lblFL, 1, 0, 1, 4);
     grid->setRowStretch(2, 1);
     p->body()->addWidget(frmFL, 1);
@@ -440,11 +442,13 @@ void SetupWindow::BuildPage6(WizardPage* p)
     grid->setContentsMargins(6, 4, 8, 4);
     AddRow(grid, 0, lblHLAddress, OneOf(hlBoxes, txtHLServerDNS), cmdIP_DNS_HL);
     lblHLAddress->setBuddy(txtHLServerDNS);
+    txtHLServerDNS->setAccessibleName(lblHLAddress->text());
     AddRow(grid, 1, Label12, txtHLDomainID);
     AddRow(grid, 2, Label13, txtHLClientID);
     grid->setRowMinimumHeight(3, 6);
     AddRow(grid, 4, lblWebProxyAddress, OneOf(proxyBoxes, txtWebProxyDNS), cmdIP_DNS_WebProxy);
     lblWebProxyAddress->setBuddy(txtWebProxyDNS);
+    txtWebProxyDNS->setAccessibleName(lblWebProxyAddress->text());
     AddRow(grid, 5, lblWebProxyAccount, txtWebProxyAccount);
     AddRow(grid, 6, lblWebProxyPassword, txtWebproxyPassword);
     grid->addWidget(lblHL, 7, 0, 1, 4);

@@ -11,6 +11,7 @@
 #include "reboot_notice.h"
 #include "settings_fixture.h"
 #include "setup_window.h"
+#include "translation.h"
 
 #include "logic/login.h"
 
@@ -83,6 +84,7 @@ public:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallTranslations();
     if (argc != 2) {
         std::fprintf(stderr, "usage: setwright_screenshots OUTDIR\n");
         return 64;

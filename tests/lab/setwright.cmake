@@ -42,5 +42,5 @@ if(TARGET setwright AND TARGET CvComIf AND TARGET cvappliance)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/setwright/atspi_lab_test.py
       --setwright $<TARGET_FILE:setwright> --cvappliance $<TARGET_FILE:cvappliance>
       --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>
-      --names report)
+      --names strict)
 endif()
