@@ -105,6 +105,9 @@ private:
     // ---- pages and navigation (setup_window_nav.cpp)
     void ShowStep(int page, bool askNewPassword);
     void SetNavButtons(const PageSetup& setup);
+    // Back, Next and Save/Reboot as wide as their captions need.
+    void PlaceNavButtons();
+    bool nextInSavePlace_ = false;
     void cmdNav_Click(int index);
     // Runs an address check of the page logic over the boxes; false (with
     // the message shown and the box focused) when a box fails.

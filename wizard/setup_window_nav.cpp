@@ -28,6 +28,10 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 // The buttons on the right sit this much left of the form's places, inside
 // the window's frame (BuildNavBar).
 constexpr int kNavRightShift = 8;
+// Where Save/Reboot stands (its left edge) when the buttons have the form's width.
+constexpr int kSavePlace = 386;
+constexpr int kButtonWidth = 89;
+constexpr int kButtonGap = 2;
 
 }  // namespace
 
@@ -48,10 +52,12 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
 
     QPushButton* next = cmdNav(3);
     next->setText(L1(setup.nextCaption));
-    next->move(Tw(setup.nextLeft) - kNavRightShift, next->y());
+    // Next stands in Save/Reboot's place where the page logic moves it there.
+    nextInSavePlace_ = Tw(setup.nextLeft) - kNavRightShift >= kSavePlace;
     cmdNav(4)->setVisible(setup.saveVisible);
     if (!setup.saveCaption.empty())
         cmdNav(4)->setText(L1(setup.saveCaption));
+    PlaceNavButtons();
 
     ClearOwnClipboard();
     finishPage_->ShowCopied(false);
@@ -133,6 +139,22 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     if (page == kPageSelect && !HasCvCom())
         cmdNav(3)->setEnabled(false);
     emit stepShown(page);
+}
+
+void SetupWindow::PlaceNavButtons()
+{
+    // The form's width, or wider where a caption needs it (a translation):
+    // Back, Next and Save/Reboot keep their right edge and share one width.
+    int width = kButtonWidth;
+    for (int i = 2; i <= 4; ++i)
+        width = std::max(width, cmdNav(i)->sizeHint().width());
+    const int save = kSavePlace + kButtonWidth - width;
+    const int next = save - kButtonGap - width;
+    const int back = next - kButtonGap - width;
+    cmdNav(2)->setGeometry(back, cmdNav(2)->y(), width, cmdNav(2)->height());
+    cmdNav(3)->setGeometry(nextInSavePlace_ ? save : next, cmdNav(3)->y(), width,
+                           cmdNav(3)->height());
+    cmdNav(4)->setGeometry(save, cmdNav(4)->y(), width, cmdNav(4)->height());
 }
 
 void SetupWindow::SetNavButtons(const PageSetup& setup)

@@ -51,7 +51,7 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     auto* grid = new QGridLayout(this);
     // The logo keeps its place at the top right (383, 5) of the 483 pixel
     // wide page; the title wraps beside it rather than running under it.
-    grid->setContentsMargins(2, 1, 16, 6);
+    grid->setContentsMargins(2, 3, 16, 6);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
     grid->addWidget(aboutLink_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -60,7 +60,7 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     titleRow_->addWidget(title_, 1, Qt::AlignTop);
     grid->addLayout(titleRow_, 1, 0);
     auto* logoColumn = new QVBoxLayout;
-    logoColumn->setContentsMargins(0, 4, 0, 0);
+    logoColumn->setContentsMargins(0, 2, 0, 0);
     logoColumn->addWidget(logo_, 0, Qt::AlignTop);
     grid->addLayout(logoColumn, 0, 1, 2, 1, Qt::AlignTop);
     body_ = new QVBoxLayout;
