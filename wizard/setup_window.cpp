@@ -106,9 +106,9 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
     setPalette(readable);
     BuildForm();
     device_.SetObserver(this);
-    connect(cmdSearch, &QPushButton::clicked, this, &SetupWindow::cmdSearch_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &SetupWindow::SearchAgain);
     // A selection made from code emits no click: follow the current row.
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { ShowSelectedAppliance(); });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
@@ -127,7 +127,7 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, key] {
             if (key == Qt::Key_Escape) {
-                cmdNav_Click(1);
+                Navigate(NavAction::Exit);
                 return;
             }
             if (auto* link = qobject_cast<LinkLabel*>(QApplication::focusWidget());
@@ -140,7 +140,7 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
                 focused != cmdNav(3))
                 focused->click();
             else if (cmdNav(3)->isEnabled() && cmdNav(3)->isVisible())
-                cmdNav_Click(3);
+                Navigate(NavAction::Next);
         });
     }
 }
@@ -403,7 +403,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
         if (IsSecretBox(watched)) {
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Normal);
         } else if (box >= 0) {
-            txt_ip_GotFocus(box);
+            BoxEntered(box);
             // A click places the cursor after the focus came in: select
             // again once it has, so typing replaces the value as after Tab.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
@@ -414,7 +414,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
         if (IsSecretBox(watched))
             static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Password);
         else if (box >= 0)
-            txt_ip_LostFocus(box);
+            BoxLeft(box);
         break;
     case QEvent::KeyRelease:
         if (box >= 0) {
@@ -424,13 +424,13 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
                 : key == Qt::Key_Right                                     ? 39
                                                                            : 0;
             if (code)
-                txt_ip_KeyUp(box, code);
+                BoxKeyReleased(box, code);
         }
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == List1->viewport() &&
             List1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            cmdNav_Click(3);
+            Navigate(NavAction::Next);
             return true;
         }
         break;

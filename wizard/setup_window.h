@@ -108,7 +108,9 @@ private:
     // Back, Next and Save/Reboot as wide as their captions need.
     void PlaceNavButtons();
     bool nextInSavePlace_ = false;
-    void cmdNav_Click(int index);
+    // The buttons of the bar, in their order (Help, never shown, has none).
+    enum class NavAction { Exit, Back, Next, Save };
+    void Navigate(NavAction pressed);
     // Runs an address check of the page logic over the boxes; false (with
     // the message shown and the box focused) when a box fails.
     bool CheckAddresses(const AddressCheck& check);
@@ -121,8 +123,8 @@ private:
 
     // ---- page 1 (setup_window_discovery.cpp)
     void FillDeviceList();
-    void cmdSearch_Click();
-    void List1_Click();
+    void SearchAgain();
+    void ShowSelectedAppliance();
     // The appliance part of Next on page 1; false when it stopped.
     bool ChooseSelectedAppliance();
 
@@ -144,8 +146,8 @@ private:
     // What the user typed or picked back into state.pages; false (with the
     // message shown and the box focused) when a text is not Latin-1.
     bool CollectSettingsPages();
-    void cmbMode_Click(int index);
-    void cmdIP_DNS_Click(AddressEntry which);
+    void ModeChosen(int index);
+    void SwitchAddressEntry(AddressEntry which);
     // The start options and the progress line for the settings work.
     SettingsContext Context();
     // Runs a whole piece of settings work with the automation object on the
@@ -165,7 +167,7 @@ private:
     void CopySettingsToClipboard();
 
     // ---- page 8 (setup_window_advanced.cpp)
-    void lblAdvanced_Click();
+    void OpenAdvancedPage();
     // Back and Apply on page 8; false when the page stays.
     bool AdvancedBack();
     void AdvancedApply();
@@ -184,15 +186,15 @@ private:
     ICCvComIf* objCvCom() { return &proxy_; }
 
     // ---- address boxes (setup_window_address_boxes.cpp)
-    void txt_ip_GotFocus(int index);
-    void txt_ip_LostFocus(int index);
-    void txt_ip_Change(int index);
-    void txt_ip_KeyUp(int index, int keyCode);
+    void BoxEntered(int index);
+    void BoxLeft(int index);
+    void BoxEdited(int index);
+    void BoxKeyReleased(int index, int keyCode);
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
     WizardState state_;
-    // Set by a box losing focus: the next Change of any box is ignored.
+    // Set by a box losing focus: the next edit of any box is ignored.
     bool SkipNextChange = false;
 
     // ---- controls

@@ -3,7 +3,7 @@
 // never refused while typing: non-digits are dropped, values above 255 turn
 // the box silver with Tag "False", and the page checks refuse to go on.
 //
-// SkipNextChange pairs a box's LostFocus with the Change its own
+// SkipNextChange pairs a box losing the focus with the edit its own
 // reformatting causes, so reformatting never moves the focus.
 #include "setup_window.h"
 
@@ -54,7 +54,7 @@ static void FocusBox(const ControlArray<QLineEdit>& boxes, int index)
         box->setFocus(Qt::OtherFocusReason);
 }
 
-void SetupWindow::txt_ip_GotFocus(int index)
+void SetupWindow::BoxEntered(int index)
 {
     QLineEdit* box = txt_ip(index);
     const QString text = box->text();
@@ -67,7 +67,7 @@ void SetupWindow::txt_ip_GotFocus(int index)
     SkipNextChange = false;
 }
 
-void SetupWindow::txt_ip_LostFocus(int index)
+void SetupWindow::BoxLeft(int index)
 {
     QLineEdit* box = txt_ip(index);
     SkipNextChange = true;
@@ -84,7 +84,7 @@ void SetupWindow::txt_ip_LostFocus(int index)
         box->setText(text + QStringLiteral(" "));
 }
 
-void SetupWindow::txt_ip_Change(int index)
+void SetupWindow::BoxEdited(int index)
 {
     QLineEdit* box = txt_ip(index);
     if (!box || !state_.bSetFocus || !isVisible())
@@ -118,7 +118,7 @@ void SetupWindow::txt_ip_Change(int index)
     }
 }
 
-void SetupWindow::txt_ip_KeyUp(int index, int keyCode)
+void SetupWindow::BoxKeyReleased(int index, int keyCode)
 {
     // Enter (13) never arrives: the window's Enter presses Next first.
     switch (keyCode) {

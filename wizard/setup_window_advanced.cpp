@@ -15,7 +15,7 @@ QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
 
-void SetupWindow::lblAdvanced_Click()
+void SetupWindow::OpenAdvancedPage()
 {
     Action action(this);
     for (const AddressCheck& check : AddressChecksFor(state_, kPageLan, NavButton::AdvancedLink, 0))

@@ -213,7 +213,7 @@ AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int,
         // where a buddy's name does not reach).
         box->setAccessibleName(name);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, index] { txt_ip_Change(index); });
+        connect(box, &QLineEdit::textChanged, this, [this, index] { BoxEdited(index); });
         txt_ip.add(index, box);
     }
     for (int i = 0; i < 3; ++i)
@@ -313,7 +313,7 @@ void SetupWindow::BuildPage3(WizardPage* p)
     lblLAN->setWordWrap(true);
     lblLAN->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), tr("Advanced Options"), 0, 0, 0, 0,
-                          LinkLabel::Hover::Bold, [this] { lblAdvanced_Click(); });
+                          LinkLabel::Hover::Bold, [this] { OpenAdvancedPage(); });
     p->body()->addLayout(grid);
     p->body()->addSpacing(12);
     auto* notes = new QVBoxLayout;
@@ -355,8 +355,8 @@ void SetupWindow::BuildPage4(WizardPage* p)
     AddRow(grid, 5, lblWanField(5), Text2(1));
     grid->setRowStretch(6, 1);
     p->body()->addWidget(frame, 1);
-    // Any change of the selection is the list's Click, also one made by code.
-    connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(0); });
+    // Any change of the selection counts, also one made by code.
+    connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { ModeChosen(0); });
 }
 
 void SetupWindow::BuildPage5(WizardPage* p)
@@ -376,7 +376,7 @@ void SetupWindow::BuildPage5(WizardPage* p)
     // The form starts in host-name mode (its toggle reads "IP").
     boxes->hide();
     connect(cmdIP_DNS_FL, &QPushButton::clicked, this,
-            [this] { cmdIP_DNS_Click(AddressEntry::Ferrylink); });
+            [this] { SwitchAddressEntry(AddressEntry::Ferrylink); });
     lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 0, 0, 0, 0);
     lblFL->setWordWrap(true);
     lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -433,9 +433,9 @@ void SetupWindow::BuildPage6(WizardPage* p)
                          txtWebProxyAccount, txtWebproxyPassword})
         e->setMinimumWidth(180);
     connect(cmdIP_DNS_HL, &QPushButton::clicked, this,
-            [this] { cmdIP_DNS_Click(AddressEntry::Harborline); });
+            [this] { SwitchAddressEntry(AddressEntry::Harborline); });
     connect(cmdIP_DNS_WebProxy, &QPushButton::clicked, this,
-            [this] { cmdIP_DNS_Click(AddressEntry::WebProxy); });
+            [this] { SwitchAddressEntry(AddressEntry::WebProxy); });
     lblHL = NewLabel(Frame6, QStringLiteral("lblHL"), QString(), 0, 0, 0, 0);
     lblHL->setWordWrap(true);
     auto* grid = FieldGrid(Frame6);
@@ -620,7 +620,7 @@ void SetupWindow::BuildPage11(WizardPage* p)
     AddRow(grid, 7, lblWan2Field(5), Text2(5));
     grid->setRowStretch(8, 1);
     p->body()->addWidget(frame, 1);
-    connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { cmbMode_Click(2); });
+    connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { ModeChosen(2); });
 }
 
 void SetupWindow::BuildNavBar()
@@ -652,8 +652,10 @@ void SetupWindow::BuildNavBar()
         QFont f = button->font();
         f.setPointSize(8);
         button->setFont(f);
-        const int index = b.index;
-        connect(button, &QPushButton::clicked, this, [this, index] { cmdNav_Click(index); });
+        if (b.index > 0) {
+            const auto action = NavAction(b.index - 1);
+            connect(button, &QPushButton::clicked, this, [this, action] { Navigate(action); });
+        }
         cmdNav.add(b.index, button);
     }
     cmdNav(0)->hide();

@@ -52,7 +52,7 @@ void SetupWindow::FillDeviceList()
     lblStep(8)->setText(QStringLiteral("MAC Address"));
 }
 
-void SetupWindow::cmdSearch_Click()
+void SetupWindow::SearchAgain()
 {
     Action action(this);
     // A new object: the library builds its device context and its list of
@@ -69,7 +69,7 @@ void SetupWindow::cmdSearch_Click()
     }
 }
 
-void SetupWindow::List1_Click()
+void SetupWindow::ShowSelectedAppliance()
 {
     const QListWidgetItem* item = List1->currentItem();
     const std::string line = item ? item->text().toLatin1().toStdString() : std::string();

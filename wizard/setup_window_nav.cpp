@@ -236,7 +236,7 @@ bool SetupWindow::DeviceNameAccepted()
 
 // ------------------------------------------------------------------ buttons
 
-void SetupWindow::cmdNav_Click(int index)
+void SetupWindow::Navigate(NavAction pressed)
 {
     Action action(this);
     const int page = state_.iStep;
@@ -248,20 +248,20 @@ void SetupWindow::cmdNav_Click(int index)
         return true;
     };
     NavStep step;
-    switch (index) {
-    case 1:  // Exit
+    switch (pressed) {
+    case NavAction::Exit:
         ShowExitNotices();
         exitNoticesShown_ = true;
         closePending_ = true;  // the window closes once this action has ended
         return;
-    case 2:  // Back
+    case NavAction::Back:
         if (page == kPageAdvanced) {
             if (!runCheck(NavButton::Back) || !AdvancedBack())
                 return;
         }
         step = BackPage(state_, page);
         break;
-    case 3: {  // Next
+    case NavAction::Next: {
         if (!cmdNav(3)->isEnabled())
             return;
         if (!runCheck(NavButton::Next))
@@ -298,7 +298,7 @@ void SetupWindow::cmdNav_Click(int index)
         step = NextPage(state_, page, work);
         break;
     }
-    case 4:  // Save/Reboot, Apply
+    case NavAction::Save:  // Save/Reboot, Apply
         if (!cmdNav(4)->isEnabled() || !runCheck(NavButton::Save))
             return;
         if (page == kPageLan) {
@@ -311,8 +311,6 @@ void SetupWindow::cmdNav_Click(int index)
             return;
         }
         break;
-    default:
-        return;
     }
     if (step.saveLanAndReboot)
         step.page = SaveLanAndReboot();

@@ -372,7 +372,7 @@ void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& v
 
 // ------------------------------------------------------------------ clicks
 
-void SetupWindow::cmbMode_Click(int index)
+void SetupWindow::ModeChosen(int index)
 {
     // Before the pages are read the lists only hold their load-time entries.
     if (!pagesRead_)
@@ -386,7 +386,7 @@ void SetupWindow::cmbMode_Click(int index)
     }
 }
 
-void SetupWindow::cmdIP_DNS_Click(AddressEntry which)
+void SetupWindow::SwitchAddressEntry(AddressEntry which)
 {
     const AddressEntryView view = ToggleAddressEntry(state_, which);
     ShowAddressEntry(which, view);
