@@ -162,18 +162,12 @@ void SetupWindow::Load()
     Action action(this);
     // 1. Size (outer; showEvent takes the frame off once it is known).
     resize(Tw(kWindowWidth), Tw(kWindowHeight));
-    picNav->setGeometry(0, Tw(kPageHeight), Tw(kWindowWidth), Tw(kWindowHeight) - Tw(kPageHeight));
     // 2. The automation object.
     CreateCvCom();
     // 3.
     state_.bSetFocus = true;
     state_.sUserName = "admin";
     state_.bSaveAfterPwChange = false;
-    // 4. Pages off screen and hidden.
-    for (const auto& [page, p] : picStep) {
-        p->move(-10000, 0);
-        p->hide();
-    }
     // 5. Frame6 loses its border.
     Frame6->setFlat(true);
     Frame6->setStyleSheet(QStringLiteral("QGroupBox#Frame6 { border: 0px; }"));
@@ -186,6 +180,13 @@ void SetupWindow::Load()
     PlaceListHeadings();
     // 10.
     LoadControlTexts(this);
+    // The form's size, or larger where a page needs more room (a larger
+    // font, a translation): the minimum is what the pages need.
+    QSize pageRoom(0, 0);
+    for (const auto& [page, p] : picStep)
+        pageRoom = pageRoom.expandedTo(p->minimumSizeHint());
+    setMinimumSize(pageRoom.width(), pageRoom.height() + picNav->height());
+    resize(size().expandedTo(minimumSize()));
     TakeLoadSnapshot();
     // The window is shown before the first search so that it paints while
     // the search runs.
@@ -193,8 +194,6 @@ void SetupWindow::Load()
     if (!HasCvCom())
         ReportCreateFailure();
     // 11.
-    picStep(1)->move(0, 0);
-    picStep(1)->show();
     ShowStep(1, false);
     // 12.
     show();
@@ -283,7 +282,6 @@ void SetupWindow::showEvent(QShowEvent* event)
         if (deco.width() > 0 || deco.height() > 0) {
             sizedToFrame_ = true;
             resize(Tw(kWindowWidth) - deco.width(), Tw(kWindowHeight) - deco.height());
-            picNav->setGeometry(0, height() - picNav->height(), width(), picNav->height());
         }
     }
 }

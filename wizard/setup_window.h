@@ -57,6 +57,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QStackedWidget;
 class QPushButton;
 class QTimer;
 class AboutDialog;
@@ -198,6 +199,7 @@ private:
     bool SkipNextChange = false;
 
     // ---- controls
+    QStackedWidget* pages_ = nullptr;
     ControlArray<WizardPage> picStep;  // pages 1..9 and 11
     // Each page by the number the page logic gives its title.
     std::map<int, WizardPage*> titleIndex_;

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,7 @@ namespace {
 // Page and window sizes in twips.
 constexpr int kPageWidth = 7245;
 constexpr int kPageHeight = 4455;
+constexpr int kWindowHeight = 5535;
 
 }  // namespace
 
@@ -91,28 +93,30 @@ void SetupWindow::BuildForm()
         int index, page;
         const char* text;
     } titles[] = {
-        {1, 1, "Select an Appliance to Configure"},
-        {2, 2, "Enter Password"},
-        {6, 3, "Enter LAN Parameters"},
-        {4, 4, "Enter WAN Parameters"},
-        {11, 5, "Enter Ferrylink Parameter"},
-        {14, 6, "Enter Harborline Parameters"},
-        {3, 7, "Finish"},
-        {12, 8, "Advanced Options"},
-        {5, 9, "The Appliance is now rebooting"},
-        {16, 11, "Enter WAN2 Parameters"},
+        {1, 1, QT_TR_NOOP("Select an Appliance to Configure")},
+        {2, 2, QT_TR_NOOP("Enter Password")},
+        {6, 3, QT_TR_NOOP("Enter LAN Parameters")},
+        {4, 4, QT_TR_NOOP("Enter WAN Parameters")},
+        {11, 5, QT_TR_NOOP("Enter Ferrylink Parameter")},
+        {14, 6, QT_TR_NOOP("Enter Harborline Parameters")},
+        {3, 7, QT_TR_NOOP("Finish")},
+        {12, 8, QT_TR_NOOP("Advanced Options")},
+        {5, 9, QT_TR_NOOP("The Appliance is now rebooting")},
+        {16, 11, QT_TR_NOOP("Enter WAN2 Parameters")},
     };
-    passwordPage_ = new PasswordPage(this);
-    finishPage_ = new FinishPage(this);
-    rebootPage_ = new RebootPage(this);
+    // One page at a time over the bar of buttons.
+    pages_ = new QStackedWidget(this);
+    passwordPage_ = new PasswordPage(pages_);
+    finishPage_ = new FinishPage(pages_);
+    rebootPage_ = new RebootPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPagePassword ? passwordPage_
             : t.page == kPageFinish             ? finishPage_
-            : t.page == kPageReboot             ? rebootPage_
-                                    : new WizardPage(t.page, ArrayName("lblStep", t.index),
-                                                     QString::fromLatin1(t.text), this);
+            : t.page == kPageReboot
+            ? rebootPage_
+            : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
-        p->hide();
+        pages_->addWidget(p);
         connect(p, &WizardPage::aboutRequested, this, &SetupWindow::ShowAbout);
         picStep.add(t.page, p);
         titleIndex_[t.index] = p;
@@ -129,6 +133,15 @@ void SetupWindow::BuildForm()
     for (const auto& [page, p] : picStep)
         p->layout()->activate();
     BuildNavBar();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The window's minimum comes from its pages' own minimums (Load), not
+    // from the wrapped texts' preferred heights.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    column->addWidget(pages_, 1);
+    column->addWidget(picNav);
+    picNav->setFixedHeight(Tw(kWindowHeight) - Tw(kPageHeight));
     connect(finishPage_, &FinishPage::setPasswordRequested, this, [this] {
         Action running(this);
         state_.bPasswordForFinish = true;
@@ -173,8 +186,8 @@ void FitToggle(QPushButton* button)
                           24);
 }
 
-// Page 8 holds eleven rows where the others hold six: its fields are no
-// taller than their text needs.
+// Pages 8 and 11 hold more rows than the others: their fields are no taller
+// than their text needs.
 void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
 AddressEdit* Compacted(AddressEdit* group)
 {
@@ -368,7 +381,7 @@ void SetupWindow::BuildPage5(WizardPage* p)
     AddressEdit* boxes = NewAddress(0, 0, {0, 1, 2}, lblFLAddress->text());
     txtFLServerDNS = NewTextBox(frmFL, QStringLiteral("txtFLServerDNS"), 0, 0, 0, 0);
     txtFLServerDNS->setText(QStringLiteral("<dns name>"));
-    txtFLServerDNS->setMinimumWidth(200);
+    txtFLServerDNS->setMinimumWidth(160);
     cmdIP_DNS_FL = new QPushButton(tr("IP"), frmFL);
     cmdIP_DNS_FL->setObjectName(QStringLiteral("cmdIP_DNS_FL"));
     FitToggle(cmdIP_DNS_FL);
@@ -571,7 +584,7 @@ void SetupWindow::BuildPage8(WizardPage* p)
     bottom->addWidget(web, 0, Qt::AlignLeft | Qt::AlignVCenter);
     bottom->addWidget(lblMasterPWorMAC, 1);
     p->body()->setContentsMargins(0, 0, 0, 0);
-    p->body()->setSpacing(2);
+    p->body()->setSpacing(0);
     p->body()->addLayout(columns, 1);
     p->body()->addLayout(bottom);
 }
@@ -596,9 +609,12 @@ void SetupWindow::BuildPage11(WizardPage* p)
                      NewLabel(frame, ArrayName("lblWan2Field", 4), tr("Wi-Fi SSID:"), 0, 0, 0, 0));
     lblWan2Field.add(5,
                      NewLabel(frame, ArrayName("lblWan2Field", 5), tr("Wi-Fi Key:"), 0, 0, 0, 0));
+    // Eight rows: no taller than their text needs.
+    Compact(cmbMode(2));
     for (int i = 2; i <= 5; ++i) {
         Text2.add(i, NewTextBox(frame, ArrayName("Text2", i), 0, 0, 0, 0));
         Text2(i)->setMinimumWidth(180);
+        Compact(Text2(i));
     }
     // The SIM PIN and the Wi-Fi key are masked while not being edited.
     for (int i : {2, 5}) {
@@ -606,12 +622,15 @@ void SetupWindow::BuildPage11(WizardPage* p)
         Text2(i)->installEventFilter(this);
     }
     auto* grid = FieldGrid(frame);
-    grid->setContentsMargins(14, 8, 8, 8);
-    grid->setVerticalSpacing(5);
+    grid->setContentsMargins(14, 4, 8, 4);
+    grid->setVerticalSpacing(4);
     AddRow(grid, 0, lblWan2Field(0), cmbMode(2));
-    AddRow(grid, 1, lblWan2Field(1), NewAddress(11, 65, {27, 28, 29}, lblWan2Field(1)->text()));
-    AddRow(grid, 2, lblWan2Field(2), NewAddress(9, 69, {24, 25, 26}, lblWan2Field(2)->text()));
-    AddRow(grid, 3, lblWan2Field(3), NewAddress(10, 73, {21, 22, 23}, lblWan2Field(3)->text()));
+    AddRow(grid, 1, lblWan2Field(1),
+           Compacted(NewAddress(11, 65, {27, 28, 29}, lblWan2Field(1)->text())));
+    AddRow(grid, 2, lblWan2Field(2),
+           Compacted(NewAddress(9, 69, {24, 25, 26}, lblWan2Field(2)->text())));
+    AddRow(grid, 3, lblWan2Field(3),
+           Compacted(NewAddress(10, 73, {21, 22, 23}, lblWan2Field(3)->text())));
     for (int i = 1; i <= 3; ++i)
         lblWan2Field(i)->setBuddy(txt_ip(65 + 4 * (i - 1)));
     AddRow(grid, 4, lbl_UserName_PIN, Text2(2));

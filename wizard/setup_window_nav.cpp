@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace {
 
@@ -45,9 +46,8 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     QWidget* newPage = picStep(page);
     if (QWidget* old = picStep(from))
         old->setEnabled(false);
-    newPage->show();
+    pages_->setCurrentWidget(newPage);
     newPage->setEnabled(true);
-    newPage->raise();
     newPage->update();  // painted on the next pass of the event loop, not inside the click
 
     QPushButton* next = cmdNav(3);
@@ -125,13 +125,6 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         break;
     }
 
-    newPage->move(0, 0);
-    if (from != page) {
-        if (QWidget* old = picStep(from)) {
-            old->move(-10000, 0);
-            old->hide();
-        }
-    }
     SetWindowTitle(this);
     SetNavButtons(setup);
     // Without the library there is nothing to choose from (Search tries

@@ -37,7 +37,7 @@ private slots:
         QVERIFY(!Find<QPushButton>(*w, "cmdNav_0")->isVisible());
         QCOMPARE(ShownPage(*w), 1);
         QCOMPARE(Find<QWidget>(*w, "picStep_1")->pos(), QPoint(0, 0));
-        QCOMPARE(Find<QWidget>(*w, "picStep_3")->pos(), QPoint(-10000, 0));
+        QVERIFY(!Find<QWidget>(*w, "picStep_3")->isVisible());
         QCOMPARE(Find<QLabel>(*w, "lblStep_1")->text(),
                  QStringLiteral("Select an Appliance to Configure"));
         QVERIFY(!Find<QPushButton>(*w, "cmdNav_2")->isEnabled());
@@ -45,7 +45,10 @@ private slots:
         QVERIFY(!Find<QPushButton>(*w, "cmdNav_4")->isEnabled());
         // Logo and About link of every page.
         for (int page : {1, 5, 9, 11}) {
-            QCOMPARE(Find<QLabel>(*w, "imgStep", page)->geometry(), QRect(383, 5, 84, 30));
+            // At the top right: (383, 5) of the form's 483 pixel wide page.
+            const int pageWidth = Find<QWidget>(*w, "picStep", page)->width();
+            QCOMPARE(Find<QLabel>(*w, "imgStep", page)->geometry(),
+                     QRect(pageWidth - 100, 5, 84, 30));
             QVERIFY(!Find<QLabel>(*w, "imgStep", page)->pixmap().isNull());
             QVERIFY(Find<QLabel>(*w, "lblAbout", page)->font().underline());
         }

@@ -49,8 +49,9 @@ WizardPage::WizardPage(int number, const QString& titleName, const QString& titl
     SetTag(logo_, QStringLiteral("2"));  // the logo bitmap (LoadControlTexts)
 
     auto* grid = new QGridLayout(this);
-    // The logo keeps its place at the top right (383, 5) of the 483 pixel
-    // wide page; the title wraps beside it rather than running under it.
+    // The logo keeps its place at the top right (383, 5 of the form's 483
+    // pixel wide page); the title wraps beside it rather than running under
+    // it.
     grid->setContentsMargins(2, 3, 16, 6);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
