@@ -8,6 +8,7 @@
 #include "setup_window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -23,15 +24,15 @@ namespace {
 const std::map<int, const char*>& StringTable()
 {
     static const std::map<int, const char*> table = {
-        {10, "Appliance Setwright"},
-        {20, "Cancel"},
-        {21, "< &Back"},
-        {22, "&Next >"},
-        {23, "&Finish"},
-        {24, "&Apply"},
-        {25, "&Exit"},
-        {26, "Save/Reboot"},
-        {27, "Search"},
+        {10, QT_TRANSLATE_NOOP("StringTable", "Appliance Setwright")},
+        {20, QT_TRANSLATE_NOOP("StringTable", "Cancel")},
+        {21, QT_TRANSLATE_NOOP("StringTable", "< &Back")},
+        {22, QT_TRANSLATE_NOOP("StringTable", "&Next >")},
+        {23, QT_TRANSLATE_NOOP("StringTable", "&Finish")},
+        {24, QT_TRANSLATE_NOOP("StringTable", "&Apply")},
+        {25, QT_TRANSLATE_NOOP("StringTable", "&Exit")},
+        {26, QT_TRANSLATE_NOOP("StringTable", "Save/Reboot")},
+        {27, QT_TRANSLATE_NOOP("StringTable", "Search")},
     };
     return table;
 }
@@ -53,7 +54,7 @@ QString StringTableText(int number)
         auto it = table.find(n);
         if (it == table.end())
             return text;
-        QString part = QString::fromLatin1(it->second);
+        QString part = QCoreApplication::translate("StringTable", it->second);
         if (!part.endsWith(QLatin1Char('_')))
             return text + part;
         part.chop(1);

@@ -31,7 +31,6 @@ namespace {
 // Outer window size in twips.
 constexpr int kWindowWidth = 7245;
 constexpr int kWindowHeight = 5535;
-constexpr int kPageHeight = 4455;
 // Discovery ends after one full reply wait without an answer.
 constexpr int kDiscoveryMs = 5000;
 
@@ -284,6 +283,13 @@ void SetupWindow::showEvent(QShowEvent* event)
             resize(Tw(kWindowWidth) - deco.width(), Tw(kWindowHeight) - deco.height());
         }
     }
+}
+
+void SetupWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (navLine_)
+        PlaceNavButtons();
 }
 
 // ------------------------------------------------------------------ reset

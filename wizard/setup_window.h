@@ -101,6 +101,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // ---- pages and navigation (setup_window_nav.cpp)
@@ -109,6 +110,7 @@ private:
     // Back, Next and Save/Reboot as wide as their captions need.
     void PlaceNavButtons();
     bool nextInSavePlace_ = false;
+    QFrame* navLine_ = nullptr;
     // The buttons of the bar, in their order (Help, never shown, has none).
     enum class NavAction { Exit, Back, Next, Save };
     void Navigate(NavAction pressed);

@@ -257,6 +257,7 @@ void SetupWindow::BuildPage1(WizardPage* p)
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     Label7 =
         NewLabel(p, QStringLiteral("Label7"), tr("Refreshes the list of appliances"), 0, 0, 0, 0);
+    Label7->setWordWrap(true);
     Label15 = NewLabel(p, QStringLiteral("Label15"), tr("Selected:"), 0, 0, 0, 0);
     txtSelectedAppliance = NewTextBox(p, QStringLiteral("txtSelectedAppliance"), 0, 0, 0, 0);
     txtSelectedAppliance->setReadOnly(true);
@@ -647,9 +648,9 @@ void SetupWindow::BuildNavBar()
     picNav = new QWidget(this);
     picNav->setObjectName(QStringLiteral("picNav"));
     picNav->setProperty("isPictureBox", true);
-    auto* line = new QFrame(picNav);
-    line->setFrameShape(QFrame::HLine);
-    line->setGeometry(0, 0, Tw(kPageWidth), 2);
+    navLine_ = new QFrame(picNav);
+    navLine_->setFrameShape(QFrame::HLine);
+    navLine_->setGeometry(0, 0, Tw(kPageWidth), 2);
     const struct {
         int index;
         const char* designer;

@@ -49,7 +49,7 @@ void SetupWindow::FillDeviceList()
     }
     lblSearchStatus->setText(DisplayLine(QString::fromLatin1(found.status)));
     lblSearchStatus->setVisible(!found.status.empty());
-    lblStep(8)->setText(QStringLiteral("MAC Address"));
+    lblStep(8)->setText(tr("MAC Address"));
 }
 
 void SetupWindow::SearchAgain()

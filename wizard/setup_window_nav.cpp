@@ -141,13 +141,16 @@ void SetupWindow::PlaceNavButtons()
     int width = kButtonWidth;
     for (int i = 2; i <= 4; ++i)
         width = std::max(width, cmdNav(i)->sizeHint().width());
-    const int save = kSavePlace + kButtonWidth - width;
+    // The form's right edge, or the window's where it grew wider.
+    const int right = std::max(kSavePlace + kButtonWidth, picNav->width() - 8);
+    const int save = right - width;
     const int next = save - kButtonGap - width;
     const int back = next - kButtonGap - width;
     cmdNav(2)->setGeometry(back, cmdNav(2)->y(), width, cmdNav(2)->height());
     cmdNav(3)->setGeometry(nextInSavePlace_ ? save : next, cmdNav(3)->y(), width,
                            cmdNav(3)->height());
     cmdNav(4)->setGeometry(save, cmdNav(4)->y(), width, cmdNav(4)->height());
+    navLine_->setGeometry(0, 0, picNav->width(), 2);
 }
 
 void SetupWindow::SetNavButtons(const PageSetup& setup)
