@@ -309,6 +309,31 @@ TEST(ApplyDocument, NotJsonIsRefusedWithExit64)
     }
 }
 
+// A refusal names the document's key as it stands, but a control
+// character in it is shown escaped: the message stays one line and sends
+// nothing to the terminal but text.
+TEST(SettingsDoc, RefusedNameIsShownOnOneLine)
+{
+    const struct {
+        const char* key;
+        const char* error;
+    } cases[] = {
+        {"clientId", ""},
+        {"cli\ntId", "groups.harborline.cli\\ntId: unknown name"},
+        {"\x1b[2Jx", "groups.harborline.\\u001b[2Jx: unknown name"},
+        {"a\tb\x7f", "groups.harborline.a\\tb\\u007f: unknown name"},
+    };
+    for (const auto& c : cases) {
+        const Json j = {{"format", "cvcom-settings"},
+                        {"version", 1},
+                        {"groups", {{"harborline", {{c.key, "id-7"}}}}}};
+        SettingsDoc doc;
+        std::string error;
+        EXPECT_EQ(DocParse(j, &doc, &error), *c.error == 0) << c.key;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 // HLServerPort is the port in the document; its four address bytes are
 // the appliance's business.
 TEST(SettingsDoc, PortIsTakenAsAPortNumber)
