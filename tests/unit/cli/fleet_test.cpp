@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -332,6 +333,17 @@ TEST(SettingsDoc, RefusedNameIsShownOnOneLine)
         EXPECT_EQ(DocParse(j, &doc, &error), *c.error == 0) << c.key;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// The fleet benchmark applies a document of every group and parameter:
+// it must be one that apply takes.
+TEST(SettingsDoc, BenchmarkDocumentIsTaken)
+{
+    std::ifstream in(CV_FLEET_BENCH_DOCUMENT);
+    ASSERT_TRUE(in) << CV_FLEET_BENCH_DOCUMENT;
+    SettingsDoc doc;
+    std::string error;
+    EXPECT_TRUE(DocParse(Json::parse(in), &doc, &error)) << error;
 }
 
 // HLServerPort is the port in the document; its four address bytes are
