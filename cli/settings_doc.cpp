@@ -3,6 +3,7 @@
 
 #include "address_text.h"
 #include "cvcomif.h"
+#include "hex_digit.h"
 #include "values.h"
 
 #include <cstring>
@@ -358,10 +359,45 @@ Json DocToJson(const SettingsDoc& doc, bool showSecrets)
     return j;
 }
 
+namespace {
+
+// A refusal names the document's own keys, which may hold control
+// characters ("\n", ESC): they are shown escaped as in JSON, so
+// the message stays one line and never drives the terminal.
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += "\\u00";
+            out += HexDigitChar(b >> 4, false);
+            out += HexDigitChar(b, false);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 bool DocParse(const Json& j, SettingsDoc* doc, std::string* error)
 {
     const auto fail = [error](const std::string& e) {
-        *error = e;
+        *error = OneLine(e);
         return false;
     };
     if (!j.is_object())

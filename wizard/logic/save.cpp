@@ -58,7 +58,7 @@ StoreResult RunStore(ICCvComIf* com, const WizardState& s, const SettingsContext
 // Runs `steps` in order; false at the first that fails (with the stop
 // message added).
 bool RunSteps(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
-              const std::vector<SaveStep>& steps, const LoginSetup* setup, bool preservePassword,
+              std::span<const SaveStep> steps, const LoginSetup* setup, bool preservePassword,
               SaveResult* result)
 {
     for (SaveStep step : steps) {
@@ -98,20 +98,6 @@ void Reboot(ICCvComIf* com, const SettingsContext& ctx, SaveResult* result)
 }
 
 }  // namespace
-
-std::vector<SaveStep> FinishSteps(ProductKind productKind)
-{
-    using S = SaveStep;
-    switch (productKind) {
-    case ProductKind::Vel7k:
-    case ProductKind::Fieldbeacon:
-        return {S::DeviceName, S::Password, S::Lan, S::Wan, S::Wan2, S::Ferrylink, S::Harborline};
-    case ProductKind::Harborline:
-        return {S::DeviceName, S::Password, S::Wan, S::Harborline};
-    default:
-        return {S::DeviceName, S::Password, S::Lan, S::Wan, S::Ferrylink, S::Harborline};
-    }
-}
 
 std::string SaveStepName(const WizardState& s, SaveStep step)
 {
@@ -194,7 +180,7 @@ SaveResult RunFinish(ICCvComIf* com, const WizardState& s, const SettingsContext
                      const LoginSetup& setup, bool preservePassword)
 {
     SaveResult result;
-    if (RunSteps(com, s, ctx, FinishSteps(s.productKind), &setup, preservePassword, &result))
+    if (RunSteps(com, s, ctx, SaveSequence(s.productKind), &setup, preservePassword, &result))
         Reboot(com, ctx, &result);
     return result;
 }
@@ -202,7 +188,7 @@ SaveResult RunFinish(ICCvComIf* com, const WizardState& s, const SettingsContext
 SaveResult RunSaveLanAndReboot(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx)
 {
     SaveResult result;
-    if (RunSteps(com, s, ctx, {SaveStep::Lan, SaveStep::DeviceName}, nullptr, false, &result))
+    if (RunSteps(com, s, ctx, ShortSaveSequence(), nullptr, false, &result))
         Reboot(com, ctx, &result);
     else if (s.iStep == kPagePassword)
         result.nextPage = kPageLan;  // the password changed; Save/Reboot is there

@@ -2,11 +2,8 @@
 // sequence (page 3, or Next on page 2 after a password change that Save/
 // Reboot started), the reboot command and the reboot page (9).
 //
-// Finish runs the steps of the product kind (FinishSteps) in order:
-//   0:    device name, password, LAN address, WAN, Ferrylink, Harborline
-//   2, 4: device name, password, LAN address, WAN, WAN2, Ferrylink, Harborline
-//   5:    device name, password, WAN, Harborline
-// The first store that fails ends it: the store's own message, then
+// Finish runs the save sequence of the product kind (settings/save_sequence.h)
+// in order. The first store that fails ends it: the store's own message, then
 // SaveStoppedMessage (which step, which result, what was already written;
 // that stays written), no reboot, page 7 stays. When every step succeeds
 // the reboot command follows and page 9 is shown, also when the reboot
@@ -32,14 +29,11 @@
 #include "logic/login.h"
 #include "logic/settings_work.h"
 #include "logic/wizard_state.h"
+#include "settings/save_sequence.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-enum class SaveStep { DeviceName, Password, Lan, Wan, Wan2, Ferrylink, Harborline };
-
-std::vector<SaveStep> FinishSteps(ProductKind productKind);
 
 // For messages: "Device Name", "Password", LanIfName + " address",
 // WanIfName + " settings", Wan2IfName + " settings", "Ferrylink settings",

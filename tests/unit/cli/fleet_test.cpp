@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -307,6 +308,42 @@ TEST(ApplyDocument, NotJsonIsRefusedWithExit64)
         EXPECT_EQ(status, 64) << text;
         EXPECT_EQ(err.rfind(std::string("cvcom: ") + path + ": not JSON: ", 0), 0u) << err;
     }
+}
+
+// A refusal names the document's key as it stands, but a control
+// character in it is shown escaped: the message stays one line and sends
+// nothing to the terminal but text.
+TEST(SettingsDoc, RefusedNameIsShownOnOneLine)
+{
+    const struct {
+        const char* key;
+        const char* error;
+    } cases[] = {
+        {"clientId", ""},
+        {"cli\ntId", "groups.harborline.cli\\ntId: unknown name"},
+        {"\x1b[2Jx", "groups.harborline.\\u001b[2Jx: unknown name"},
+        {"a\tb\x7f", "groups.harborline.a\\tb\\u007f: unknown name"},
+    };
+    for (const auto& c : cases) {
+        const Json j = {{"format", "cvcom-settings"},
+                        {"version", 1},
+                        {"groups", {{"harborline", {{c.key, "id-7"}}}}}};
+        SettingsDoc doc;
+        std::string error;
+        EXPECT_EQ(DocParse(j, &doc, &error), *c.error == 0) << c.key;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The fleet benchmark applies a document of every group and parameter:
+// it must be one that apply takes.
+TEST(SettingsDoc, BenchmarkDocumentIsTaken)
+{
+    std::ifstream in(CV_FLEET_BENCH_DOCUMENT);
+    ASSERT_TRUE(in) << CV_FLEET_BENCH_DOCUMENT;
+    SettingsDoc doc;
+    std::string error;
+    EXPECT_TRUE(DocParse(Json::parse(in), &doc, &error)) << error;
 }
 
 // HLServerPort is the port in the document; its four address bytes are
