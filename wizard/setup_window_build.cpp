@@ -445,7 +445,7 @@ void SetupWindow::BuildPage6(WizardPage* p)
     txtWebproxyPassword->installEventFilter(this);
     for (QLineEdit* e : {txtHLServerDNS, txtHLDomainID, txtHLClientID, txtWebProxyDNS,
                          txtWebProxyAccount, txtWebproxyPassword})
-        e->setMinimumWidth(180);
+        e->setMinimumWidth(160);
     connect(cmdIP_DNS_HL, &QPushButton::clicked, this,
             [this] { SwitchAddressEntry(AddressEntry::Harborline); });
     connect(cmdIP_DNS_WebProxy, &QPushButton::clicked, this,

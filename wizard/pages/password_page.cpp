@@ -17,6 +17,7 @@ PasswordPage::PasswordPage(QWidget* parent)
     auto* form = new QFormLayout;
     form->setContentsMargins(30, 12, 100, 0);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setHorizontalSpacing(10);
     const struct {
         const char* name;
         QString caption;
