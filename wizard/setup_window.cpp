@@ -4,6 +4,7 @@
 
 #include "about_dialog.h"
 #include "listdelegate.h"
+#include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -260,7 +261,7 @@ void SetupWindow::ResetAddressBoxes()
 void SetupWindow::FillLists()
 {
     const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
-    SetComboItems(cmbMode(0), modes, 1);
+    wanPage_->SetModes(modes, 1);
     SetComboItems(cmbMode(2), modes, 1);
     SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
     SetComboItems(cmbDNSAccess,

@@ -65,6 +65,7 @@ class AddressEdit;
 class FinishPage;
 class PasswordPage;
 class RebootPage;
+class WanSettingsPage;
 class WizardPage;
 
 class SetupWindow : public QWidget, private DeviceWaitObserver {
@@ -193,6 +194,8 @@ private:
     void BoxLeft(int index);
     void BoxEdited(int index);
     void BoxKeyReleased(int index, int keyCode);
+    // A page's address group joins the numbered boxes these handlers serve.
+    void AddAddressGroup(AddressEdit* group);
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
@@ -221,6 +224,7 @@ private:
     PasswordPage* passwordPage_ = nullptr;
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
+    WanSettingsPage* wanPage_ = nullptr;
 
     // page 3
     ControlArray<QLineEdit> txtDeviceName;
@@ -230,11 +234,10 @@ private:
     QLabel* lblAdvanced = nullptr;
     QLabel* lblLAN = nullptr;
 
-    // page 4 and 11
+    // page 11
     ControlArray<QGroupBox> Frame2;
-    ControlArray<QComboBox> cmbMode;    // 0 WAN, 2 WAN2
-    ControlArray<QLineEdit> Text2;      // 0, 1 PPP user/password; 2..5 WAN2
-    ControlArray<QLabel> lblWanField;   // captions of page 4's fields
+    ControlArray<QComboBox> cmbMode;    // 2 WAN2
+    ControlArray<QLineEdit> Text2;      // 2..5 WAN2
     ControlArray<QLabel> lblWan2Field;  // captions of page 11's fields
     QLabel* lbl_UserName_PIN = nullptr;
     QLabel* lbl_Password_APN = nullptr;
@@ -300,7 +303,6 @@ private:
     void BuildForm();
     void BuildPage1(WizardPage* page);
     void BuildPage3(WizardPage* page);
-    void BuildPage4(WizardPage* page);
     void BuildPage5(WizardPage* page);
     void BuildPage6(WizardPage* page);
     void BuildPage8(WizardPage* page);

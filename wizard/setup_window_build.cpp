@@ -10,6 +10,7 @@
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
 #include "pages/reboot_page.h"
+#include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -109,11 +110,13 @@ void SetupWindow::BuildForm()
     passwordPage_ = new PasswordPage(pages_);
     finishPage_ = new FinishPage(pages_);
     rebootPage_ = new RebootPage(pages_);
+    wanPage_ = new WanSettingsPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPagePassword ? passwordPage_
             : t.page == kPageFinish             ? finishPage_
-            : t.page == kPageReboot
-            ? rebootPage_
+            : t.page == kPageReboot             ? rebootPage_
+            : t.page == kPageWan
+            ? wanPage_
             : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
         pages_->addWidget(p);
@@ -123,7 +126,6 @@ void SetupWindow::BuildForm()
     }
     BuildPage1(picStep(1));
     BuildPage3(picStep(3));
-    BuildPage4(picStep(4));
     BuildPage5(picStep(5));
     BuildPage6(picStep(6));
     BuildPage8(picStep(8));
@@ -153,29 +155,12 @@ void SetupWindow::BuildForm()
     });
     connect(rebootPage_, &RebootPage::webAddressActivated, this,
             [this](const QString& url) { OpenUrl(url); });
+    for (AddressEdit* group : wanPage_->addressGroups())
+        AddAddressGroup(group);
+    connect(wanPage_, &WanSettingsPage::modeChanged, this, [this] { ModeChosen(0); });
 }
 
 namespace {
-
-// A caption and its field in a grid row; the caption is the field's buddy,
-// which names the field for a screen reader.
-void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra = nullptr)
-{
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(field, row, 1, Qt::AlignLeft);
-    if (extra)
-        grid->addWidget(extra, row, 2, Qt::AlignLeft);
-    caption->setBuddy(field);
-}
-
-QGridLayout* FieldGrid(QWidget* parent = nullptr)
-{
-    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
-    grid->setColumnStretch(3, 1);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    return grid;
-}
 
 // The toggle between address and host name: as narrow as its caption.
 void FitToggle(QPushButton* button)
@@ -184,19 +169,6 @@ void FitToggle(QPushButton* button)
     button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("DNS")),
                                    fm.horizontalAdvance(QStringLiteral("IP"))) +
                           24);
-}
-
-// Pages 8 and 11 hold more rows than the others: their fields are no taller
-// than their text needs.
-void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
-AddressEdit* Compacted(AddressEdit* group)
-{
-    const int height = group->fontMetrics().height() + 2;
-    for (int i = 0; i < 4; ++i)
-        group->box(i)->setFixedHeight(height);
-    for (int i = 0; i < 3; ++i)
-        group->dot(i)->setFixedHeight(height);
-    return group;
 }
 
 // An address group and the host-name box that takes its place (the
@@ -336,41 +308,6 @@ void SetupWindow::BuildPage3(WizardPage* p)
     notes->addWidget(lblLAN);
     notes->addWidget(lblAdvanced, 0, Qt::AlignLeft);
     p->body()->addLayout(notes);
-}
-
-void SetupWindow::BuildPage4(WizardPage* p)
-{
-    auto* frame = new QGroupBox(tr("WAN Settings"), p);
-    frame->setObjectName(ArrayName("Frame2", 0));
-    Frame2.add(0, frame);
-    const char* captions[] = {QT_TR_NOOP("Mode:"),        QT_TR_NOOP("IP Address:"),
-                              QT_TR_NOOP("Subnet Mask:"), QT_TR_NOOP("Gateway:"),
-                              QT_TR_NOOP("User Name:"),   QT_TR_NOOP("Password:")};
-    for (int i = 0; i < 6; ++i)
-        lblWanField.add(i,
-                        NewLabel(frame, ArrayName("lblWanField", i), tr(captions[i]), 0, 0, 0, 0));
-    cmbMode.add(0, NewCombo(frame, ArrayName("cmbMode", 0), 0, 0, 0));
-    cmbMode(0)->setMinimumWidth(120);
-    Text2.add(0, NewTextBox(frame, ArrayName("Text2", 0), 0, 0, 0, 0));
-    Text2.add(1, NewTextBox(frame, ArrayName("Text2", 1), 0, 0, 0, 0));
-    Text2(1)->setEchoMode(QLineEdit::Password);
-    for (int i : {0, 1})
-        Text2(i)->setMinimumWidth(180);
-    auto* grid = FieldGrid(frame);
-    grid->setContentsMargins(14, 10, 8, 10);
-    grid->setVerticalSpacing(8);
-    AddRow(grid, 0, lblWanField(0), cmbMode(0));
-    AddRow(grid, 1, lblWanField(1), NewAddress(3, 12, {9, 10, 11}, lblWanField(1)->text()));
-    AddRow(grid, 2, lblWanField(2), NewAddress(4, 16, {12, 13, 14}, lblWanField(2)->text()));
-    AddRow(grid, 3, lblWanField(3), NewAddress(5, 20, {15, 16, 17}, lblWanField(3)->text()));
-    for (int i = 1; i <= 3; ++i)
-        lblWanField(i)->setBuddy(txt_ip(12 + 4 * (i - 1)));
-    AddRow(grid, 4, lblWanField(4), Text2(0));
-    AddRow(grid, 5, lblWanField(5), Text2(1));
-    grid->setRowStretch(6, 1);
-    p->body()->addWidget(frame, 1);
-    // Any change of the selection counts, also one made by code.
-    connect(cmbMode(0), &QComboBox::currentIndexChanged, this, [this] { ModeChosen(0); });
 }
 
 void SetupWindow::BuildPage5(WizardPage* p)

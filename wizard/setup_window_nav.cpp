@@ -8,6 +8,7 @@
 #include "logic/login.h"
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
+#include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -93,7 +94,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        Frame2(0)->setTitle(tr("%1 Settings").arg(DisplayLine(L1(state_.WanIfName))));
+        wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
         break;
     case kPageHarborline: {
         const HarborlineTexts t = HarborlinePageTexts(state_.productKind);
@@ -238,7 +239,7 @@ void SetupWindow::Navigate(NavAction pressed)
     const int page = state_.iStep;
     const auto runCheck = [&](NavButton button) {
         for (const AddressCheck& check :
-             AddressChecksFor(state_, page, button, cmbMode(0)->currentIndex()))
+             AddressChecksFor(state_, page, button, wanPage_->modeIndex()))
             if (!CheckAddresses(check))
                 return false;
         return true;

@@ -17,6 +17,8 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/page_fields.h"
+#include "pages/wan_page.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,14 +52,6 @@ const Group& GroupOf(int first)
         if (g.first == first)
             return g;
     return kGroups[0];
-}
-
-void SetUsable(QWidget* w, bool usable)
-{
-    if (!w)
-        return;
-    w->setEnabled(usable);
-    SetBackColor(w, usable ? kWhite : kSilver);
 }
 
 }  // namespace
@@ -116,17 +110,6 @@ public:
 private:
     SetupWindow* w_;
 };
-
-namespace {
-
-void ReadChoice(const QComboBox* combo, ChoiceField* field)
-{
-    // Only a list that shows the field's entries speaks for it.
-    if (combo->count() == int(field->entries.size()))
-        field->index = combo->currentIndex();
-}
-
-}  // namespace
 
 SettingsContext SetupWindow::Context()
 {
@@ -225,12 +208,10 @@ void SetupWindow::ShowSettingsPages()
     Picture1(8)->setToolTip(L1(p.lan.deviceNameToolTip));
 
     // Page 4.
-    SettingsView::Choice(cmbMode(0), p.wan.mode);
+    wanPage_->Show(p.wan);
     v.Boxes(12, p.wan.ip.boxes);
     v.Boxes(16, p.wan.netmask.boxes);
     v.Boxes(20, p.wan.gateway.boxes);
-    Text2(0)->setText(L1(p.wan.user.text));
-    Text2(1)->setText(L1(p.wan.password.text));
     ShowWanControls();
 
     // Page 11.
@@ -281,9 +262,7 @@ void SetupWindow::ShowWanControls()
     const ModeControls c = WanPageControls(state_.pages.wan);
     for (int first : {12, 16, 20})
         v.Usable(first, c.addresses);
-    SetUsable(Text2(0), c.pair);
-    SetUsable(Text2(1), c.pair);
-    SetUsable(cmbMode(0), c.list);
+    wanPage_->ShowUsable(c.list, c.pair);
 }
 
 void SetupWindow::ShowWan2Controls()
@@ -378,7 +357,7 @@ void SetupWindow::ModeChosen(int index)
     if (!pagesRead_)
         return;
     if (index == 0) {
-        state_.pages.wan.mode.index = cmbMode(0)->currentIndex();
+        state_.pages.wan.mode.index = wanPage_->modeIndex();
         ShowWanControls();
     } else if (index == 2) {
         state_.pages.wan2.mode.index = cmbMode(2)->currentIndex();
@@ -406,27 +385,30 @@ bool SetupWindow::CollectSettingsPages()
     bool ok = true;
     // A text that is not Latin-1 is refused with its message; the field
     // keeps what it had.
-    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+    // One refusal at a time: after it the other texts are left as they were.
+    const TextCheck take = [&](const QString& typed, std::string_view what, std::string* into) {
         if (!ok)
-            return;
-        if (auto m = TextFromUtf8(box->text().toStdString(), what, into)) {
+            return true;
+        if (auto m = TextFromUtf8(typed.toStdString(), what, into)) {
             MsgBox(*m);
-            if (box->isVisible() && box->isEnabled())
-                box->setFocus();
             ok = false;
+            return false;
         }
+        return true;
+    };
+    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+        if (!take(box->text(), what, into) && box->isVisible() && box->isEnabled())
+            box->setFocus();
     };
 
     p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
     p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
     text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
 
-    ReadChoice(cmbMode(0), &p.wan.mode);
     p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);
     p.wan.netmask.boxes = SettingsView::ReadBoxes(*this, 16);
     p.wan.gateway.boxes = SettingsView::ReadBoxes(*this, 20);
-    text(Text2(0), "User Name", &p.wan.user.text);
-    text(Text2(1), "Password", &p.wan.password.text);
+    wanPage_->Collect(p.wan, take);
 
     if (state_.productKind == ProductKind::Vel7k ||
         state_.productKind == ProductKind::Fieldbeacon) {

@@ -194,7 +194,7 @@
     </message>
     <message>
         <source>WAN Settings</source>
-        <translation>WAN-Einstellungen</translation>
+        <translation type="vanished">WAN-Einstellungen</translation>
     </message>
     <message>
         <source>Mode:</source>
@@ -354,7 +354,7 @@
     </message>
     <message>
         <source>%1 Settings</source>
-        <translation>Einstellungen von %1</translation>
+        <translation type="vanished">Einstellungen von %1</translation>
     </message>
     <message>
         <source>SIM PIN Code:</source>
@@ -1119,6 +1119,45 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>Search</source>
         <translation>Suchen</translation>
+    </message>
+</context>
+<context>
+    <name>WanSettingsPage</name>
+    <message>
+        <source>Enter WAN Parameters</source>
+        <translation>WAN-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>WAN Settings</source>
+        <translation>WAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>%1 Settings</source>
+        <translation>Einstellungen von %1</translation>
     </message>
 </context>
 <context>
