@@ -4,6 +4,7 @@
 
 #include "about_dialog.h"
 #include "listdelegate.h"
+#include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
@@ -262,7 +263,7 @@ void SetupWindow::FillLists()
 {
     const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
     wanPage_->SetModes(modes, 1);
-    SetComboItems(cmbMode(2), modes, 1);
+    wan2Page_->SetModes(modes, 1);
     SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
     SetComboItems(cmbDNSAccess,
                   {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),

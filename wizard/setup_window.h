@@ -65,6 +65,7 @@ class AddressEdit;
 class FinishPage;
 class PasswordPage;
 class RebootPage;
+class Wan2SettingsPage;
 class WanSettingsPage;
 class WizardPage;
 
@@ -225,6 +226,7 @@ private:
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
     WanSettingsPage* wanPage_ = nullptr;
+    Wan2SettingsPage* wan2Page_ = nullptr;
 
     // page 3
     ControlArray<QLineEdit> txtDeviceName;
@@ -233,14 +235,6 @@ private:
     QLabel* lblLanMask = nullptr;
     QLabel* lblAdvanced = nullptr;
     QLabel* lblLAN = nullptr;
-
-    // page 11
-    ControlArray<QGroupBox> Frame2;
-    ControlArray<QComboBox> cmbMode;    // 2 WAN2
-    ControlArray<QLineEdit> Text2;      // 2..5 WAN2
-    ControlArray<QLabel> lblWan2Field;  // captions of page 11's fields
-    QLabel* lbl_UserName_PIN = nullptr;
-    QLabel* lbl_Password_APN = nullptr;
 
     // page 5
     QGroupBox* frmFL = nullptr;
@@ -306,7 +300,6 @@ private:
     void BuildPage5(WizardPage* page);
     void BuildPage6(WizardPage* page);
     void BuildPage8(WizardPage* page);
-    void BuildPage11(WizardPage* page);
     void BuildNavBar();
     // An address group whose boxes the window numbers and handles; name:
     // its caption, which names every box.

@@ -10,6 +10,7 @@
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
 #include "pages/reboot_page.h"
+#include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
@@ -111,12 +112,14 @@ void SetupWindow::BuildForm()
     finishPage_ = new FinishPage(pages_);
     rebootPage_ = new RebootPage(pages_);
     wanPage_ = new WanSettingsPage(pages_);
+    wan2Page_ = new Wan2SettingsPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPagePassword ? passwordPage_
             : t.page == kPageFinish             ? finishPage_
             : t.page == kPageReboot             ? rebootPage_
-            : t.page == kPageWan
-            ? wanPage_
+            : t.page == kPageWan                ? wanPage_
+            : t.page == kPageWan2
+            ? wan2Page_
             : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
         pages_->addWidget(p);
@@ -129,7 +132,6 @@ void SetupWindow::BuildForm()
     BuildPage5(picStep(5));
     BuildPage6(picStep(6));
     BuildPage8(picStep(8));
-    BuildPage11(picStep(11));
     // Hidden pages are laid out now, so that every control has its place
     // before its page is first shown.
     for (const auto& [page, p] : picStep)
@@ -158,6 +160,9 @@ void SetupWindow::BuildForm()
     for (AddressEdit* group : wanPage_->addressGroups())
         AddAddressGroup(group);
     connect(wanPage_, &WanSettingsPage::modeChanged, this, [this] { ModeChosen(0); });
+    for (AddressEdit* group : wan2Page_->addressGroups())
+        AddAddressGroup(group);
+    connect(wan2Page_, &Wan2SettingsPage::modeChanged, this, [this] { ModeChosen(2); });
 }
 
 namespace {
@@ -525,59 +530,6 @@ void SetupWindow::BuildPage8(WizardPage* p)
     p->body()->setSpacing(0);
     p->body()->addLayout(columns, 1);
     p->body()->addLayout(bottom);
-}
-
-void SetupWindow::BuildPage11(WizardPage* p)
-{
-    auto* frame = new QGroupBox(tr("WAN2 Settings"), p);
-    frame->setObjectName(ArrayName("Frame2", 2));
-    Frame2.add(2, frame);
-    const char* captions[] = {QT_TR_NOOP("Mode:"), QT_TR_NOOP("IP Address:"),
-                              QT_TR_NOOP("Subnet Mask:"), QT_TR_NOOP("Gateway:")};
-    for (int i = 0; i < 4; ++i)
-        lblWan2Field.add(
-            i, NewLabel(frame, ArrayName("lblWan2Field", i), tr(captions[i]), 0, 0, 0, 0));
-    cmbMode.add(2, NewCombo(frame, ArrayName("cmbMode", 2), 0, 0, 0));
-    cmbMode(2)->setMinimumWidth(120);
-    lbl_UserName_PIN =
-        NewLabel(frame, QStringLiteral("lbl_UserName_PIN"), tr("User Name:"), 0, 0, 0, 0);
-    lbl_Password_APN =
-        NewLabel(frame, QStringLiteral("lbl_Password_APN"), tr("Password:"), 0, 0, 0, 0);
-    lblWan2Field.add(4,
-                     NewLabel(frame, ArrayName("lblWan2Field", 4), tr("Wi-Fi SSID:"), 0, 0, 0, 0));
-    lblWan2Field.add(5,
-                     NewLabel(frame, ArrayName("lblWan2Field", 5), tr("Wi-Fi Key:"), 0, 0, 0, 0));
-    // Eight rows: no taller than their text needs.
-    Compact(cmbMode(2));
-    for (int i = 2; i <= 5; ++i) {
-        Text2.add(i, NewTextBox(frame, ArrayName("Text2", i), 0, 0, 0, 0));
-        Text2(i)->setMinimumWidth(180);
-        Compact(Text2(i));
-    }
-    // The SIM PIN and the Wi-Fi key are masked while not being edited.
-    for (int i : {2, 5}) {
-        Text2(i)->setEchoMode(QLineEdit::Password);
-        Text2(i)->installEventFilter(this);
-    }
-    auto* grid = FieldGrid(frame);
-    grid->setContentsMargins(14, 4, 8, 4);
-    grid->setVerticalSpacing(4);
-    AddRow(grid, 0, lblWan2Field(0), cmbMode(2));
-    AddRow(grid, 1, lblWan2Field(1),
-           Compacted(NewAddress(11, 65, {27, 28, 29}, lblWan2Field(1)->text())));
-    AddRow(grid, 2, lblWan2Field(2),
-           Compacted(NewAddress(9, 69, {24, 25, 26}, lblWan2Field(2)->text())));
-    AddRow(grid, 3, lblWan2Field(3),
-           Compacted(NewAddress(10, 73, {21, 22, 23}, lblWan2Field(3)->text())));
-    for (int i = 1; i <= 3; ++i)
-        lblWan2Field(i)->setBuddy(txt_ip(65 + 4 * (i - 1)));
-    AddRow(grid, 4, lbl_UserName_PIN, Text2(2));
-    AddRow(grid, 5, lbl_Password_APN, Text2(3));
-    AddRow(grid, 6, lblWan2Field(4), Text2(4));
-    AddRow(grid, 7, lblWan2Field(5), Text2(5));
-    grid->setRowStretch(8, 1);
-    p->body()->addWidget(frame, 1);
-    connect(cmbMode(2), &QComboBox::currentIndexChanged, this, [this] { ModeChosen(2); });
 }
 
 void SetupWindow::BuildNavBar()

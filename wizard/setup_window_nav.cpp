@@ -8,6 +8,7 @@
 #include "logic/login.h"
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
+#include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
@@ -280,9 +281,9 @@ void SetupWindow::Navigate(NavAction pressed)
                 return;
             break;
         case kPageWan2:
-            if (auto m = CheckSimPin(Text2(2)->text().toStdString())) {
+            if (auto m = CheckSimPin(wan2Page_->simPin().toStdString())) {
                 MsgBox(*m);
-                Text2(2)->setFocus();
+                wan2Page_->FocusSimPin();
                 return;
             }
             break;

@@ -18,6 +18,7 @@
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
 #include "pages/page_fields.h"
+#include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 
 #include <QComboBox>
@@ -167,7 +168,7 @@ void SetupWindow::ShowMessages(const std::vector<WizMessage>& messages)
 
 bool SetupWindow::IsSecretBox(const QObject* o) const
 {
-    return o == Text2(2) || o == Text2(5) || o == txtWebproxyPassword;
+    return o == txtWebproxyPassword;
 }
 
 // ------------------------------------------------------------------ reading
@@ -220,13 +221,7 @@ void SetupWindow::ShowSettingsPages()
         v.Boxes(65, p.wan2.ip.boxes);
         v.Boxes(69, p.wan2.netmask.boxes);
         v.Boxes(73, p.wan2.gateway.boxes);
-        SettingsView::Choice(cmbMode(2), p.wan2.mode);
-        lbl_UserName_PIN->setText(tr("SIM PIN Code:"));
-        lbl_Password_APN->setText(tr("APN:"));
-        Text2(2)->setText(L1(p.wan2.pin.text));
-        Text2(3)->setText(L1(p.wan2.apn.text));
-        Text2(4)->setText(L1(p.wan2.ssid.text));
-        Text2(5)->setText(L1(p.wan2.key.text));
+        wan2Page_->Show(p.wan2);
         ShowWan2Controls();
     }
 
@@ -271,11 +266,7 @@ void SetupWindow::ShowWan2Controls()
     const Wan2Controls c = Wan2PageControls(state_.pages.wan2, state_.productKind);
     for (int first : {65, 69, 73})
         v.Usable(first, c.mode.addresses);
-    SetUsable(cmbMode(2), c.mode.list);
-    SetUsable(Text2(2), c.pin);
-    SetUsable(Text2(3), c.apn);
-    SetUsable(Text2(4), c.ssid);
-    SetUsable(Text2(5), c.key);
+    wan2Page_->ShowUsable(c);
 }
 
 void SetupWindow::ShowFerrylinkControls()
@@ -360,7 +351,7 @@ void SetupWindow::ModeChosen(int index)
         state_.pages.wan.mode.index = wanPage_->modeIndex();
         ShowWanControls();
     } else if (index == 2) {
-        state_.pages.wan2.mode.index = cmbMode(2)->currentIndex();
+        state_.pages.wan2.mode.index = wan2Page_->modeIndex();
         ShowWan2Controls();
     }
 }
@@ -412,11 +403,7 @@ bool SetupWindow::CollectSettingsPages()
 
     if (state_.productKind == ProductKind::Vel7k ||
         state_.productKind == ProductKind::Fieldbeacon) {
-        ReadChoice(cmbMode(2), &p.wan2.mode);
-        text(Text2(2), "SIM PIN Code", &p.wan2.pin.text);
-        text(Text2(3), "APN", &p.wan2.apn.text);
-        text(Text2(4), "Wi-Fi SSID", &p.wan2.ssid.text);
-        text(Text2(5), "Wi-Fi Key", &p.wan2.key.text);
+        wan2Page_->Collect(p.wan2, take);
     }
 
     text(txtFLServerDNS, "Ferrylink Server", &p.fl.server.hostName);

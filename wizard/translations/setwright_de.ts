@@ -198,19 +198,19 @@
     </message>
     <message>
         <source>Mode:</source>
-        <translation>Modus:</translation>
+        <translation type="vanished">Modus:</translation>
     </message>
     <message>
         <source>Gateway:</source>
-        <translation>Gateway:</translation>
+        <translation type="vanished">Gateway:</translation>
     </message>
     <message>
         <source>User Name:</source>
-        <translation>Benutzername:</translation>
+        <translation type="vanished">Benutzername:</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>Passwort:</translation>
+        <translation type="vanished">Passwort:</translation>
     </message>
     <message>
         <source>Ferrylink</source>
@@ -342,15 +342,15 @@
     </message>
     <message>
         <source>WAN2 Settings</source>
-        <translation>WAN2-Einstellungen</translation>
+        <translation type="vanished">WAN2-Einstellungen</translation>
     </message>
     <message>
         <source>Wi-Fi SSID:</source>
-        <translation>WLAN-SSID:</translation>
+        <translation type="vanished">WLAN-SSID:</translation>
     </message>
     <message>
         <source>Wi-Fi Key:</source>
-        <translation>WLAN-Schlüssel:</translation>
+        <translation type="vanished">WLAN-Schlüssel:</translation>
     </message>
     <message>
         <source>%1 Settings</source>
@@ -358,11 +358,11 @@
     </message>
     <message>
         <source>SIM PIN Code:</source>
-        <translation>SIM-PIN:</translation>
+        <translation type="vanished">SIM-PIN:</translation>
     </message>
     <message>
         <source>APN:</source>
-        <translation>APN:</translation>
+        <translation type="vanished">APN:</translation>
     </message>
     <message>
         <source>Select an Appliance to Configure</source>
@@ -1119,6 +1119,57 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>Search</source>
         <translation>Suchen</translation>
+    </message>
+</context>
+<context>
+    <name>Wan2SettingsPage</name>
+    <message>
+        <source>Enter WAN2 Parameters</source>
+        <translation>WAN2-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>WAN2 Settings</source>
+        <translation>WAN2-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi SSID:</source>
+        <translation>WLAN-SSID:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Key:</source>
+        <translation>WLAN-Schlüssel:</translation>
+    </message>
+    <message>
+        <source>SIM PIN Code:</source>
+        <translation>SIM-PIN:</translation>
+    </message>
+    <message>
+        <source>APN:</source>
+        <translation>APN:</translation>
     </message>
 </context>
 <context>
