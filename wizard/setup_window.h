@@ -62,7 +62,9 @@ class QPushButton;
 class QTimer;
 class AboutDialog;
 class AddressEdit;
+class FerrylinkSettingsPage;
 class FinishPage;
+class HarborlineSettingsPage;
 class PasswordPage;
 class RebootPage;
 class Wan2SettingsPage;
@@ -227,6 +229,8 @@ private:
     RebootPage* rebootPage_ = nullptr;
     WanSettingsPage* wanPage_ = nullptr;
     Wan2SettingsPage* wan2Page_ = nullptr;
+    FerrylinkSettingsPage* ferrylinkPage_ = nullptr;
+    HarborlineSettingsPage* harborlinePage_ = nullptr;
 
     // page 3
     ControlArray<QLineEdit> txtDeviceName;
@@ -235,32 +239,6 @@ private:
     QLabel* lblLanMask = nullptr;
     QLabel* lblAdvanced = nullptr;
     QLabel* lblLAN = nullptr;
-
-    // page 5
-    QGroupBox* frmFL = nullptr;
-    QLineEdit* txtFLServerDNS = nullptr;
-    QPushButton* cmdIP_DNS_FL = nullptr;
-    QLabel* lblFLAddress = nullptr;
-    QLabel* lblFL = nullptr;
-
-    // page 6
-    QGroupBox* Frame6 = nullptr;
-    QLineEdit* txtHLServerDNS = nullptr;
-    QLineEdit* txtHLDomainID = nullptr;
-    QLineEdit* txtHLClientID = nullptr;
-    QLineEdit* txtWebProxyDNS = nullptr;
-    QLineEdit* txtWebProxyAccount = nullptr;
-    QLineEdit* txtWebproxyPassword = nullptr;
-    QPushButton* cmdIP_DNS_HL = nullptr;
-    QPushButton* cmdIP_DNS_WebProxy = nullptr;
-    QLabel* lblHLAddress = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* lblWebProxyAddress = nullptr;
-    QLabel* lblWebProxyAccount = nullptr;
-    QLabel* lblWebProxyPassword = nullptr;
-    QLabel* lblHL = nullptr;
-    QLabel* lblHL2 = nullptr;
 
     // page 8
     QGroupBox* Frame4 = nullptr;
@@ -297,8 +275,6 @@ private:
     void BuildForm();
     void BuildPage1(WizardPage* page);
     void BuildPage3(WizardPage* page);
-    void BuildPage5(WizardPage* page);
-    void BuildPage6(WizardPage* page);
     void BuildPage8(WizardPage* page);
     void BuildNavBar();
     // An address group whose boxes the window numbers and handles; name:
@@ -332,8 +308,6 @@ private:
     void ShowAdvancedControls();
     void ShowAddressEntry(AddressEntry which, const AddressEntryView& view);
     void ShowMessages(const std::vector<WizMessage>& messages);
-    // Whether the box is a secret shown masked while not being edited.
-    bool IsSecretBox(const QObject* o) const;
 
     // setup_window_nav.cpp
     // The About dialog, from any page's About link.

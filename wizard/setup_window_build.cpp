@@ -7,7 +7,9 @@
 #include "address_edit.h"
 #include "link_label.h"
 #include "listdelegate.h"
+#include "pages/ferrylink_page.h"
 #include "pages/finish_page.h"
+#include "pages/harborline_page.h"
 #include "pages/password_page.h"
 #include "pages/reboot_page.h"
 #include "pages/wan2_page.h"
@@ -113,13 +115,17 @@ void SetupWindow::BuildForm()
     rebootPage_ = new RebootPage(pages_);
     wanPage_ = new WanSettingsPage(pages_);
     wan2Page_ = new Wan2SettingsPage(pages_);
+    ferrylinkPage_ = new FerrylinkSettingsPage(pages_);
+    harborlinePage_ = new HarborlineSettingsPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPagePassword ? passwordPage_
             : t.page == kPageFinish             ? finishPage_
             : t.page == kPageReboot             ? rebootPage_
             : t.page == kPageWan                ? wanPage_
-            : t.page == kPageWan2
-            ? wan2Page_
+            : t.page == kPageWan2               ? wan2Page_
+            : t.page == kPageFerrylink          ? ferrylinkPage_
+            : t.page == kPageHarborline
+            ? harborlinePage_
             : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
         pages_->addWidget(p);
@@ -129,8 +135,6 @@ void SetupWindow::BuildForm()
     }
     BuildPage1(picStep(1));
     BuildPage3(picStep(3));
-    BuildPage5(picStep(5));
-    BuildPage6(picStep(6));
     BuildPage8(picStep(8));
     // Hidden pages are laid out now, so that every control has its place
     // before its page is first shown.
@@ -163,32 +167,16 @@ void SetupWindow::BuildForm()
     for (AddressEdit* group : wan2Page_->addressGroups())
         AddAddressGroup(group);
     connect(wan2Page_, &Wan2SettingsPage::modeChanged, this, [this] { ModeChosen(2); });
+    AddAddressGroup(ferrylinkPage_->addressGroup());
+    connect(ferrylinkPage_, &FerrylinkSettingsPage::entryToggled, this,
+            [this] { SwitchAddressEntry(AddressEntry::Ferrylink); });
+    for (AddressEdit* group : harborlinePage_->addressGroups())
+        AddAddressGroup(group);
+    connect(harborlinePage_, &HarborlineSettingsPage::serverEntryToggled, this,
+            [this] { SwitchAddressEntry(AddressEntry::Harborline); });
+    connect(harborlinePage_, &HarborlineSettingsPage::proxyEntryToggled, this,
+            [this] { SwitchAddressEntry(AddressEntry::WebProxy); });
 }
-
-namespace {
-
-// The toggle between address and host name: as narrow as its caption.
-void FitToggle(QPushButton* button)
-{
-    const QFontMetrics fm = button->fontMetrics();
-    button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("DNS")),
-                                   fm.horizontalAdvance(QStringLiteral("IP"))) +
-                          24);
-}
-
-// An address group and the host-name box that takes its place (the
-// toggle shows one of them), in one cell.
-QWidget* OneOf(QWidget* a, QWidget* b)
-{
-    auto* cell = new QWidget;
-    auto* stack = new QGridLayout(cell);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(a, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    stack->addWidget(b, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    return cell;
-}
-
-}  // namespace
 
 AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int, 3>& dots,
                                      const QString& name)
@@ -313,104 +301,6 @@ void SetupWindow::BuildPage3(WizardPage* p)
     notes->addWidget(lblLAN);
     notes->addWidget(lblAdvanced, 0, Qt::AlignLeft);
     p->body()->addLayout(notes);
-}
-
-void SetupWindow::BuildPage5(WizardPage* p)
-{
-    frmFL = new QGroupBox(tr("Ferrylink"), p);
-    frmFL->setObjectName(QStringLiteral("frmFL"));
-    lblFLAddress = NewLabel(frmFL, QStringLiteral("lblFLAddress"),
-                            tr("Ferrylink Server IP address:"), 0, 0, 0, 0);
-    AddressEdit* boxes = NewAddress(0, 0, {0, 1, 2}, lblFLAddress->text());
-    txtFLServerDNS = NewTextBox(frmFL, QStringLiteral("txtFLServerDNS"), 0, 0, 0, 0);
-    txtFLServerDNS->setText(QStringLiteral("<dns name>"));
-    txtFLServerDNS->setMinimumWidth(160);
-    cmdIP_DNS_FL = new QPushButton(tr("IP"), frmFL);
-    cmdIP_DNS_FL->setObjectName(QStringLiteral("cmdIP_DNS_FL"));
-    FitToggle(cmdIP_DNS_FL);
-    cmdIP_DNS_FL->setAccessibleName(tr("Enter the Ferrylink server as address or name"));
-    // The form starts in host-name mode (its toggle reads "IP").
-    boxes->hide();
-    connect(cmdIP_DNS_FL, &QPushButton::clicked, this,
-            [this] { SwitchAddressEntry(AddressEntry::Ferrylink); });
-    lblFL = NewLabel(frmFL, QStringLiteral("lblFL"), QString(), 0, 0, 0, 0);
-    lblFL->setWordWrap(true);
-    lblFL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* grid = FieldGrid(frmFL);
-    grid->setContentsMargins(14, 12, 8, 10);
-    AddRow(grid, 0, lblFLAddress, OneOf(boxes, txtFLServerDNS), cmdIP_DNS_FL);
-    lblFLAddress->setBuddy(txtFLServerDNS);
-    txtFLServerDNS->setAccessibleName(lblFLAddress->text());
-    grid->addWidget(lblFL, 1, 0, 1, 4);
-    grid->setRowStretch(2, 1);
-    p->body()->addWidget(frmFL, 1);
-}
-
-void SetupWindow::BuildPage6(WizardPage* p)
-{
-    lblHL2 = NewLabel(p, QStringLiteral("lblHL2"), QString(), 0, 0, 0, 0);
-    lblHL2->setWordWrap(true);
-    // Borderless (Load): the fields stand under the hint.
-    Frame6 = new QGroupBox(p);
-    Frame6->setObjectName(QStringLiteral("Frame6"));
-    lblHLAddress =
-        NewLabel(Frame6, QStringLiteral("lblHLAddress"), tr("Harborline Address:"), 0, 0, 0, 0);
-    AddressEdit* hlBoxes = NewAddress(6, 24, {18, 19, 20}, lblHLAddress->text());
-    txtHLServerDNS = NewTextBox(Frame6, QStringLiteral("txtHLServerDNS"), 0, 0, 0, 0);
-    txtHLServerDNS->setText(QStringLiteral("<dns name>"));
-    cmdIP_DNS_HL = new QPushButton(tr("IP"), Frame6);
-    cmdIP_DNS_HL->setObjectName(QStringLiteral("cmdIP_DNS_HL"));
-    FitToggle(cmdIP_DNS_HL);
-    cmdIP_DNS_HL->setAccessibleName(tr("Enter the Harborline server as address or name"));
-    hlBoxes->hide();
-    Label12 = NewLabel(Frame6, QStringLiteral("Label12"), tr("Domain Token:"), 0, 0, 0, 0);
-    txtHLDomainID = NewTextBox(Frame6, QStringLiteral("txtHLDomainID"), 0, 0, 0, 0);
-    Label13 = NewLabel(Frame6, QStringLiteral("Label13"), tr("Appliance Name:"), 0, 0, 0, 0);
-    txtHLClientID = NewTextBox(Frame6, QStringLiteral("txtHLClientID"), 0, 0, 0, 0);
-    lblWebProxyAddress = NewLabel(Frame6, QStringLiteral("lblWebProxyAddress"),
-                                  tr("Web-Proxy IP address:"), 0, 0, 0, 0);
-    AddressEdit* proxyBoxes = NewAddress(12, 28, {30, 31, 32}, lblWebProxyAddress->text());
-    txtWebProxyDNS = NewTextBox(Frame6, QStringLiteral("txtWebProxyDNS"), 0, 0, 0, 0);
-    txtWebProxyDNS->setText(QStringLiteral("<dns name>"));
-    cmdIP_DNS_WebProxy = new QPushButton(tr("IP"), Frame6);
-    cmdIP_DNS_WebProxy->setObjectName(QStringLiteral("cmdIP_DNS_WebProxy"));
-    FitToggle(cmdIP_DNS_WebProxy);
-    cmdIP_DNS_WebProxy->setAccessibleName(tr("Enter the web proxy as address or name"));
-    proxyBoxes->hide();
-    lblWebProxyAccount = NewLabel(Frame6, QStringLiteral("lblWebProxyAccount"),
-                                  tr("Web-Proxy Account:"), 0, 0, 0, 0);
-    txtWebProxyAccount = NewTextBox(Frame6, QStringLiteral("txtWebProxyAccount"), 0, 0, 0, 0);
-    lblWebProxyPassword = NewLabel(Frame6, QStringLiteral("lblWebProxyPassword"),
-                                   tr("Web-Proxy Password:"), 0, 0, 0, 0);
-    txtWebproxyPassword = NewTextBox(Frame6, QStringLiteral("txtWebproxyPassword"), 0, 0, 0, 0);
-    txtWebproxyPassword->setEchoMode(QLineEdit::Password);
-    txtWebproxyPassword->installEventFilter(this);
-    for (QLineEdit* e : {txtHLServerDNS, txtHLDomainID, txtHLClientID, txtWebProxyDNS,
-                         txtWebProxyAccount, txtWebproxyPassword})
-        e->setMinimumWidth(160);
-    connect(cmdIP_DNS_HL, &QPushButton::clicked, this,
-            [this] { SwitchAddressEntry(AddressEntry::Harborline); });
-    connect(cmdIP_DNS_WebProxy, &QPushButton::clicked, this,
-            [this] { SwitchAddressEntry(AddressEntry::WebProxy); });
-    lblHL = NewLabel(Frame6, QStringLiteral("lblHL"), QString(), 0, 0, 0, 0);
-    lblHL->setWordWrap(true);
-    auto* grid = FieldGrid(Frame6);
-    grid->setContentsMargins(6, 4, 8, 4);
-    AddRow(grid, 0, lblHLAddress, OneOf(hlBoxes, txtHLServerDNS), cmdIP_DNS_HL);
-    lblHLAddress->setBuddy(txtHLServerDNS);
-    txtHLServerDNS->setAccessibleName(lblHLAddress->text());
-    AddRow(grid, 1, Label12, txtHLDomainID);
-    AddRow(grid, 2, Label13, txtHLClientID);
-    grid->setRowMinimumHeight(3, 6);
-    AddRow(grid, 4, lblWebProxyAddress, OneOf(proxyBoxes, txtWebProxyDNS), cmdIP_DNS_WebProxy);
-    lblWebProxyAddress->setBuddy(txtWebProxyDNS);
-    txtWebProxyDNS->setAccessibleName(lblWebProxyAddress->text());
-    AddRow(grid, 5, lblWebProxyAccount, txtWebProxyAccount);
-    AddRow(grid, 6, lblWebProxyPassword, txtWebproxyPassword);
-    grid->addWidget(lblHL, 7, 0, 1, 4);
-    p->body()->setSpacing(2);
-    p->body()->addWidget(lblHL2);
-    p->body()->addWidget(Frame6, 1);
 }
 
 void SetupWindow::BuildPage8(WizardPage* p)

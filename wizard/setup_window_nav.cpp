@@ -7,6 +7,7 @@
 #include "about_dialog.h"
 #include "logic/login.h"
 #include "pages/finish_page.h"
+#include "pages/harborline_page.h"
 #include "pages/password_page.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
@@ -97,18 +98,9 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
             return;
         wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
         break;
-    case kPageHarborline: {
-        const HarborlineTexts t = HarborlinePageTexts(state_.productKind);
-        picStep(kPageHarborline)->SetTitle(L1(t.title));
-        lblHLAddress->setText(L1(t.lblHLAddress));
-        Label12->setText(L1(t.Label12));
-        Label13->setText(L1(t.Label13));
-        lblHL->setText(L1(t.lblHL));
-        lblHL2->setText(L1(t.lblHL2));
-        lblHL->setVisible(t.hintsVisible);
-        lblHL2->setVisible(t.hintsVisible);
+    case kPageHarborline:
+        harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));
         break;
-    }
     case kPageFinish: {
         const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
         finishPage_->Show(ShowPreservePassword(state_),

@@ -1,7 +1,8 @@
 // The settings pages' controls: the reading once per login, putting the
 // page data (logic/settings_pages.h) into the controls, collecting what the
-// user typed or picked back into it, the mode lists, the host-name/address
-// toggles and the masked secret boxes.
+// user typed or picked back into it (the page classes show and collect
+// their own fields, the window the numbered address boxes), the mode lists
+// and the host-name/address toggles.
 //
 // The page logic's device work (a whole read, store sequence, Apply or
 // reset) runs as one job on the device thread with the automation object
@@ -17,6 +18,8 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/ferrylink_page.h"
+#include "pages/harborline_page.h"
 #include "pages/page_fields.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
@@ -166,11 +169,6 @@ void SetupWindow::ShowMessages(const std::vector<WizMessage>& messages)
         MsgBox(m);
 }
 
-bool SetupWindow::IsSecretBox(const QObject* o) const
-{
-    return o == txtWebproxyPassword;
-}
-
 // ------------------------------------------------------------------ reading
 
 int32_t SetupWindow::PrepareConfigPages()
@@ -226,20 +224,14 @@ void SetupWindow::ShowSettingsPages()
     }
 
     // Page 5.
-    txtFLServerDNS->setText(L1(p.fl.server.hostName));
+    ferrylinkPage_->Show(p.fl);
     v.Boxes(0, p.fl.server.boxes);
-    lblFL->setText(DisplayText(L1(p.fl.status)));
     ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state_, state_.FlByName));
     ShowFerrylinkControls();
 
     // Page 6.
-    txtHLDomainID->setText(L1(p.hl.token.text));
-    txtHLClientID->setText(L1(p.hl.clientId.text));
-    txtWebProxyAccount->setText(L1(p.hl.proxyAccount.text));
-    txtWebproxyPassword->setText(L1(p.hl.proxyPassword.text));
-    txtWebProxyDNS->setText(L1(p.hl.proxy.hostName));
+    harborlinePage_->Show(p.hl);
     v.Boxes(28, p.hl.proxy.boxes);
-    txtHLServerDNS->setText(L1(p.hl.server.hostName));
     v.Boxes(24, p.hl.server.boxes);
     ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state_, state_.ProxyByName));
     ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state_, state_.HlByName));
@@ -272,27 +264,17 @@ void SetupWindow::ShowWan2Controls()
 void SetupWindow::ShowFerrylinkControls()
 {
     const FlFrame f = FlFrameControls(state_);
-    SetUsable(txtFLServerDNS, f.server);
+    ferrylinkPage_->ShowUsable(f);
     SettingsView(this).Usable(0, f.server);
-    cmdIP_DNS_FL->setEnabled(f.server);
-    frmFL->setEnabled(f.frame);
 }
 
 void SetupWindow::ShowHarborlineControls()
 {
     const SettingsView v(this);
     const HlFrame f = HlFrameControls(state_);
-    SetUsable(txtHLServerDNS, f.server);
+    harborlinePage_->ShowUsable(f);
     v.Usable(24, f.server);
-    cmdIP_DNS_HL->setEnabled(f.server);
-    SetUsable(txtHLDomainID, f.token);
-    SetUsable(txtHLClientID, f.clientId);
-    SetUsable(txtWebProxyDNS, f.proxy);
     v.Usable(28, f.proxy);
-    cmdIP_DNS_WebProxy->setEnabled(f.proxy);
-    SetUsable(txtWebProxyAccount, f.proxyAccount);
-    SetUsable(txtWebproxyPassword, f.proxyPassword);
-    Frame6->setEnabled(f.frame);
 }
 
 void SetupWindow::ShowAdvancedControls()
@@ -320,24 +302,10 @@ void SetupWindow::ShowAdvancedControls()
 
 void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
 {
-    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
-        : which == AddressEntry::Harborline                ? txtHLServerDNS
-                                                           : txtWebProxyDNS;
-    QPushButton* button = which == AddressEntry::Ferrylink ? cmdIP_DNS_FL
-        : which == AddressEntry::Harborline                ? cmdIP_DNS_HL
-                                                           : cmdIP_DNS_WebProxy;
-    QLabel* label = which == AddressEntry::Ferrylink ? lblFLAddress
-        : which == AddressEntry::Harborline          ? lblHLAddress
-                                                     : lblWebProxyAddress;
-    hostName->setVisible(view.hostNameVisible);
-    Picture1(GroupOf(view.firstBox).frame)->setVisible(view.boxesVisible);
-    SetTag(button, L1(view.buttonTag));
-    button->setText(L1(view.buttonCaption));
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button,
-                 pal.color(view.buttonShadow ? QPalette::Dark : QPalette::Button));
-    button->setPalette(pal);
-    label->setText(L1(view.label));
+    if (which == AddressEntry::Ferrylink)
+        ferrylinkPage_->ShowEntry(view);
+    else
+        harborlinePage_->ShowEntry(which, view);
 }
 
 // ------------------------------------------------------------------ clicks
@@ -360,12 +328,10 @@ void SetupWindow::SwitchAddressEntry(AddressEntry which)
 {
     const AddressEntryView view = ToggleAddressEntry(state_, which);
     ShowAddressEntry(which, view);
-    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
-        : which == AddressEntry::Harborline                ? txtHLServerDNS
-                                                           : txtWebProxyDNS;
-    QLineEdit* focus = view.byName ? hostName : txt_ip(view.firstBox);
-    if (focus && focus->isEnabled())
-        focus->setFocus();
+    if (which == AddressEntry::Ferrylink)
+        ferrylinkPage_->FocusEntry(view.byName);
+    else
+        harborlinePage_->FocusEntry(which, view.byName);
 }
 
 // ------------------------------------------------------------------ collecting
@@ -406,16 +372,11 @@ bool SetupWindow::CollectSettingsPages()
         wan2Page_->Collect(p.wan2, take);
     }
 
-    text(txtFLServerDNS, "Ferrylink Server", &p.fl.server.hostName);
+    ferrylinkPage_->Collect(p.fl, take);
     p.fl.server.boxes = SettingsView::ReadBoxes(*this, 0);
 
-    text(txtHLDomainID, "Domain Token", &p.hl.token.text);
-    text(txtHLClientID, "Appliance Name", &p.hl.clientId.text);
-    text(txtWebProxyAccount, "Web-Proxy Account", &p.hl.proxyAccount.text);
-    text(txtWebproxyPassword, "Web-Proxy Password", &p.hl.proxyPassword.text);
-    text(txtWebProxyDNS, "Web-Proxy", &p.hl.proxy.hostName);
+    harborlinePage_->Collect(p.hl, take);
     p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
-    text(txtHLServerDNS, "Harborline Server", &p.hl.server.hostName);
     p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
 
     AdvancedPage& a = p.advanced;
