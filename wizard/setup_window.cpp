@@ -4,6 +4,8 @@
 
 #include "about_dialog.h"
 #include "listdelegate.h"
+#include "pages/wan2_page.h"
+#include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -167,9 +169,7 @@ void SetupWindow::Load()
     state_.bSetFocus = true;
     state_.sUserName = "admin";
     state_.bSaveAfterPwChange = false;
-    // 5. Frame6 loses its border.
-    Frame6->setFlat(true);
-    Frame6->setStyleSheet(QStringLiteral("QGroupBox#Frame6 { border: 0px; }"));
+    // 5. Page 6's frame has no border (HarborlineSettingsPage).
     // 6.
     ResetAddressBoxes();
     // 7.
@@ -260,8 +260,8 @@ void SetupWindow::ResetAddressBoxes()
 void SetupWindow::FillLists()
 {
     const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
-    SetComboItems(cmbMode(0), modes, 1);
-    SetComboItems(cmbMode(2), modes, 1);
+    wanPage_->SetModes(modes, 1);
+    wan2Page_->SetModes(modes, 1);
     SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
     SetComboItems(cmbDNSAccess,
                   {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
@@ -404,9 +404,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
     const int box = txt_ip.indexOf(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (IsSecretBox(watched)) {
-            static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Normal);
-        } else if (box >= 0) {
+        if (box >= 0) {
             BoxEntered(box);
             // A click places the cursor after the focus came in: select
             // again once it has, so typing replaces the value as after Tab.
@@ -415,9 +413,7 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut:
-        if (IsSecretBox(watched))
-            static_cast<QLineEdit*>(watched)->setEchoMode(QLineEdit::Password);
-        else if (box >= 0)
+        if (box >= 0)
             BoxLeft(box);
         break;
     case QEvent::KeyRelease:

@@ -62,9 +62,13 @@ class QPushButton;
 class QTimer;
 class AboutDialog;
 class AddressEdit;
+class FerrylinkSettingsPage;
 class FinishPage;
+class HarborlineSettingsPage;
 class PasswordPage;
 class RebootPage;
+class Wan2SettingsPage;
+class WanSettingsPage;
 class WizardPage;
 
 class SetupWindow : public QWidget, private DeviceWaitObserver {
@@ -193,6 +197,8 @@ private:
     void BoxLeft(int index);
     void BoxEdited(int index);
     void BoxKeyReleased(int index, int keyCode);
+    // A page's address group joins the numbered boxes these handlers serve.
+    void AddAddressGroup(AddressEdit* group);
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
@@ -221,6 +227,10 @@ private:
     PasswordPage* passwordPage_ = nullptr;
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
+    WanSettingsPage* wanPage_ = nullptr;
+    Wan2SettingsPage* wan2Page_ = nullptr;
+    FerrylinkSettingsPage* ferrylinkPage_ = nullptr;
+    HarborlineSettingsPage* harborlinePage_ = nullptr;
 
     // page 3
     ControlArray<QLineEdit> txtDeviceName;
@@ -229,41 +239,6 @@ private:
     QLabel* lblLanMask = nullptr;
     QLabel* lblAdvanced = nullptr;
     QLabel* lblLAN = nullptr;
-
-    // page 4 and 11
-    ControlArray<QGroupBox> Frame2;
-    ControlArray<QComboBox> cmbMode;    // 0 WAN, 2 WAN2
-    ControlArray<QLineEdit> Text2;      // 0, 1 PPP user/password; 2..5 WAN2
-    ControlArray<QLabel> lblWanField;   // captions of page 4's fields
-    ControlArray<QLabel> lblWan2Field;  // captions of page 11's fields
-    QLabel* lbl_UserName_PIN = nullptr;
-    QLabel* lbl_Password_APN = nullptr;
-
-    // page 5
-    QGroupBox* frmFL = nullptr;
-    QLineEdit* txtFLServerDNS = nullptr;
-    QPushButton* cmdIP_DNS_FL = nullptr;
-    QLabel* lblFLAddress = nullptr;
-    QLabel* lblFL = nullptr;
-
-    // page 6
-    QGroupBox* Frame6 = nullptr;
-    QLineEdit* txtHLServerDNS = nullptr;
-    QLineEdit* txtHLDomainID = nullptr;
-    QLineEdit* txtHLClientID = nullptr;
-    QLineEdit* txtWebProxyDNS = nullptr;
-    QLineEdit* txtWebProxyAccount = nullptr;
-    QLineEdit* txtWebproxyPassword = nullptr;
-    QPushButton* cmdIP_DNS_HL = nullptr;
-    QPushButton* cmdIP_DNS_WebProxy = nullptr;
-    QLabel* lblHLAddress = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* lblWebProxyAddress = nullptr;
-    QLabel* lblWebProxyAccount = nullptr;
-    QLabel* lblWebProxyPassword = nullptr;
-    QLabel* lblHL = nullptr;
-    QLabel* lblHL2 = nullptr;
 
     // page 8
     QGroupBox* Frame4 = nullptr;
@@ -300,11 +275,7 @@ private:
     void BuildForm();
     void BuildPage1(WizardPage* page);
     void BuildPage3(WizardPage* page);
-    void BuildPage4(WizardPage* page);
-    void BuildPage5(WizardPage* page);
-    void BuildPage6(WizardPage* page);
     void BuildPage8(WizardPage* page);
-    void BuildPage11(WizardPage* page);
     void BuildNavBar();
     // An address group whose boxes the window numbers and handles; name:
     // its caption, which names every box.
@@ -337,8 +308,6 @@ private:
     void ShowAdvancedControls();
     void ShowAddressEntry(AddressEntry which, const AddressEntryView& view);
     void ShowMessages(const std::vector<WizMessage>& messages);
-    // Whether the box is a secret shown masked while not being edited.
-    bool IsSecretBox(const QObject* o) const;
 
     // setup_window_nav.cpp
     // The About dialog, from any page's About link.

@@ -7,7 +7,10 @@
 #include "about_dialog.h"
 #include "logic/login.h"
 #include "pages/finish_page.h"
+#include "pages/harborline_page.h"
 #include "pages/password_page.h"
+#include "pages/wan2_page.h"
+#include "pages/wan_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
 
@@ -93,20 +96,11 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        Frame2(0)->setTitle(tr("%1 Settings").arg(DisplayLine(L1(state_.WanIfName))));
+        wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
         break;
-    case kPageHarborline: {
-        const HarborlineTexts t = HarborlinePageTexts(state_.productKind);
-        picStep(kPageHarborline)->SetTitle(L1(t.title));
-        lblHLAddress->setText(L1(t.lblHLAddress));
-        Label12->setText(L1(t.Label12));
-        Label13->setText(L1(t.Label13));
-        lblHL->setText(L1(t.lblHL));
-        lblHL2->setText(L1(t.lblHL2));
-        lblHL->setVisible(t.hintsVisible);
-        lblHL2->setVisible(t.hintsVisible);
+    case kPageHarborline:
+        harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));
         break;
-    }
     case kPageFinish: {
         const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
         finishPage_->Show(ShowPreservePassword(state_),
@@ -238,7 +232,7 @@ void SetupWindow::Navigate(NavAction pressed)
     const int page = state_.iStep;
     const auto runCheck = [&](NavButton button) {
         for (const AddressCheck& check :
-             AddressChecksFor(state_, page, button, cmbMode(0)->currentIndex()))
+             AddressChecksFor(state_, page, button, wanPage_->modeIndex()))
             if (!CheckAddresses(check))
                 return false;
         return true;
@@ -279,9 +273,9 @@ void SetupWindow::Navigate(NavAction pressed)
                 return;
             break;
         case kPageWan2:
-            if (auto m = CheckSimPin(Text2(2)->text().toStdString())) {
+            if (auto m = CheckSimPin(wan2Page_->simPin().toStdString())) {
                 MsgBox(*m);
-                Text2(2)->setFocus();
+                wan2Page_->FocusSimPin();
                 return;
             }
             break;

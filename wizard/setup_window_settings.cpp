@@ -1,7 +1,8 @@
 // The settings pages' controls: the reading once per login, putting the
 // page data (logic/settings_pages.h) into the controls, collecting what the
-// user typed or picked back into it, the mode lists, the host-name/address
-// toggles and the masked secret boxes.
+// user typed or picked back into it (the page classes show and collect
+// their own fields, the window the numbered address boxes), the mode lists
+// and the host-name/address toggles.
 //
 // The page logic's device work (a whole read, store sequence, Apply or
 // reset) runs as one job on the device thread with the automation object
@@ -17,6 +18,11 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/ferrylink_page.h"
+#include "pages/harborline_page.h"
+#include "pages/page_fields.h"
+#include "pages/wan2_page.h"
+#include "pages/wan_page.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,14 +56,6 @@ const Group& GroupOf(int first)
         if (g.first == first)
             return g;
     return kGroups[0];
-}
-
-void SetUsable(QWidget* w, bool usable)
-{
-    if (!w)
-        return;
-    w->setEnabled(usable);
-    SetBackColor(w, usable ? kWhite : kSilver);
 }
 
 }  // namespace
@@ -117,17 +115,6 @@ private:
     SetupWindow* w_;
 };
 
-namespace {
-
-void ReadChoice(const QComboBox* combo, ChoiceField* field)
-{
-    // Only a list that shows the field's entries speaks for it.
-    if (combo->count() == int(field->entries.size()))
-        field->index = combo->currentIndex();
-}
-
-}  // namespace
-
 SettingsContext SetupWindow::Context()
 {
     SettingsContext ctx;
@@ -182,11 +169,6 @@ void SetupWindow::ShowMessages(const std::vector<WizMessage>& messages)
         MsgBox(m);
 }
 
-bool SetupWindow::IsSecretBox(const QObject* o) const
-{
-    return o == Text2(2) || o == Text2(5) || o == txtWebproxyPassword;
-}
-
 // ------------------------------------------------------------------ reading
 
 int32_t SetupWindow::PrepareConfigPages()
@@ -225,12 +207,10 @@ void SetupWindow::ShowSettingsPages()
     Picture1(8)->setToolTip(L1(p.lan.deviceNameToolTip));
 
     // Page 4.
-    SettingsView::Choice(cmbMode(0), p.wan.mode);
+    wanPage_->Show(p.wan);
     v.Boxes(12, p.wan.ip.boxes);
     v.Boxes(16, p.wan.netmask.boxes);
     v.Boxes(20, p.wan.gateway.boxes);
-    Text2(0)->setText(L1(p.wan.user.text));
-    Text2(1)->setText(L1(p.wan.password.text));
     ShowWanControls();
 
     // Page 11.
@@ -239,31 +219,19 @@ void SetupWindow::ShowSettingsPages()
         v.Boxes(65, p.wan2.ip.boxes);
         v.Boxes(69, p.wan2.netmask.boxes);
         v.Boxes(73, p.wan2.gateway.boxes);
-        SettingsView::Choice(cmbMode(2), p.wan2.mode);
-        lbl_UserName_PIN->setText(tr("SIM PIN Code:"));
-        lbl_Password_APN->setText(tr("APN:"));
-        Text2(2)->setText(L1(p.wan2.pin.text));
-        Text2(3)->setText(L1(p.wan2.apn.text));
-        Text2(4)->setText(L1(p.wan2.ssid.text));
-        Text2(5)->setText(L1(p.wan2.key.text));
+        wan2Page_->Show(p.wan2);
         ShowWan2Controls();
     }
 
     // Page 5.
-    txtFLServerDNS->setText(L1(p.fl.server.hostName));
+    ferrylinkPage_->Show(p.fl);
     v.Boxes(0, p.fl.server.boxes);
-    lblFL->setText(DisplayText(L1(p.fl.status)));
     ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state_, state_.FlByName));
     ShowFerrylinkControls();
 
     // Page 6.
-    txtHLDomainID->setText(L1(p.hl.token.text));
-    txtHLClientID->setText(L1(p.hl.clientId.text));
-    txtWebProxyAccount->setText(L1(p.hl.proxyAccount.text));
-    txtWebproxyPassword->setText(L1(p.hl.proxyPassword.text));
-    txtWebProxyDNS->setText(L1(p.hl.proxy.hostName));
+    harborlinePage_->Show(p.hl);
     v.Boxes(28, p.hl.proxy.boxes);
-    txtHLServerDNS->setText(L1(p.hl.server.hostName));
     v.Boxes(24, p.hl.server.boxes);
     ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state_, state_.ProxyByName));
     ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state_, state_.HlByName));
@@ -281,9 +249,7 @@ void SetupWindow::ShowWanControls()
     const ModeControls c = WanPageControls(state_.pages.wan);
     for (int first : {12, 16, 20})
         v.Usable(first, c.addresses);
-    SetUsable(Text2(0), c.pair);
-    SetUsable(Text2(1), c.pair);
-    SetUsable(cmbMode(0), c.list);
+    wanPage_->ShowUsable(c.list, c.pair);
 }
 
 void SetupWindow::ShowWan2Controls()
@@ -292,37 +258,23 @@ void SetupWindow::ShowWan2Controls()
     const Wan2Controls c = Wan2PageControls(state_.pages.wan2, state_.productKind);
     for (int first : {65, 69, 73})
         v.Usable(first, c.mode.addresses);
-    SetUsable(cmbMode(2), c.mode.list);
-    SetUsable(Text2(2), c.pin);
-    SetUsable(Text2(3), c.apn);
-    SetUsable(Text2(4), c.ssid);
-    SetUsable(Text2(5), c.key);
+    wan2Page_->ShowUsable(c);
 }
 
 void SetupWindow::ShowFerrylinkControls()
 {
     const FlFrame f = FlFrameControls(state_);
-    SetUsable(txtFLServerDNS, f.server);
+    ferrylinkPage_->ShowUsable(f);
     SettingsView(this).Usable(0, f.server);
-    cmdIP_DNS_FL->setEnabled(f.server);
-    frmFL->setEnabled(f.frame);
 }
 
 void SetupWindow::ShowHarborlineControls()
 {
     const SettingsView v(this);
     const HlFrame f = HlFrameControls(state_);
-    SetUsable(txtHLServerDNS, f.server);
+    harborlinePage_->ShowUsable(f);
     v.Usable(24, f.server);
-    cmdIP_DNS_HL->setEnabled(f.server);
-    SetUsable(txtHLDomainID, f.token);
-    SetUsable(txtHLClientID, f.clientId);
-    SetUsable(txtWebProxyDNS, f.proxy);
     v.Usable(28, f.proxy);
-    cmdIP_DNS_WebProxy->setEnabled(f.proxy);
-    SetUsable(txtWebProxyAccount, f.proxyAccount);
-    SetUsable(txtWebproxyPassword, f.proxyPassword);
-    Frame6->setEnabled(f.frame);
 }
 
 void SetupWindow::ShowAdvancedControls()
@@ -350,24 +302,10 @@ void SetupWindow::ShowAdvancedControls()
 
 void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
 {
-    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
-        : which == AddressEntry::Harborline                ? txtHLServerDNS
-                                                           : txtWebProxyDNS;
-    QPushButton* button = which == AddressEntry::Ferrylink ? cmdIP_DNS_FL
-        : which == AddressEntry::Harborline                ? cmdIP_DNS_HL
-                                                           : cmdIP_DNS_WebProxy;
-    QLabel* label = which == AddressEntry::Ferrylink ? lblFLAddress
-        : which == AddressEntry::Harborline          ? lblHLAddress
-                                                     : lblWebProxyAddress;
-    hostName->setVisible(view.hostNameVisible);
-    Picture1(GroupOf(view.firstBox).frame)->setVisible(view.boxesVisible);
-    SetTag(button, L1(view.buttonTag));
-    button->setText(L1(view.buttonCaption));
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button,
-                 pal.color(view.buttonShadow ? QPalette::Dark : QPalette::Button));
-    button->setPalette(pal);
-    label->setText(L1(view.label));
+    if (which == AddressEntry::Ferrylink)
+        ferrylinkPage_->ShowEntry(view);
+    else
+        harborlinePage_->ShowEntry(which, view);
 }
 
 // ------------------------------------------------------------------ clicks
@@ -378,10 +316,10 @@ void SetupWindow::ModeChosen(int index)
     if (!pagesRead_)
         return;
     if (index == 0) {
-        state_.pages.wan.mode.index = cmbMode(0)->currentIndex();
+        state_.pages.wan.mode.index = wanPage_->modeIndex();
         ShowWanControls();
     } else if (index == 2) {
-        state_.pages.wan2.mode.index = cmbMode(2)->currentIndex();
+        state_.pages.wan2.mode.index = wan2Page_->modeIndex();
         ShowWan2Controls();
     }
 }
@@ -390,12 +328,10 @@ void SetupWindow::SwitchAddressEntry(AddressEntry which)
 {
     const AddressEntryView view = ToggleAddressEntry(state_, which);
     ShowAddressEntry(which, view);
-    QLineEdit* hostName = which == AddressEntry::Ferrylink ? txtFLServerDNS
-        : which == AddressEntry::Harborline                ? txtHLServerDNS
-                                                           : txtWebProxyDNS;
-    QLineEdit* focus = view.byName ? hostName : txt_ip(view.firstBox);
-    if (focus && focus->isEnabled())
-        focus->setFocus();
+    if (which == AddressEntry::Ferrylink)
+        ferrylinkPage_->FocusEntry(view.byName);
+    else
+        harborlinePage_->FocusEntry(which, view.byName);
 }
 
 // ------------------------------------------------------------------ collecting
@@ -406,47 +342,41 @@ bool SetupWindow::CollectSettingsPages()
     bool ok = true;
     // A text that is not Latin-1 is refused with its message; the field
     // keeps what it had.
-    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+    // One refusal at a time: after it the other texts are left as they were.
+    const TextCheck take = [&](const QString& typed, std::string_view what, std::string* into) {
         if (!ok)
-            return;
-        if (auto m = TextFromUtf8(box->text().toStdString(), what, into)) {
+            return true;
+        if (auto m = TextFromUtf8(typed.toStdString(), what, into)) {
             MsgBox(*m);
-            if (box->isVisible() && box->isEnabled())
-                box->setFocus();
             ok = false;
+            return false;
         }
+        return true;
+    };
+    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+        if (!take(box->text(), what, into) && box->isVisible() && box->isEnabled())
+            box->setFocus();
     };
 
     p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
     p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
     text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
 
-    ReadChoice(cmbMode(0), &p.wan.mode);
     p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);
     p.wan.netmask.boxes = SettingsView::ReadBoxes(*this, 16);
     p.wan.gateway.boxes = SettingsView::ReadBoxes(*this, 20);
-    text(Text2(0), "User Name", &p.wan.user.text);
-    text(Text2(1), "Password", &p.wan.password.text);
+    wanPage_->Collect(p.wan, take);
 
     if (state_.productKind == ProductKind::Vel7k ||
         state_.productKind == ProductKind::Fieldbeacon) {
-        ReadChoice(cmbMode(2), &p.wan2.mode);
-        text(Text2(2), "SIM PIN Code", &p.wan2.pin.text);
-        text(Text2(3), "APN", &p.wan2.apn.text);
-        text(Text2(4), "Wi-Fi SSID", &p.wan2.ssid.text);
-        text(Text2(5), "Wi-Fi Key", &p.wan2.key.text);
+        wan2Page_->Collect(p.wan2, take);
     }
 
-    text(txtFLServerDNS, "Ferrylink Server", &p.fl.server.hostName);
+    ferrylinkPage_->Collect(p.fl, take);
     p.fl.server.boxes = SettingsView::ReadBoxes(*this, 0);
 
-    text(txtHLDomainID, "Domain Token", &p.hl.token.text);
-    text(txtHLClientID, "Appliance Name", &p.hl.clientId.text);
-    text(txtWebProxyAccount, "Web-Proxy Account", &p.hl.proxyAccount.text);
-    text(txtWebproxyPassword, "Web-Proxy Password", &p.hl.proxyPassword.text);
-    text(txtWebProxyDNS, "Web-Proxy", &p.hl.proxy.hostName);
+    harborlinePage_->Collect(p.hl, take);
     p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
-    text(txtHLServerDNS, "Harborline Server", &p.hl.server.hostName);
     p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
 
     AdvancedPage& a = p.advanced;

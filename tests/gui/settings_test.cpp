@@ -147,6 +147,42 @@ private slots:
         QCOMPARE(r.w->state().iStep, 9);
     }
 
+    // A typed text the appliances cannot store stops Finish before any
+    // write, naming its field; with two such texts only the first is named.
+    void finishRefusesATextOutsideLatin1()
+    {
+        const struct {
+            const char* box;
+            const char* also;  // a second refused box, or none
+            std::string named;
+        } rows[] = {
+            {"Text2_1", nullptr, "Password"},
+            {"Text2_3", nullptr, "APN"},
+            {"Text2_5", nullptr, "Wi-Fi Key"},
+            {"txtFLServerDNS", nullptr, "Ferrylink Server"},
+            {"txtHLDomainID", nullptr, "Domain Token"},
+            {"txtWebproxyPassword", nullptr, "Web-Proxy Password"},
+            {"txtHLServerDNS", nullptr, "Harborline Server"},
+            {"Text2_0", "txtHLClientID", "User Name"},
+        };
+        for (const auto& row : rows) {
+            Rig r(2);
+            r.WalkTo(7);
+            for (const char* name : {row.box, row.also})
+                if (name)
+                    Find<QLineEdit>(*r.w, name)->setText(QStringLiteral("ok \u20AC"));
+            r.app.log.clear();
+            Click(*r.w, "cmdNav_3");
+            QCOMPARE(
+                r.Texts(),
+                std::vector<std::string>{row.named +
+                                         " holds characters outside Latin-1 (ISO 8859-1), which "
+                                         "the appliances cannot store."});
+            QVERIFY2(r.app.log.empty(), row.box);
+            QCOMPARE(r.w->state().iStep, 7);
+        }
+    }
+
     // ---- loads
 
     void loadRepeatsOnceAndReports_data()

@@ -1,12 +1,14 @@
 // The frame every page shares; see wizard_page.h.
 #include "pages/wizard_page.h"
 
+#include "address_edit.h"
 #include "controls.h"
 #include "link_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -101,4 +103,46 @@ QLabel* NewNote(const QString& objectName, const QString& text, QWidget* parent)
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
+}
+
+void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra)
+{
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+    if (extra)
+        grid->addWidget(extra, row, 2, Qt::AlignLeft);
+    caption->setBuddy(field);
+}
+
+QGridLayout* FieldGrid(QWidget* parent)
+{
+    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
+    grid->setColumnStretch(3, 1);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
+
+AddressEdit* Compacted(AddressEdit* group)
+{
+    const int height = group->fontMetrics().height() + 2;
+    for (int i = 0; i < 4; ++i)
+        group->box(i)->setFixedHeight(height);
+    for (int i = 0; i < 3; ++i)
+        group->dot(i)->setFixedHeight(height);
+    return group;
+}
+
+AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
+                             const QString& caption)
+{
+    auto* group = new AddressEdit(frame, first, dots);
+    // Every box is named by the group's caption, as a buddy names a field
+    // beside its label (the boxes sit inside the group's frame, where a
+    // buddy's name does not reach).
+    for (int i = 0; i < 4; ++i)
+        group->box(i)->setAccessibleName(caption);
+    return group;
 }

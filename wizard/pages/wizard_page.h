@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <array>
+
+class AddressEdit;
 class LinkLabel;
 class QGridLayout;
 class QHBoxLayout;
@@ -51,3 +54,16 @@ QLabel* NewLabel(const QString& objectName, const QString& text, QWidget* parent
 // A wrapped text under the fields.
 QLabel* NewNote(const QString& objectName, const QString& text = QString(),
                 QWidget* parent = nullptr);
+
+// A caption and its field in a row of a field grid; the caption is the
+// field's buddy, which names the field for a screen reader.
+void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra = nullptr);
+// Captions in column 0, fields in 1, a button beside a field in 2.
+QGridLayout* FieldGrid(QWidget* parent = nullptr);
+// For pages with many rows: a field no taller than its text needs.
+void Compact(QWidget* w);
+AddressEdit* Compacted(AddressEdit* group);
+// An address group of a page (see AddressEdit for the numbers); caption:
+// its label's text, which names every box.
+AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
+                             const QString& caption);

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>FerrylinkSettingsPage</name>
+    <message>
+        <source>Enter Ferrylink Parameter</source>
+        <translation>Ferrylink-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>Ferrylink</source>
+        <translation>Ferrylink</translation>
+    </message>
+    <message>
+        <source>Ferrylink Server IP address:</source>
+        <translation>IP-Adresse des Ferrylink-Servers:</translation>
+    </message>
+    <message>
+        <source>Enter the Ferrylink server as address or name</source>
+        <translation>Ferrylink-Server als Adresse oder Name eingeben</translation>
+    </message>
+</context>
+<context>
     <name>FinishPage</name>
     <message>
         <source>Finish</source>
@@ -26,6 +45,45 @@
     <message>
         <source>Copy current settings to clipboard</source>
         <translation>Aktuelle Einstellungen in die Zwischenablage kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>HarborlineSettingsPage</name>
+    <message>
+        <source>Enter Harborline Parameters</source>
+        <translation>Harborline-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>Harborline Address:</source>
+        <translation>Harborline-Adresse:</translation>
+    </message>
+    <message>
+        <source>Enter the Harborline server as address or name</source>
+        <translation>Harborline-Server als Adresse oder Name eingeben</translation>
+    </message>
+    <message>
+        <source>Domain Token:</source>
+        <translation>Domain-Token:</translation>
+    </message>
+    <message>
+        <source>Appliance Name:</source>
+        <translation>Appliance-Name:</translation>
+    </message>
+    <message>
+        <source>Web-Proxy IP address:</source>
+        <translation>Web-Proxy-IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Enter the web proxy as address or name</source>
+        <translation>Web-Proxy als Adresse oder Name eingeben</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Account:</source>
+        <translation>Web-Proxy-Konto:</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Password:</source>
+        <translation>Web-Proxy-Passwort:</translation>
     </message>
 </context>
 <context>
@@ -64,6 +122,13 @@
     <message>
         <source>The appliance's web address</source>
         <translation>Web-Adresse der Appliance</translation>
+    </message>
+</context>
+<context>
+    <name>ServerEntry</name>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
     </message>
 </context>
 <context>
@@ -194,71 +259,71 @@
     </message>
     <message>
         <source>WAN Settings</source>
-        <translation>WAN-Einstellungen</translation>
+        <translation type="vanished">WAN-Einstellungen</translation>
     </message>
     <message>
         <source>Mode:</source>
-        <translation>Modus:</translation>
+        <translation type="vanished">Modus:</translation>
     </message>
     <message>
         <source>Gateway:</source>
-        <translation>Gateway:</translation>
+        <translation type="vanished">Gateway:</translation>
     </message>
     <message>
         <source>User Name:</source>
-        <translation>Benutzername:</translation>
+        <translation type="vanished">Benutzername:</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>Passwort:</translation>
+        <translation type="vanished">Passwort:</translation>
     </message>
     <message>
         <source>Ferrylink</source>
-        <translation>Ferrylink</translation>
+        <translation type="vanished">Ferrylink</translation>
     </message>
     <message>
         <source>Ferrylink Server IP address:</source>
-        <translation>IP-Adresse des Ferrylink-Servers:</translation>
+        <translation type="vanished">IP-Adresse des Ferrylink-Servers:</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation>IP</translation>
+        <translation type="vanished">IP</translation>
     </message>
     <message>
         <source>Enter the Ferrylink server as address or name</source>
-        <translation>Ferrylink-Server als Adresse oder Name eingeben</translation>
+        <translation type="vanished">Ferrylink-Server als Adresse oder Name eingeben</translation>
     </message>
     <message>
         <source>Harborline Address:</source>
-        <translation>Harborline-Adresse:</translation>
+        <translation type="vanished">Harborline-Adresse:</translation>
     </message>
     <message>
         <source>Enter the Harborline server as address or name</source>
-        <translation>Harborline-Server als Adresse oder Name eingeben</translation>
+        <translation type="vanished">Harborline-Server als Adresse oder Name eingeben</translation>
     </message>
     <message>
         <source>Domain Token:</source>
-        <translation>Domain-Token:</translation>
+        <translation type="vanished">Domain-Token:</translation>
     </message>
     <message>
         <source>Appliance Name:</source>
-        <translation>Appliance-Name:</translation>
+        <translation type="vanished">Appliance-Name:</translation>
     </message>
     <message>
         <source>Web-Proxy IP address:</source>
-        <translation>Web-Proxy-IP-Adresse:</translation>
+        <translation type="vanished">Web-Proxy-IP-Adresse:</translation>
     </message>
     <message>
         <source>Enter the web proxy as address or name</source>
-        <translation>Web-Proxy als Adresse oder Name eingeben</translation>
+        <translation type="vanished">Web-Proxy als Adresse oder Name eingeben</translation>
     </message>
     <message>
         <source>Web-Proxy Account:</source>
-        <translation>Web-Proxy-Konto:</translation>
+        <translation type="vanished">Web-Proxy-Konto:</translation>
     </message>
     <message>
         <source>Web-Proxy Password:</source>
-        <translation>Web-Proxy-Passwort:</translation>
+        <translation type="vanished">Web-Proxy-Passwort:</translation>
     </message>
     <message>
         <source>Firmware:</source>
@@ -342,27 +407,27 @@
     </message>
     <message>
         <source>WAN2 Settings</source>
-        <translation>WAN2-Einstellungen</translation>
+        <translation type="vanished">WAN2-Einstellungen</translation>
     </message>
     <message>
         <source>Wi-Fi SSID:</source>
-        <translation>WLAN-SSID:</translation>
+        <translation type="vanished">WLAN-SSID:</translation>
     </message>
     <message>
         <source>Wi-Fi Key:</source>
-        <translation>WLAN-Schlüssel:</translation>
+        <translation type="vanished">WLAN-Schlüssel:</translation>
     </message>
     <message>
         <source>%1 Settings</source>
-        <translation>Einstellungen von %1</translation>
+        <translation type="vanished">Einstellungen von %1</translation>
     </message>
     <message>
         <source>SIM PIN Code:</source>
-        <translation>SIM-PIN:</translation>
+        <translation type="vanished">SIM-PIN:</translation>
     </message>
     <message>
         <source>APN:</source>
-        <translation>APN:</translation>
+        <translation type="vanished">APN:</translation>
     </message>
     <message>
         <source>Select an Appliance to Configure</source>
@@ -1119,6 +1184,96 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>Search</source>
         <translation>Suchen</translation>
+    </message>
+</context>
+<context>
+    <name>Wan2SettingsPage</name>
+    <message>
+        <source>Enter WAN2 Parameters</source>
+        <translation>WAN2-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>WAN2 Settings</source>
+        <translation>WAN2-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi SSID:</source>
+        <translation>WLAN-SSID:</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Key:</source>
+        <translation>WLAN-Schlüssel:</translation>
+    </message>
+    <message>
+        <source>SIM PIN Code:</source>
+        <translation>SIM-PIN:</translation>
+    </message>
+    <message>
+        <source>APN:</source>
+        <translation>APN:</translation>
+    </message>
+</context>
+<context>
+    <name>WanSettingsPage</name>
+    <message>
+        <source>Enter WAN Parameters</source>
+        <translation>WAN-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>WAN Settings</source>
+        <translation>WAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>%1 Settings</source>
+        <translation>Einstellungen von %1</translation>
     </message>
 </context>
 <context>

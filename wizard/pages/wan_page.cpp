@@ -1,0 +1,112 @@
+// Page 4; see wan_page.h.
+#include "pages/wan_page.h"
+
+#include "address_edit.h"
+#include "controls.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
+
+}  // namespace
+
+WanSettingsPage::WanSettingsPage(QWidget* parent)
+    : WizardPage(4, QStringLiteral("lblStep_4"), tr("Enter WAN Parameters"), parent)
+{
+    settingsFrame_ = new QGroupBox(tr("WAN Settings"), this);
+    settingsFrame_->setObjectName(QStringLiteral("Frame2_0"));
+    const QString captionTexts[] = {tr("Mode:"),    tr("IP Address:"), tr("Subnet Mask:"),
+                                    tr("Gateway:"), tr("User Name:"),  tr("Password:")};
+    QLabel* captions[6];
+    for (int i = 0; i < 6; ++i) {
+        captions[i] =
+            NewLabel(QStringLiteral("lblWanField_%1").arg(i), captionTexts[i], settingsFrame_);
+        // Moves over a caption reach the page, which clears a link's hover.
+        captions[i]->setMouseTracking(true);
+    }
+    modeCombo_ = new QComboBox(settingsFrame_);
+    modeCombo_->setObjectName(QStringLiteral("cmbMode_0"));
+    modeCombo_->setMinimumWidth(120);
+    userEdit_ = new QLineEdit(settingsFrame_);
+    userEdit_->setObjectName(QStringLiteral("Text2_0"));
+    passwordEdit_ = new QLineEdit(settingsFrame_);
+    passwordEdit_->setObjectName(QStringLiteral("Text2_1"));
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {userEdit_, passwordEdit_}) {
+        SetBackColor(e, kWhite);
+        e->setMinimumWidth(180);
+    }
+    auto* grid = FieldGrid(settingsFrame_);
+    grid->setContentsMargins(14, 10, 8, 10);
+    grid->setVerticalSpacing(8);
+    AddRow(grid, 0, captions[0], modeCombo_);
+    const struct {
+        int frame, first;
+        std::array<int, 3> dots;
+    } groups[] = {{3, 12, {9, 10, 11}}, {4, 16, {12, 13, 14}}, {5, 20, {15, 16, 17}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& g = groups[i];
+        addresses_[size_t(i)] = NewAddressGroup(g.frame, g.first, g.dots, captions[i + 1]->text());
+        AddRow(grid, i + 1, captions[i + 1], addresses_[size_t(i)]);
+        // The first box takes the focus for the caption's mnemonic.
+        captions[i + 1]->setBuddy(addresses_[size_t(i)]->box(0));
+    }
+    AddRow(grid, 4, captions[4], userEdit_);
+    AddRow(grid, 5, captions[5], passwordEdit_);
+    grid->setRowStretch(6, 1);
+    body()->addWidget(settingsFrame_, 1);
+    connect(modeCombo_, &QComboBox::currentIndexChanged, this, &WanSettingsPage::modeChanged);
+}
+
+void WanSettingsPage::SetModes(const QStringList& modes, int selected)
+{
+    modeCombo_->clear();
+    modeCombo_->addItems(modes);
+    modeCombo_->setCurrentIndex(selected);
+}
+
+void WanSettingsPage::SetInterfaceName(const QString& name)
+{
+    settingsFrame_->setTitle(tr("%1 Settings").arg(name));
+}
+
+void WanSettingsPage::Show(const WanPage& wan)
+{
+    ShowChoice(modeCombo_, wan.mode);
+    userEdit_->setText(L1(wan.user.text));
+    passwordEdit_->setText(L1(wan.password.text));
+}
+
+void WanSettingsPage::ShowUsable(bool list, bool userAndPassword)
+{
+    SetUsable(userEdit_, userAndPassword);
+    SetUsable(passwordEdit_, userAndPassword);
+    SetUsable(modeCombo_, list);
+}
+
+int WanSettingsPage::modeIndex() const { return modeCombo_->currentIndex(); }
+
+bool WanSettingsPage::Collect(WanPage& wan, const TextCheck& take) const
+{
+    ReadChoice(modeCombo_, &wan.mode);
+    const struct {
+        QLineEdit* box;
+        std::string_view what;
+        std::string* into;
+    } texts[] = {{userEdit_, "User Name", &wan.user.text},
+                 {passwordEdit_, "Password", &wan.password.text}};
+    for (const auto& t : texts)
+        if (!take(t.box->text(), t.what, t.into)) {
+            if (t.box->isVisible() && t.box->isEnabled())
+                t.box->setFocus();
+            return false;
+        }
+    return true;
+}

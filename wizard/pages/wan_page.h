@@ -1,0 +1,48 @@
+// Page 4: the WAN interface's mode (static, DHCP, PPPoE), its addresses
+// and the PPPoE user name and password. Which fields a mode leaves usable
+// is the page logic's (WanPageControls); the address groups are numbered
+// boxes that the window fills, checks and handles.
+#pragma once
+
+#include "pages/page_fields.h"
+#include "pages/wizard_page.h"
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+class WanSettingsPage : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit WanSettingsPage(QWidget* parent);
+
+    // IP address, subnet mask, gateway (boxes 12, 16 and 20 on).
+    std::array<AddressEdit*, 3> addressGroups() const { return addresses_; }
+
+    // The load-time entries of the mode list.
+    void SetModes(const QStringList& modes, int selected);
+    // The frame's title names the interface ("<name> Settings").
+    void SetInterfaceName(const QString& name);
+    // The mode list, the user name and the password as read.
+    void Show(const WanPage& wan);
+    // Which of the list and the user name and password the mode leaves usable.
+    void ShowUsable(bool list, bool userAndPassword);
+    int modeIndex() const;
+    // What was picked and typed back into wan; false when a text was refused
+    // (its box then has the focus).
+    bool Collect(WanPage& wan, const TextCheck& take) const;
+
+signals:
+    // Any change of the mode, also one made by code.
+    void modeChanged();
+
+private:
+    QGroupBox* settingsFrame_ = nullptr;
+    QComboBox* modeCombo_ = nullptr;
+    std::array<AddressEdit*, 3> addresses_{};
+    QLineEdit* userEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+};
