@@ -55,13 +55,12 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QStackedWidget;
 class QPushButton;
 class QTimer;
 class AboutDialog;
 class AddressEdit;
+class ApplianceListPage;
 class FinishPage;
 class PasswordPage;
 class RebootPage;
@@ -209,15 +208,7 @@ private:
     QWidget* picNav = nullptr;
     ControlArray<QPushButton> cmdNav;  // 0 Help (never visible), 1 Exit, 2 Back, 3 Next, 4 Save
 
-    // page 1
-    QListWidget* List1 = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* txtSelectedAppliance = nullptr;
-    QLabel* lblSearchStatus = nullptr;  // why the list is empty or incomplete
-    QProgressBar* prgSearch = nullptr;  // discovery progress
-
+    ApplianceListPage* appliancePage_ = nullptr;
     PasswordPage* passwordPage_ = nullptr;
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
@@ -298,7 +289,6 @@ private:
 
     // setup_window_build.cpp
     void BuildForm();
-    void BuildPage1(WizardPage* page);
     void BuildPage3(WizardPage* page);
     void BuildPage4(WizardPage* page);
     void BuildPage5(WizardPage* page);
@@ -320,7 +310,6 @@ private:
 
     // Load steps (setup_window.cpp)
     void FillLists();
-    void PlaceListHeadings();
     // What every control of pages 2 to 11 looks like once the form has
     // loaded; ResetPageControls puts it back.
     void TakeLoadSnapshot();

@@ -6,7 +6,7 @@
 
 #include "address_edit.h"
 #include "link_label.h"
-#include "listdelegate.h"
+#include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
 #include "pages/reboot_page.h"
@@ -22,8 +22,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -106,11 +104,13 @@ void SetupWindow::BuildForm()
     };
     // One page at a time over the bar of buttons.
     pages_ = new QStackedWidget(this);
+    appliancePage_ = new ApplianceListPage(pages_);
     passwordPage_ = new PasswordPage(pages_);
     finishPage_ = new FinishPage(pages_);
     rebootPage_ = new RebootPage(pages_);
     for (const auto& t : titles) {
-        WizardPage* p = t.page == kPagePassword ? passwordPage_
+        WizardPage* p = t.page == kPageSelect ? appliancePage_
+            : t.page == kPagePassword         ? passwordPage_
             : t.page == kPageFinish             ? finishPage_
             : t.page == kPageReboot
             ? rebootPage_
@@ -121,7 +121,6 @@ void SetupWindow::BuildForm()
         picStep.add(t.page, p);
         titleIndex_[t.index] = p;
     }
-    BuildPage1(picStep(1));
     BuildPage3(picStep(3));
     BuildPage4(picStep(4));
     BuildPage5(picStep(5));
@@ -232,64 +231,6 @@ AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int,
     for (int i = 0; i < 3; ++i)
         txt_ipdot.add(dots[size_t(i)], group->dot(i));
     return group;
-}
-
-void SetupWindow::BuildPage1(WizardPage* p)
-{
-    // The headings sit over the list's columns (PlaceListHeadings).
-    auto* headings = new QWidget(p);
-    headings->setObjectName(QStringLiteral("listHeadings"));
-    lblStep.add(8, NewLabel(headings, ArrayName("lblStep", 8), tr("MAC Address"), 0, 0, 110, 14));
-    lblStep.add(9, NewLabel(headings, ArrayName("lblStep", 9), tr("Product"), 0, 0, 120, 14));
-    lblStep.add(10, NewLabel(headings, ArrayName("lblStep", 10), tr("Device Name"), 0, 0, 120, 14));
-    NewLabel(headings, QStringLiteral("lblFirmwareHeading"), tr("Firmware"), 0, 0, 70, 14);
-    headings->setFixedHeight(lblStep(8)->sizeHint().height());
-    List1 = new QListWidget(p);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(tr("Appliances"));
-    List1->setSortingEnabled(true);
-    List1->setItemDelegate(new TabStopDelegate(List1));
-    List1->viewport()->installEventFilter(this);
-    lblStep.add(7,
-                NewLabel(p, ArrayName("lblStep", 7),
-                         tr("(Click Next if there is only one appliance listed)"), 0, 0, 0, 0));
-    cmdSearch = new QPushButton(tr("Search"), p);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    Label7 =
-        NewLabel(p, QStringLiteral("Label7"), tr("Refreshes the list of appliances"), 0, 0, 0, 0);
-    Label7->setWordWrap(true);
-    Label15 = NewLabel(p, QStringLiteral("Label15"), tr("Selected:"), 0, 0, 0, 0);
-    txtSelectedAppliance = NewTextBox(p, QStringLiteral("txtSelectedAppliance"), 0, 0, 0, 0);
-    txtSelectedAppliance->setReadOnly(true);
-    txtSelectedAppliance->setText(QStringLiteral("-"));
-    Label15->setBuddy(txtSelectedAppliance);
-    prgSearch = new QProgressBar(p);
-    prgSearch->setObjectName(QStringLiteral("prgSearch"));
-    prgSearch->setAccessibleName(tr("Search progress"));
-    prgSearch->setFixedHeight(12);
-    prgSearch->setTextVisible(false);
-    prgSearch->setRange(0, 100);
-    prgSearch->hide();
-    // In the progress bar's place once the search has ended.
-    lblSearchStatus = NewLabel(p, QStringLiteral("lblSearchStatus"), QString(), 0, 0, 0, 0);
-    lblSearchStatus->setWordWrap(true);
-    lblSearchStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblSearchStatus->hide();
-
-    auto* search = new QHBoxLayout;
-    search->addWidget(cmdSearch);
-    search->addWidget(Label7, 1);
-    search->addWidget(Label15);
-    search->addWidget(txtSelectedAppliance);
-    p->body()->setContentsMargins(2, 4, 2, 0);
-    p->body()->setSpacing(2);
-    p->body()->addWidget(headings);
-    p->body()->addWidget(List1, 1);
-    p->body()->addWidget(lblStep(7));
-    p->body()->addLayout(search);
-    p->body()->addWidget(prgSearch);
-    p->body()->addWidget(lblSearchStatus);
-    List1->setMinimumHeight(120);
 }
 
 void SetupWindow::BuildPage3(WizardPage* p)

@@ -6,6 +6,7 @@
 
 #include "about_dialog.h"
 #include "logic/login.h"
+#include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/password_page.h"
 #include "pages/wizard_page.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -71,13 +71,12 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageSelect:
         lblMasterPWorMAC->hide();
         passwordPage_->ClearPasswords();
-        List1->clear();
-        txtSelectedAppliance->setText(QStringLiteral("-"));
+        appliancePage_->Clear();
         if (setup.fillDeviceList)
             FillDeviceList();
-        if (List1->count() > 0)
-            List1->setCurrentRow(0);
-        List1->setFocus();
+        if (appliancePage_->count() > 0)
+            appliancePage_->SelectFirst();
+        appliancePage_->FocusList();
         break;
     case kPagePassword:
         PreparePasswordPage(setup.askNewPassword);

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>ApplianceListPage</name>
+    <message>
+        <source>Select an Appliance to Configure</source>
+        <translation>Appliance zum Konfigurieren auswählen</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produkt</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Appliances</source>
+        <translation>Appliances</translation>
+    </message>
+    <message>
+        <source>(Click Next if there is only one appliance listed)</source>
+        <translation>(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Refreshes the list of appliances</source>
+        <translation>Aktualisiert die Liste der Appliances</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Ausgewählt:</translation>
+    </message>
+    <message>
+        <source>Search progress</source>
+        <translation>Suchfortschritt</translation>
+    </message>
+</context>
+<context>
     <name>FinishPage</name>
     <message>
         <source>Finish</source>
@@ -74,7 +121,7 @@
     </message>
     <message>
         <source>Firmware</source>
-        <translation>Firmware</translation>
+        <translation type="vanished">Firmware</translation>
     </message>
     <message>
         <source>Set a password...</source>
@@ -142,39 +189,39 @@
     </message>
     <message>
         <source>MAC Address</source>
-        <translation>MAC-Adresse</translation>
+        <translation type="vanished">MAC-Adresse</translation>
     </message>
     <message>
         <source>Product</source>
-        <translation>Produkt</translation>
+        <translation type="vanished">Produkt</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation>Gerätename</translation>
+        <translation type="vanished">Gerätename</translation>
     </message>
     <message>
         <source>Appliances</source>
-        <translation>Appliances</translation>
+        <translation type="vanished">Appliances</translation>
     </message>
     <message>
         <source>(Click Next if there is only one appliance listed)</source>
-        <translation>(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
+        <translation type="vanished">(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation>Suchen</translation>
+        <translation type="vanished">Suchen</translation>
     </message>
     <message>
         <source>Refreshes the list of appliances</source>
-        <translation>Aktualisiert die Liste der Appliances</translation>
+        <translation type="vanished">Aktualisiert die Liste der Appliances</translation>
     </message>
     <message>
         <source>Selected:</source>
-        <translation>Ausgewählt:</translation>
+        <translation type="vanished">Ausgewählt:</translation>
     </message>
     <message>
         <source>Search progress</source>
-        <translation>Suchfortschritt</translation>
+        <translation type="vanished">Suchfortschritt</translation>
     </message>
     <message>
         <source>Device Name (optional)</source>
