@@ -62,6 +62,7 @@ class AboutDialog;
 class AddressEdit;
 class ApplianceListPage;
 class FinishPage;
+class LanSettingsPage;
 class PasswordPage;
 class RebootPage;
 class WizardPage;
@@ -192,6 +193,8 @@ private:
     void BoxLeft(int index);
     void BoxEdited(int index);
     void BoxKeyReleased(int index, int keyCode);
+    // A page's address group joins the numbered boxes these handlers serve.
+    void AddAddressGroup(AddressEdit* group);
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
@@ -212,14 +215,7 @@ private:
     PasswordPage* passwordPage_ = nullptr;
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
-
-    // page 3
-    ControlArray<QLineEdit> txtDeviceName;
-    QLabel* lblDeviceName = nullptr;
-    QLabel* lblLanAddress = nullptr;
-    QLabel* lblLanMask = nullptr;
-    QLabel* lblAdvanced = nullptr;
-    QLabel* lblLAN = nullptr;
+    LanSettingsPage* lanPage_ = nullptr;
 
     // page 4 and 11
     ControlArray<QGroupBox> Frame2;
@@ -289,7 +285,6 @@ private:
 
     // setup_window_build.cpp
     void BuildForm();
-    void BuildPage3(WizardPage* page);
     void BuildPage4(WizardPage* page);
     void BuildPage5(WizardPage* page);
     void BuildPage6(WizardPage* page);

@@ -7,6 +7,8 @@
 // reformatting causes, so reformatting never moves the focus.
 #include "setup_window.h"
 
+#include "address_edit.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -42,6 +44,20 @@ int NumericValue(const QString& text)
 }
 
 }  // namespace
+
+void SetupWindow::AddAddressGroup(AddressEdit* group)
+{
+    Picture1.add(group->frameNumber(), group);
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = group->box(i);
+        const int index = group->first() + i;
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, index] { BoxEdited(index); });
+        txt_ip.add(index, box);
+    }
+    for (int i = 0; i < 3; ++i)
+        txt_ipdot.add(group->dotNumbers()[size_t(i)], group->dot(i));
+}
 
 bool SetupWindow::OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 

@@ -8,6 +8,7 @@
 #include "link_label.h"
 #include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
+#include "pages/lan_page.h"
 #include "pages/password_page.h"
 #include "pages/reboot_page.h"
 #include "pages/wizard_page.h"
@@ -108,9 +109,11 @@ void SetupWindow::BuildForm()
     passwordPage_ = new PasswordPage(pages_);
     finishPage_ = new FinishPage(pages_);
     rebootPage_ = new RebootPage(pages_);
+    lanPage_ = new LanSettingsPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPageSelect ? appliancePage_
             : t.page == kPagePassword         ? passwordPage_
+            : t.page == kPageLan              ? lanPage_
             : t.page == kPageFinish             ? finishPage_
             : t.page == kPageReboot
             ? rebootPage_
@@ -121,7 +124,6 @@ void SetupWindow::BuildForm()
         picStep.add(t.page, p);
         titleIndex_[t.index] = p;
     }
-    BuildPage3(picStep(3));
     BuildPage4(picStep(4));
     BuildPage5(picStep(5));
     BuildPage6(picStep(6));
@@ -152,29 +154,15 @@ void SetupWindow::BuildForm()
     });
     connect(rebootPage_, &RebootPage::webAddressActivated, this,
             [this](const QString& url) { OpenUrl(url); });
+    for (AddressEdit* group : lanPage_->addressGroups())
+        AddAddressGroup(group);
+    connect(lanPage_, &LanSettingsPage::advancedRequested, this, [this] {
+        Action running(this);
+        OpenAdvancedPage();
+    });
 }
 
 namespace {
-
-// A caption and its field in a grid row; the caption is the field's buddy,
-// which names the field for a screen reader.
-void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra = nullptr)
-{
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(field, row, 1, Qt::AlignLeft);
-    if (extra)
-        grid->addWidget(extra, row, 2, Qt::AlignLeft);
-    caption->setBuddy(field);
-}
-
-QGridLayout* FieldGrid(QWidget* parent = nullptr)
-{
-    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
-    grid->setColumnStretch(3, 1);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    return grid;
-}
 
 // The toggle between address and host name: as narrow as its caption.
 void FitToggle(QPushButton* button)
@@ -183,19 +171,6 @@ void FitToggle(QPushButton* button)
     button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("DNS")),
                                    fm.horizontalAdvance(QStringLiteral("IP"))) +
                           24);
-}
-
-// Pages 8 and 11 hold more rows than the others: their fields are no taller
-// than their text needs.
-void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
-AddressEdit* Compacted(AddressEdit* group)
-{
-    const int height = group->fontMetrics().height() + 2;
-    for (int i = 0; i < 4; ++i)
-        group->box(i)->setFixedHeight(height);
-    for (int i = 0; i < 3; ++i)
-        group->dot(i)->setFixedHeight(height);
-    return group;
 }
 
 // An address group and the host-name box that takes its place (the
@@ -231,52 +206,6 @@ AddressEdit* SetupWindow::NewAddress(int frame, int first, const std::array<int,
     for (int i = 0; i < 3; ++i)
         txt_ipdot.add(dots[size_t(i)], group->dot(i));
     return group;
-}
-
-void SetupWindow::BuildPage3(WizardPage* p)
-{
-    lblDeviceName =
-        NewLabel(p, QStringLiteral("lblDeviceName"), tr("Device Name (optional)"), 0, 0, 0, 0);
-    auto* frame = new QFrame(p);
-    frame->setObjectName(ArrayName("Picture1", 8));
-    frame->setProperty("isPictureBox", true);
-    frame->setFrameShape(QFrame::Box);
-    SetBackColor(frame, kWhite);
-    Picture1.add(8, frame);
-    QLineEdit* name = NewTextBox(frame, ArrayName("txtDeviceName", 0), 0, 0, 0, 0);
-    name->setFrame(false);
-    name->setMinimumWidth(190);
-    auto* inFrame = new QHBoxLayout(frame);
-    inFrame->setContentsMargins(2, 2, 2, 2);
-    inFrame->addWidget(name);
-    txtDeviceName.add(0, name);
-
-    lblLanAddress = NewLabel(p, QStringLiteral("lblLanAddress"), tr("IP Address:"), 0, 0, 0, 0);
-    lblLanMask = NewLabel(p, QStringLiteral("lblLanMask"), tr("Subnet Mask:"), 0, 0, 0, 0);
-    auto* grid = FieldGrid();
-    grid->setContentsMargins(12, 14, 0, 0);
-    grid->setVerticalSpacing(10);
-    AddRow(grid, 0, lblDeviceName, frame);
-    lblDeviceName->setBuddy(name);
-    name->setAccessibleName(lblDeviceName->text());
-    AddRow(grid, 1, lblLanAddress, NewAddress(1, 4, {3, 4, 5}, lblLanAddress->text()));
-    lblLanAddress->setBuddy(txt_ip(4));
-    AddRow(grid, 2, lblLanMask, NewAddress(2, 8, {6, 7, 8}, lblLanMask->text()));
-    lblLanMask->setBuddy(txt_ip(8));
-
-    lblLAN = NewLabel(p, QStringLiteral("lblLAN"), QString(), 0, 0, 0, 0);
-    lblLAN->setWordWrap(true);
-    lblLAN->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAdvanced = NewLink(p, QStringLiteral("lblAdvanced"), tr("Advanced Options"), 0, 0, 0, 0,
-                          LinkLabel::Hover::Bold, [this] { OpenAdvancedPage(); });
-    p->body()->addLayout(grid);
-    p->body()->addSpacing(12);
-    auto* notes = new QVBoxLayout;
-    notes->setContentsMargins(12, 0, 8, 0);
-    notes->setSpacing(12);
-    notes->addWidget(lblLAN);
-    notes->addWidget(lblAdvanced, 0, Qt::AlignLeft);
-    p->body()->addLayout(notes);
 }
 
 void SetupWindow::BuildPage4(WizardPage* p)

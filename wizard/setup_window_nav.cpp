@@ -8,6 +8,7 @@
 #include "logic/login.h"
 #include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
+#include "pages/lan_page.h"
 #include "pages/password_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
@@ -82,8 +83,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         PreparePasswordPage(setup.askNewPassword);
         break;
     case kPageLan:
-        lblLAN->setText(DisplayText(L1(LanHintText(state_))));
-        lblAdvanced->show();
+        lanPage_->ShowHint(DisplayText(L1(LanHintText(state_))));
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;  // it showed page 1 itself
         if (txt_ip(4)->isEnabled())
@@ -219,13 +219,13 @@ bool SetupWindow::CheckAddresses(const AddressCheck& check)
 
 bool SetupWindow::DeviceNameAccepted()
 {
-    if (!OwnEnabled(txtDeviceName(0)))
+    if (!lanPage_->deviceNameInUse())
         return true;
-    const auto m = CheckDeviceName(txtDeviceName(0)->text().toStdString());
+    const auto m = CheckDeviceName(lanPage_->deviceName().toStdString());
     if (!m)
         return true;
     MsgBox(*m);
-    txtDeviceName(0)->setFocus();
+    lanPage_->FocusDeviceName();
     return false;
 }
 

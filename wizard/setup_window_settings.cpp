@@ -17,6 +17,8 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/lan_page.h"
+#include "pages/page_fields.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,14 +52,6 @@ const Group& GroupOf(int first)
         if (g.first == first)
             return g;
     return kGroups[0];
-}
-
-void SetUsable(QWidget* w, bool usable)
-{
-    if (!w)
-        return;
-    w->setEnabled(usable);
-    SetBackColor(w, usable ? kWhite : kSilver);
 }
 
 }  // namespace
@@ -116,17 +110,6 @@ public:
 private:
     SetupWindow* w_;
 };
-
-namespace {
-
-void ReadChoice(const QComboBox* combo, ChoiceField* field)
-{
-    // Only a list that shows the field's entries speaks for it.
-    if (combo->count() == int(field->entries.size()))
-        field->index = combo->currentIndex();
-}
-
-}  // namespace
 
 SettingsContext SetupWindow::Context()
 {
@@ -219,10 +202,7 @@ void SetupWindow::ShowSettingsPages()
     // Page 3.
     v.Address(4, p.lan.ip);
     v.Address(8, p.lan.netmask);
-    txtDeviceName(0)->setText(L1(p.lan.deviceName.text));
-    SetUsable(txtDeviceName(0), p.lan.deviceNameEditable);
-    SetBackColor(Picture1(8), p.lan.deviceNameEditable ? kWhite : kSilver);
-    Picture1(8)->setToolTip(L1(p.lan.deviceNameToolTip));
+    lanPage_->Show(p.lan);
 
     // Page 4.
     SettingsView::Choice(cmbMode(0), p.wan.mode);
@@ -406,20 +386,25 @@ bool SetupWindow::CollectSettingsPages()
     bool ok = true;
     // A text that is not Latin-1 is refused with its message; the field
     // keeps what it had.
-    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+    // One refusal at a time: after it the other texts are left as they were.
+    const TextCheck take = [&](const QString& typed, std::string_view what, std::string* into) {
         if (!ok)
-            return;
-        if (auto m = TextFromUtf8(box->text().toStdString(), what, into)) {
+            return true;
+        if (auto m = TextFromUtf8(typed.toStdString(), what, into)) {
             MsgBox(*m);
-            if (box->isVisible() && box->isEnabled())
-                box->setFocus();
             ok = false;
+            return false;
         }
+        return true;
+    };
+    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
+        if (!take(box->text(), what, into) && box->isVisible() && box->isEnabled())
+            box->setFocus();
     };
 
     p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
     p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
-    text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
+    lanPage_->Collect(p.lan, take);
 
     ReadChoice(cmbMode(0), &p.wan.mode);
     p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);

@@ -46,7 +46,9 @@ ApplianceListPage::ApplianceListPage(QWidget* parent)
     searchHint_ = NewLabel(QStringLiteral("Label7"), tr("Refreshes the list of appliances"), this);
     searchHint_->setWordWrap(true);
     selectedLabel_ = NewLabel(QStringLiteral("Label15"), tr("Selected:"), this);
-    selectedEdit_ = NewTextField(QStringLiteral("txtSelectedAppliance"), this);
+    selectedEdit_ = new QLineEdit(this);
+    selectedEdit_->setObjectName(QStringLiteral("txtSelectedAppliance"));
+    SetBackColor(selectedEdit_, kWhite);
     selectedEdit_->setReadOnly(true);
     selectedEdit_->setText(QStringLiteral("-"));
     selectedLabel_->setBuddy(selectedEdit_);

@@ -4,15 +4,12 @@
 #include "address_edit.h"
 #include "controls.h"
 #include "link_label.h"
-#include "logic/settings_pages.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,103 +87,6 @@ void WizardPage::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-void WizardPage::AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra)
-{
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(field, row, 1, Qt::AlignLeft);
-    if (extra)
-        grid->addWidget(extra, row, 2, Qt::AlignLeft);
-    caption->setBuddy(field);
-}
-
-QGridLayout* WizardPage::NewFieldGrid(QWidget* parent)
-{
-    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
-    grid->setColumnStretch(3, 1);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    return grid;
-}
-
-AddressEdit* WizardPage::NewAddress(int frame, int first, const std::array<int, 3>& dots,
-                                    const QString& caption)
-{
-    auto* group = new AddressEdit(frame, first, dots);
-    // Every box is named by the group's caption, as a buddy names a field
-    // beside its label (the boxes sit inside the group's frame, where a
-    // buddy's name does not reach).
-    for (int i = 0; i < 4; ++i)
-        group->box(i)->setAccessibleName(caption);
-    return group;
-}
-
-void WizardPage::Compact(QWidget* field)
-{
-    field->setFixedHeight(field->fontMetrics().height() + 6);
-}
-
-AddressEdit* WizardPage::Compacted(AddressEdit* group)
-{
-    const int height = group->fontMetrics().height() + 2;
-    for (int i = 0; i < 4; ++i)
-        group->box(i)->setFixedHeight(height);
-    for (int i = 0; i < 3; ++i)
-        group->dot(i)->setFixedHeight(height);
-    return group;
-}
-
-QLineEdit* WizardPage::NewTextField(const QString& objectName, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    SetBackColor(field, kWhite);
-    return field;
-}
-
-QComboBox* WizardPage::NewList(const QString& objectName, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(objectName);
-    return list;
-}
-
-LinkLabel* WizardPage::NewLink(const QString& objectName, const QString& text,
-                               LinkLabel::Hover hover, QWidget* parent)
-{
-    auto* link = new LinkLabel(objectName, text, hover, parent);
-    SetForeColor(link, kLinkBlue);
-    return link;
-}
-
-void WizardPage::SetUsable(QWidget* field, bool usable)
-{
-    field->setEnabled(usable);
-    SetBackColor(field, usable ? kWhite : kSilver);
-}
-
-void WizardPage::ShowText(QLineEdit* field, const TextField& value)
-{
-    field->setText(QString::fromLatin1(value.text));
-    SetUsable(field, value.known);
-}
-
-void WizardPage::ShowChoice(QComboBox* list, const ChoiceField& value)
-{
-    if (value.entries.empty())
-        return;
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const std::string& e : value.entries)
-        list->addItem(QString::fromLatin1(e));
-    list->setCurrentIndex(value.index);
-}
-
-void WizardPage::ReadChoice(const QComboBox* list, ChoiceField* value)
-{
-    if (list->count() == int(value->entries.size()))
-        value->index = list->currentIndex();
-}
-
 QLabel* NewLabel(const QString& objectName, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -203,4 +103,46 @@ QLabel* NewNote(const QString& objectName, const QString& text, QWidget* parent)
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
+}
+
+void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra)
+{
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+    if (extra)
+        grid->addWidget(extra, row, 2, Qt::AlignLeft);
+    caption->setBuddy(field);
+}
+
+QGridLayout* FieldGrid(QWidget* parent)
+{
+    auto* grid = parent ? new QGridLayout(parent) : new QGridLayout;
+    grid->setColumnStretch(3, 1);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
+
+AddressEdit* Compacted(AddressEdit* group)
+{
+    const int height = group->fontMetrics().height() + 2;
+    for (int i = 0; i < 4; ++i)
+        group->box(i)->setFixedHeight(height);
+    for (int i = 0; i < 3; ++i)
+        group->dot(i)->setFixedHeight(height);
+    return group;
+}
+
+AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
+                             const QString& caption)
+{
+    auto* group = new AddressEdit(frame, first, dots);
+    // Every box is named by the group's caption, as a buddy names a field
+    // beside its label (the boxes sit inside the group's frame, where a
+    // buddy's name does not reach).
+    for (int i = 0; i < 4; ++i)
+        group->box(i)->setAccessibleName(caption);
+    return group;
 }

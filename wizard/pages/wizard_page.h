@@ -4,30 +4,16 @@
 // than cutting them.
 #pragma once
 
-#include "link_label.h"
-
 #include <QWidget>
 
 #include <array>
-#include <functional>
-#include <string>
-#include <string_view>
 
 class AddressEdit;
-class QComboBox;
+class LinkLabel;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
-struct ChoiceField;
-struct TextField;
-
-// Takes what a text field holds into the page data: the window checks the
-// text and, when it refuses it, shows its message and focuses the field;
-// what names the field in that message.
-using FieldTextReader =
-    std::function<void(QLineEdit* field, std::string_view what, std::string* into)>;
 
 class WizardPage : public QWidget {
     Q_OBJECT
@@ -53,37 +39,6 @@ protected:
     QLabel* title() const { return title_; }
     void mouseMoveEvent(QMouseEvent* event) override;
 
-    // A caption and its field in a grid row; the caption is the field's
-    // buddy, which names the field for a screen reader.
-    static void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field,
-                       QWidget* extra = nullptr);
-    // Rows of captions and fields, the spare width right of them.
-    static QGridLayout* NewFieldGrid(QWidget* parent = nullptr);
-    // An address group whose boxes the window numbers (see AddressEdit);
-    // caption names every box.
-    static AddressEdit* NewAddress(int frame, int first, const std::array<int, 3>& dots,
-                                   const QString& caption);
-    // On pages with many rows: a field, or each box of an address group, no
-    // taller than its text needs.
-    static void Compact(QWidget* field);
-    static AddressEdit* Compacted(AddressEdit* group);
-    // A line edit as the pages' text fields are: white.
-    static QLineEdit* NewTextField(const QString& objectName, QWidget* parent);
-    static QComboBox* NewList(const QString& objectName, QWidget* parent);
-    // A link in the pages' link colour.
-    static LinkLabel* NewLink(const QString& objectName, const QString& text,
-                              LinkLabel::Hover hover, QWidget* parent);
-
-    // A field whose value was read is usable (enabled, white); one that was
-    // not is disabled and silver.
-    static void SetUsable(QWidget* field, bool usable);
-    static void ShowText(QLineEdit* field, const TextField& value);
-    // The list's entries from the page data; a list not filled yet keeps
-    // its load-time entries.
-    static void ShowChoice(QComboBox* list, const ChoiceField& value);
-    // Only a list that shows the field's entries speaks for it.
-    static void ReadChoice(const QComboBox* list, ChoiceField* value);
-
 private:
     int number_;
     LinkLabel* aboutLink_ = nullptr;
@@ -99,3 +54,16 @@ QLabel* NewLabel(const QString& objectName, const QString& text, QWidget* parent
 // A wrapped text under the fields.
 QLabel* NewNote(const QString& objectName, const QString& text = QString(),
                 QWidget* parent = nullptr);
+
+// A caption and its field in a row of a field grid; the caption is the
+// field's buddy, which names the field for a screen reader.
+void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget* extra = nullptr);
+// Captions in column 0, fields in 1, a button beside a field in 2.
+QGridLayout* FieldGrid(QWidget* parent = nullptr);
+// For pages with many rows: a field no taller than its text needs.
+void Compact(QWidget* w);
+AddressEdit* Compacted(AddressEdit* group);
+// An address group of a page (see AddressEdit for the numbers); caption:
+// its label's text, which names every box.
+AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
+                             const QString& caption);

@@ -76,6 +76,29 @@
     </message>
 </context>
 <context>
+    <name>LanSettingsPage</name>
+    <message>
+        <source>Enter LAN Parameters</source>
+        <translation>LAN-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>Device Name (optional)</source>
+        <translation>Gerätename (optional)</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Advanced Options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+</context>
+<context>
     <name>PasswordPage</name>
     <message>
         <source>Enter Password</source>
@@ -225,7 +248,7 @@
     </message>
     <message>
         <source>Device Name (optional)</source>
-        <translation>Gerätename (optional)</translation>
+        <translation type="vanished">Gerätename (optional)</translation>
     </message>
     <message>
         <source>IP Address:</source>

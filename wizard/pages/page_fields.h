@@ -1,0 +1,31 @@
+// The settings pages' values (logic/settings_pages.h) in their widgets: a
+// field that was read is usable and white, one that was not is disabled
+// and silver; a list shows the entries read; a typed text goes back
+// through the window's check.
+#pragma once
+
+#include "logic/settings_pages.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QWidget;
+
+void SetUsable(QWidget* w, bool usable);
+
+// The list's entries and position from the field; a field not filled yet
+// leaves the load-time entries. Emits no change.
+void ShowChoice(QComboBox* combo, const ChoiceField& field);
+// The position back into the field, when the list shows the field's
+// entries (only then does it speak for it).
+void ReadChoice(const QComboBox* combo, ChoiceField* field);
+
+// Takes a typed text into the page data (what: the field's name in the
+// message); false when the window refused it, having said why (the page
+// then focuses the box).
+using TextCheck =
+    std::function<bool(const QString& text, std::string_view what, std::string* into)>;
