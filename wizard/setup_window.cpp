@@ -3,6 +3,7 @@
 #include "setup_window.h"
 
 #include "about_dialog.h"
+#include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
 #include "pages/wizard_page.h"
 #include "program.h"
@@ -234,13 +235,7 @@ void SetupWindow::FillLists()
     const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
     SetComboItems(cmbMode(0), modes, 1);
     SetComboItems(cmbMode(2), modes, 1);
-    SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
-    SetComboItems(cmbDNSAccess,
-                  {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
-                   tr("VPN for Master DNS only")},
-                  0);
-    SetComboItems(cmbDNSUseISP, {tr("No"), tr("Yes")}, 0);
-    SetComboItems(cmbDNSProxy, {tr("Disable"), tr("Enable")}, 0);
+    advancedPage_->FillLists();
 }
 
 void SetupWindow::showEvent(QShowEvent* event)

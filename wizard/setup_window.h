@@ -60,6 +60,7 @@ class QPushButton;
 class QTimer;
 class AboutDialog;
 class AddressEdit;
+class AdvancedOptionsPage;
 class ApplianceListPage;
 class FinishPage;
 class LanSettingsPage;
@@ -207,7 +208,6 @@ private:
     ControlArray<WizardPage> picStep;  // pages 1..9 and 11
     // Each page by the number the page logic gives its title.
     std::map<int, WizardPage*> titleIndex_;
-    ControlArray<QLabel> lblStep;  // page titles and page 1 headings
     QWidget* picNav = nullptr;
     ControlArray<QPushButton> cmdNav;  // 0 Help (never visible), 1 Exit, 2 Back, 3 Next, 4 Save
 
@@ -216,6 +216,7 @@ private:
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
     LanSettingsPage* lanPage_ = nullptr;
+    AdvancedOptionsPage* advancedPage_ = nullptr;
 
     // page 4 and 11
     ControlArray<QGroupBox> Frame2;
@@ -252,25 +253,6 @@ private:
     QLabel* lblHL = nullptr;
     QLabel* lblHL2 = nullptr;
 
-    // page 8
-    QGroupBox* Frame4 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    ControlArray<QGroupBox> Frame1;  // 0 factory reset, 1 DHCP on LAN
-    QLineEdit* txtDNSDomain = nullptr;
-    QLineEdit* txtDNSSubnet = nullptr;
-    QComboBox* cmbDNSUseISP = nullptr;
-    QComboBox* cmbDNSAccess = nullptr;
-    QComboBox* cmbDNSProxy = nullptr;
-    QComboBox* cmbLANDHCP = nullptr;
-    ControlArray<QLabel> lblDnsField;  // captions of page 8's fields
-    QLabel* Label1 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* lblMasterPWorMAC = nullptr;
-    QGroupBox* frmPassword = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* webAddressLink_ = nullptr;  // page 8's link to the appliance's web pages
-
     // Nav bar: which read or write the settings work is on (a dead
     // appliance takes 5 s a call, with repeats).
     QLabel* lblProgress = nullptr;
@@ -288,7 +270,6 @@ private:
     void BuildPage4(WizardPage* page);
     void BuildPage5(WizardPage* page);
     void BuildPage6(WizardPage* page);
-    void BuildPage8(WizardPage* page);
     void BuildPage11(WizardPage* page);
     void BuildNavBar();
     // An address group whose boxes the window numbers and handles; name:

@@ -6,6 +6,7 @@
 
 #include "address_edit.h"
 #include "link_label.h"
+#include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/lan_page.h"
@@ -110,11 +111,13 @@ void SetupWindow::BuildForm()
     finishPage_ = new FinishPage(pages_);
     rebootPage_ = new RebootPage(pages_);
     lanPage_ = new LanSettingsPage(pages_);
+    advancedPage_ = new AdvancedOptionsPage(pages_);
     for (const auto& t : titles) {
         WizardPage* p = t.page == kPageSelect ? appliancePage_
             : t.page == kPagePassword         ? passwordPage_
             : t.page == kPageLan              ? lanPage_
-            : t.page == kPageFinish             ? finishPage_
+            : t.page == kPageAdvanced         ? advancedPage_
+            : t.page == kPageFinish           ? finishPage_
             : t.page == kPageReboot
             ? rebootPage_
             : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
@@ -127,7 +130,6 @@ void SetupWindow::BuildForm()
     BuildPage4(picStep(4));
     BuildPage5(picStep(5));
     BuildPage6(picStep(6));
-    BuildPage8(picStep(8));
     BuildPage11(picStep(11));
     // Hidden pages are laid out now, so that every control has its place
     // before its page is first shown.
@@ -160,6 +162,18 @@ void SetupWindow::BuildForm()
         Action running(this);
         OpenAdvancedPage();
     });
+    for (AddressEdit* group : advancedPage_->addressGroups())
+        AddAddressGroup(group);
+    connect(advancedPage_, &AdvancedOptionsPage::passwordChangeRequested, this, [this] {
+        Action running(this);
+        ShowStep(kPagePassword, true);
+    });
+    connect(advancedPage_, &AdvancedOptionsPage::factoryResetRequested, this, [this] {
+        Action running(this);
+        FactoryReset();
+    });
+    connect(advancedPage_, &AdvancedOptionsPage::webAddressActivated, this,
+            [this](const QString& url) { OpenUrl(url); });
 }
 
 namespace {
@@ -339,125 +353,6 @@ void SetupWindow::BuildPage6(WizardPage* p)
     p->body()->setSpacing(2);
     p->body()->addWidget(lblHL2);
     p->body()->addWidget(Frame6, 1);
-}
-
-void SetupWindow::BuildPage8(WizardPage* p)
-{
-    // Beside the title, where a long firmware text (a build number, the
-    // kind) has room.
-    lblStep.add(13, NewLabel(p, ArrayName("lblStep", 13), tr("Firmware:"), 0, 0, 0, 0));
-    lblStep(13)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    p->AddBesideTitle(lblStep(13));
-    Frame4 = new QGroupBox(tr("DNS on LAN"), p);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame5 = new QGroupBox(tr("Master DNS"), Frame4);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    lblDnsField.add(0, NewLabel(Frame5, ArrayName("lblDnsField", 0), tr("Server:"), 0, 0, 0, 0));
-    lblDnsField.add(1, NewLabel(Frame5, ArrayName("lblDnsField", 1), tr("Domain:"), 0, 0, 0, 0));
-    lblDnsField.add(2, NewLabel(Frame5, ArrayName("lblDnsField", 2), tr("Subnet:"), 0, 0, 0, 0));
-    txtDNSDomain = NewTextBox(Frame5, QStringLiteral("txtDNSDomain"), 0, 0, 0, 0);
-    txtDNSSubnet = NewTextBox(Frame5, QStringLiteral("txtDNSSubnet"), 0, 0, 0, 0);
-    for (QLineEdit* e : {txtDNSDomain, txtDNSSubnet}) {
-        e->setMinimumWidth(170);
-        Compact(e);
-    }
-    auto* master = FieldGrid(Frame5);
-    master->setContentsMargins(6, 2, 6, 2);
-    master->setVerticalSpacing(2);
-    AddRow(master, 0, lblDnsField(0),
-           Compacted(NewAddress(13, 32, {39, 40, 41}, lblDnsField(0)->text())));
-    lblDnsField(0)->setBuddy(txt_ip(32));
-    AddRow(master, 1, lblDnsField(1), txtDNSDomain);
-    AddRow(master, 2, lblDnsField(2), txtDNSSubnet);
-
-    const char* captions[] = {QT_TR_NOOP("Use ISP DNS:"), QT_TR_NOOP("Primary DNS:"),
-                              QT_TR_NOOP("Secondary DNS:"), QT_TR_NOOP("DNS Access:"),
-                              QT_TR_NOOP("DNS Proxy:")};
-    for (int i = 0; i < 5; ++i)
-        lblDnsField.add(
-            3 + i, NewLabel(Frame4, ArrayName("lblDnsField", 3 + i), tr(captions[i]), 0, 0, 0, 0));
-    cmbDNSUseISP = NewCombo(Frame4, QStringLiteral("cmbDNSUseISP"), 0, 0, 0);
-    cmbDNSAccess = NewCombo(Frame4, QStringLiteral("cmbDNSAccess"), 0, 0, 0);
-    cmbDNSProxy = NewCombo(Frame4, QStringLiteral("cmbDNSProxy"), 0, 0, 0);
-    for (QComboBox* c : {cmbDNSUseISP, cmbDNSAccess, cmbDNSProxy})
-        Compact(c);
-    auto* dns = FieldGrid(Frame4);
-    dns->setContentsMargins(6, 2, 6, 2);
-    dns->setVerticalSpacing(2);
-    dns->addWidget(Frame5, 0, 0, 1, 4);
-    AddRow(dns, 1, lblDnsField(3), cmbDNSUseISP);
-    AddRow(dns, 2, lblDnsField(4),
-           Compacted(NewAddress(14, 36, {42, 43, 44}, lblDnsField(4)->text())));
-    lblDnsField(4)->setBuddy(txt_ip(36));
-    AddRow(dns, 3, lblDnsField(5),
-           Compacted(NewAddress(15, 40, {45, 46, 47}, lblDnsField(5)->text())));
-    lblDnsField(5)->setBuddy(txt_ip(40));
-    AddRow(dns, 4, lblDnsField(6), cmbDNSAccess);
-    AddRow(dns, 5, lblDnsField(7), cmbDNSProxy);
-    dns->setRowStretch(6, 1);
-
-    auto* dhcp = new QGroupBox(tr("DHCP on LAN"), p);
-    dhcp->setObjectName(ArrayName("Frame1", 1));
-    Frame1.add(1, dhcp);
-    cmbLANDHCP = NewCombo(dhcp, QStringLiteral("cmbLANDHCP"), 0, 0, 0);
-    cmbLANDHCP->setAccessibleName(dhcp->title());
-    (new QVBoxLayout(dhcp))->addWidget(cmbLANDHCP);
-
-    frmPassword = new QGroupBox(tr(" Password"), p);
-    frmPassword->setObjectName(QStringLiteral("frmPassword"));
-    Label14 = NewLabel(frmPassword, QStringLiteral("Label14"),
-                       tr("Click here to change the password."), 0, 0, 0, 0);
-    Label14->setWordWrap(true);
-    Label16 = NewLink(frmPassword, QStringLiteral("Label16"), tr("here"), 0, 0, 0, 0,
-                      LinkLabel::Hover::None, [this] { ShowStep(kPagePassword, true); });
-    Label16->setAccessibleName(tr("Change the password"));
-    auto* password = new QVBoxLayout(frmPassword);
-    password->setSpacing(2);
-    password->addWidget(Label14);
-    password->addWidget(Label16, 0, Qt::AlignLeft);
-
-    auto* reset = new QGroupBox(tr("Factory Default"), p);
-    reset->setObjectName(ArrayName("Frame1", 0));
-    Frame1.add(0, reset);
-    Label1 = NewLabel(reset, QStringLiteral("Label1"),
-                      tr("Click here to reset the appliance to Factory Default."), 0, 0, 0, 0);
-    Label1->setWordWrap(true);
-    Label11 = NewLink(reset, QStringLiteral("Label11"), tr("here"), 0, 0, 0, 0,
-                      LinkLabel::Hover::None, [this] { FactoryReset(); });
-    Label11->setAccessibleName(tr("Reset to factory default"));
-    auto* resetColumn = new QVBoxLayout(reset);
-    resetColumn->setSpacing(2);
-    resetColumn->addWidget(Label1);
-    resetColumn->addWidget(Label11, 0, Qt::AlignLeft);
-
-    LinkLabel* web =
-        NewLink(p, ArrayName("Label5", 1), QString(), 0, 0, 0, 0, LinkLabel::Hover::Underline, {});
-    web->setAccessibleName(tr("The appliance's web address"));
-    connect(web, &LinkLabel::activated, this, [this, web] { OpenUrl(web->text()); });
-    webAddressLink_ = web;
-    lblMasterPWorMAC = NewLabel(p, QStringLiteral("lblMasterPWorMAC"), QString(), 0, 0, 0, 0);
-    lblMasterPWorMAC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblMasterPWorMAC->setWordWrap(true);
-    lblMasterPWorMAC->hide();
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(2);
-    for (QGroupBox* g : {dhcp, frmPassword, reset})
-        g->layout()->setContentsMargins(6, 2, 6, 2);
-    right->addWidget(dhcp);
-    right->addWidget(frmPassword);
-    right->addWidget(reset);
-    right->addStretch();
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(Frame4, 2);
-    columns->addLayout(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(web, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    bottom->addWidget(lblMasterPWorMAC, 1);
-    p->body()->setContentsMargins(0, 0, 0, 0);
-    p->body()->setSpacing(0);
-    p->body()->addLayout(columns, 1);
-    p->body()->addLayout(bottom);
 }
 
 void SetupWindow::BuildPage11(WizardPage* p)

@@ -6,6 +6,7 @@
 
 #include "about_dialog.h"
 #include "logic/login.h"
+#include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/lan_page.h"
@@ -70,7 +71,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
 
     switch (page) {
     case kPageSelect:
-        lblMasterPWorMAC->hide();
+        advancedPage_->HidePasswordStatus();
         passwordPage_->ClearPasswords();
         appliancePage_->Clear();
         if (setup.fillDeviceList)
@@ -114,8 +115,8 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     }
     case kPageAdvanced:
         ShowPasswordStatus();
-        webAddressLink_->setText(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))));
-        lblStep(13)->setText(DisplayLine(L1(FirmwareText(state_))));
+        advancedPage_->ShowAppliance(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))),
+                                     DisplayLine(L1(FirmwareText(state_))));
         break;
     case kPageReboot:
         ShowRebootPage(setup.fromPage);

@@ -17,6 +17,7 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/advanced_page.h"
 #include "pages/lan_page.h"
 #include "pages/page_fields.h"
 
@@ -312,19 +313,9 @@ void SetupWindow::ShowAdvancedControls()
     const bool bSetFocus = state_.bSetFocus;
     state_.bSetFocus = false;
     v.Address(32, a.masterDns);
-    SettingsView::Text(txtDNSDomain, a.domain);
-    SettingsView::Text(txtDNSSubnet, a.subnet);
-    SettingsView::Choice(cmbDNSUseISP, a.useIsp);
-    SetUsable(cmbDNSUseISP, a.useIsp.known);
     v.Address(36, a.primaryDns);
     v.Address(40, a.secondaryDns);
-    SettingsView::Choice(cmbDNSAccess, a.access);
-    SetUsable(cmbDNSAccess, a.access.known);
-    SettingsView::Choice(cmbDNSProxy, a.proxy);
-    SetUsable(cmbDNSProxy, a.proxy.known);
-    SettingsView::Choice(cmbLANDHCP, a.dhcpOnLan);
-    if (!a.dhcpOnLan.entries.empty())
-        SetUsable(cmbLANDHCP, a.dhcpOnLan.known);
+    advancedPage_->Show(a);
     state_.bSetFocus = bSetFocus;
 }
 
@@ -436,13 +427,8 @@ bool SetupWindow::CollectSettingsPages()
 
     AdvancedPage& a = p.advanced;
     a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
-    text(txtDNSDomain, "DNS Domain", &a.domain.text);
-    text(txtDNSSubnet, "DNS Subnet", &a.subnet.text);
-    ReadChoice(cmbDNSUseISP, &a.useIsp);
     a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
     a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);
-    ReadChoice(cmbDNSAccess, &a.access);
-    ReadChoice(cmbDNSProxy, &a.proxy);
-    ReadChoice(cmbLANDHCP, &a.dhcpOnLan);
+    advancedPage_->Collect(a, take);
     return ok;
 }
