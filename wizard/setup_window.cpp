@@ -4,6 +4,8 @@
 
 #include "about_dialog.h"
 #include "listdelegate.h"
+#include "pages/advanced_page.h"
+#include "pages/appliance_list_page.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 #include "pages/wizard_page.h"
@@ -21,8 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -35,13 +35,6 @@ constexpr int kWindowWidth = 7245;
 constexpr int kWindowHeight = 5535;
 // Discovery ends after one full reply wait without an answer.
 constexpr int kDiscoveryMs = 5000;
-
-void SetComboItems(QComboBox* combo, const QStringList& items, int selected)
-{
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(selected);
-}
 
 // Lifts every override cursor while a box is open: the busy cursor must
 // never cover a question the user has to answer.
@@ -107,14 +100,16 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
     setPalette(readable);
     BuildForm();
     device_.SetObserver(this);
-    connect(cmdSearch, &QPushButton::clicked, this, &SetupWindow::SearchAgain);
-    // A selection made from code emits no click: follow the current row.
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { ShowSelectedAppliance(); });
+    connect(appliancePage_, &ApplianceListPage::searchRequested, this, &SetupWindow::SearchAgain);
+    connect(appliancePage_, &ApplianceListPage::selectionChanged, this,
+            &SetupWindow::ShowSelectedAppliance);
+    connect(appliancePage_, &ApplianceListPage::applianceActivated, this,
+            [this] { Navigate(NavAction::Next); });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
         if (searchClock_)
-            prgSearch->setValue(
+            appliancePage_->ShowSearchProgress(
                 int(std::min<qint64>(99, searchClock_->elapsed() * 100 / kDiscoveryMs)));
     });
     settingsProgressTimer_ = new QTimer(this);
@@ -175,8 +170,7 @@ void SetupWindow::Load()
     // 7.
     FillLists();
     // 8.
-    SetListTabStops(List1, {0, 74, 0});
-    PlaceListHeadings();
+    appliancePage_->SetTabStops({0, 74, 0});
     // 10.
     LoadControlTexts(this);
     // The form's size, or larger where a page needs more room (a larger
@@ -201,40 +195,13 @@ void SetupWindow::Load()
         cmdNav(3)->setFocus();
 }
 
-void SetupWindow::PlaceListHeadings()
-{
-    // Over the columns the tab stops give a line of the usual layout.
-    const auto* delegate = dynamic_cast<const TabStopDelegate*>(List1->itemDelegate());
-    if (!delegate)
-        return;
-    const QString sample = QStringLiteral("00:00:00:00:00:00 \t%1\t%2\t%3")
-                               .arg(QStringLiteral("VEL7K-4G Router       "),
-                                    QString(42, QLatin1Char(' ')), QString(20, QLatin1Char(' ')));
-    const std::vector<int> starts =
-        delegate->ColumnStarts(ListColumns(sample), List1->fontMetrics());
-    // The headings' row starts where the list does.
-    const int x0 = List1->frameWidth() + 3;
-    QLabel* headings[] = {lblStep(8), lblStep(9), lblStep(10),
-                          findChild<QLabel*>(QStringLiteral("lblFirmwareHeading"))};
-    for (size_t i = 0; i < std::size(headings) && i < starts.size(); ++i) {
-        if (!headings[i])
-            continue;
-        // Each heading reaches to the next column, so no text of it is cut.
-        const int right = i + 1 < starts.size() ? x0 + starts[i + 1] : List1->width();
-        headings[i]->setGeometry(x0 + starts[i], headings[i]->y(),
-                                 std::max(right - x0 - starts[i], headings[i]->sizeHint().width()),
-                                 headings[i]->height());
-    }
-}
-
 void SetupWindow::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }
 
 void SetupWindow::ReportCreateFailure()
 {
     const QString text = CreateFailureText(createResult_);
-    lblSearchStatus->setText(
+    appliancePage_->ShowStatus(
         DisplayLine(tr("The automation library is not registered: run ") + RegisterCommand()));
-    lblSearchStatus->show();
     WizMessage m;
     m.text = text.toLatin1().toStdString();
     m.icon = MsgIcon::Error;
@@ -262,13 +229,7 @@ void SetupWindow::FillLists()
     const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
     wanPage_->SetModes(modes, 1);
     wan2Page_->SetModes(modes, 1);
-    SetComboItems(cmbLANDHCP, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
-    SetComboItems(cmbDNSAccess,
-                  {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
-                   tr("VPN for Master DNS only")},
-                  0);
-    SetComboItems(cmbDNSUseISP, {tr("No"), tr("Yes")}, 0);
-    SetComboItems(cmbDNSProxy, {tr("Disable"), tr("Enable")}, 0);
+    advancedPage_->FillLists();
 }
 
 void SetupWindow::showEvent(QShowEvent* event)
@@ -427,13 +388,6 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
                 BoxKeyReleased(box, code);
         }
         break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == List1->viewport() &&
-            List1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            Navigate(NavAction::Next);
-            return true;
-        }
-        break;
     default:
         break;
     }
@@ -448,9 +402,7 @@ void SetupWindow::DeviceWaitStarted(bool discovery)
         return;
     searchClock_ = std::make_unique<QElapsedTimer>();
     searchClock_->start();
-    lblSearchStatus->hide();  // of the search before; the bar takes its place
-    prgSearch->setValue(0);
-    prgSearch->show();
+    appliancePage_->ShowSearchStarted();
     progressTimer_->start();
 }
 
@@ -460,5 +412,5 @@ void SetupWindow::DeviceWaitEnded(bool discovery)
         return;
     progressTimer_->stop();
     searchClock_.reset();
-    prgSearch->hide();
+    appliancePage_->ShowSearchEnded();
 }

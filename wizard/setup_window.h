@@ -55,16 +55,17 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QStackedWidget;
 class QPushButton;
 class QTimer;
 class AboutDialog;
 class AddressEdit;
+class AdvancedOptionsPage;
+class ApplianceListPage;
 class FerrylinkSettingsPage;
 class FinishPage;
 class HarborlineSettingsPage;
+class LanSettingsPage;
 class PasswordPage;
 class RebootPage;
 class Wan2SettingsPage;
@@ -211,53 +212,19 @@ private:
     ControlArray<WizardPage> picStep;  // pages 1..9 and 11
     // Each page by the number the page logic gives its title.
     std::map<int, WizardPage*> titleIndex_;
-    ControlArray<QLabel> lblStep;  // page titles and page 1 headings
     QWidget* picNav = nullptr;
     ControlArray<QPushButton> cmdNav;  // 0 Help (never visible), 1 Exit, 2 Back, 3 Next, 4 Save
 
-    // page 1
-    QListWidget* List1 = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* txtSelectedAppliance = nullptr;
-    QLabel* lblSearchStatus = nullptr;  // why the list is empty or incomplete
-    QProgressBar* prgSearch = nullptr;  // discovery progress
-
+    ApplianceListPage* appliancePage_ = nullptr;
     PasswordPage* passwordPage_ = nullptr;
     FinishPage* finishPage_ = nullptr;
     RebootPage* rebootPage_ = nullptr;
+    LanSettingsPage* lanPage_ = nullptr;
     WanSettingsPage* wanPage_ = nullptr;
     Wan2SettingsPage* wan2Page_ = nullptr;
     FerrylinkSettingsPage* ferrylinkPage_ = nullptr;
     HarborlineSettingsPage* harborlinePage_ = nullptr;
-
-    // page 3
-    ControlArray<QLineEdit> txtDeviceName;
-    QLabel* lblDeviceName = nullptr;
-    QLabel* lblLanAddress = nullptr;
-    QLabel* lblLanMask = nullptr;
-    QLabel* lblAdvanced = nullptr;
-    QLabel* lblLAN = nullptr;
-
-    // page 8
-    QGroupBox* Frame4 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    ControlArray<QGroupBox> Frame1;  // 0 factory reset, 1 DHCP on LAN
-    QLineEdit* txtDNSDomain = nullptr;
-    QLineEdit* txtDNSSubnet = nullptr;
-    QComboBox* cmbDNSUseISP = nullptr;
-    QComboBox* cmbDNSAccess = nullptr;
-    QComboBox* cmbDNSProxy = nullptr;
-    QComboBox* cmbLANDHCP = nullptr;
-    ControlArray<QLabel> lblDnsField;  // captions of page 8's fields
-    QLabel* Label1 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* lblMasterPWorMAC = nullptr;
-    QGroupBox* frmPassword = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* webAddressLink_ = nullptr;  // page 8's link to the appliance's web pages
+    AdvancedOptionsPage* advancedPage_ = nullptr;
 
     // Nav bar: which read or write the settings work is on (a dead
     // appliance takes 5 s a call, with repeats).
@@ -273,25 +240,12 @@ private:
 
     // setup_window_build.cpp
     void BuildForm();
-    void BuildPage1(WizardPage* page);
-    void BuildPage3(WizardPage* page);
-    void BuildPage8(WizardPage* page);
     void BuildNavBar();
-    // An address group whose boxes the window numbers and handles; name:
-    // its caption, which names every box.
-    AddressEdit* NewAddress(int frame, int first, const std::array<int, 3>& dots,
-                            const QString& name);
     QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
                      int h);
-    QLineEdit* NewTextBox(QWidget* parent, const QString& name, int x, int y, int w, int h);
-    QComboBox* NewCombo(QWidget* parent, const QString& name, int x, int y, int w);
-    // A link that runs action (as one action) when pressed.
-    LinkLabel* NewLink(QWidget* parent, const QString& name, const QString& text, int x, int y,
-                       int w, int h, LinkLabel::Hover hover, std::function<void()> action);
 
     // Load steps (setup_window.cpp)
     void FillLists();
-    void PlaceListHeadings();
     // What every control of pages 2 to 11 looks like once the form has
     // loaded; ResetPageControls puts it back.
     void TakeLoadSnapshot();

@@ -5,9 +5,7 @@
 #include "setup_window.h"
 
 #include "logic/advanced_page.h"
-
-#include <QGroupBox>
-#include <QLabel>
+#include "pages/advanced_page.h"
 
 namespace {
 
@@ -28,9 +26,8 @@ void SetupWindow::OpenAdvancedPage()
     ShowAdvancedControls();
     (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
     const AdvancedCaptions c = AdvancedPageCaptions(state_);
-    Label1->setText(DisplayText(L1(c.Label1)));
-    Frame4->setTitle(DisplayLine(L1(c.Frame4)));
-    Frame1(1)->setTitle(DisplayLine(L1(c.Frame1_1)));
+    advancedPage_->ShowCaptions(DisplayText(L1(c.Label1)), DisplayLine(L1(c.Frame4)),
+                                DisplayLine(L1(c.Frame1_1)));
     ShowStep(kPageAdvanced, false);
 }
 

@@ -4,52 +4,27 @@
 // the window shows its progress.
 #include "setup_window.h"
 
-#include "listdelegate.h"
 #include "logic/discovery.h"
+#include "pages/appliance_list_page.h"
 #include "reboot_notice.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 void SetupWindow::FillDeviceList()
 {
     Action action(this);
     if (!HasCvCom()) {
-        lblSearchStatus->setText(DisplayLine(QString::fromLatin1(
+        appliancePage_->ShowStatus(DisplayLine(QString::fromLatin1(
             ComUnavailableStatus(createResult_, RegisterCommand().toLatin1().toStdString()))));
-        lblSearchStatus->show();
         return;
     }
     const DeviceList found = ::FillDeviceList(objCvCom());
-    // All lines at once and one sort: 254 sorted inserts would keep the
-    // window from answering for a noticeable time.
     QStringList lines;
     lines.reserve(qsizetype(found.lines.size()));
     for (const std::string& line : found.lines)
         lines << QString::fromLatin1(line);
-    List1->setSortingEnabled(false);
-    List1->addItems(lines);
-    List1->setSortingEnabled(true);
-    // Columns as wide as what they hold (and their headings): ordinary
-    // names fit without a scroll bar.
-    if (auto* delegate = dynamic_cast<TabStopDelegate*>(List1->itemDelegate())) {
-        QStringList headings;
-        for (int i = 8; i <= 10; ++i)
-            headings << lblStep(i)->text();
-        if (auto* firmware = findChild<QLabel*>(QStringLiteral("lblFirmwareHeading")))
-            headings << firmware->text();
-        delegate->SetFittedStarts(lines.isEmpty()
-                                      ? std::vector<int>{}
-                                      : FittedColumnStarts(lines, headings, List1->fontMetrics()));
-        PlaceListHeadings();
-        List1->doItemsLayout();
-    }
-    lblSearchStatus->setText(DisplayLine(QString::fromLatin1(found.status)));
-    lblSearchStatus->setVisible(!found.status.empty());
-    lblStep(8)->setText(tr("MAC Address"));
+    appliancePage_->ShowAppliances(lines);
+    appliancePage_->ShowStatus(DisplayLine(QString::fromLatin1(found.status)));
 }
 
 void SetupWindow::SearchAgain()
@@ -58,28 +33,24 @@ void SetupWindow::SearchAgain()
     // A new object: the library builds its device context and its list of
     // interfaces anew.
     CreateCvCom();
-    List1->clear();
-    txtSelectedAppliance->setText(QStringLiteral("-"));
-    List1->repaint();
+    appliancePage_->ClearNow();
     FillDeviceList();
     cmdNav(3)->setEnabled(HasCvCom());
-    if (List1->count() > 0) {
-        List1->setFocus();
-        List1->setCurrentRow(0);
+    if (appliancePage_->count() > 0) {
+        appliancePage_->FocusList();
+        appliancePage_->SelectFirst();
     }
 }
 
 void SetupWindow::ShowSelectedAppliance()
 {
-    const QListWidgetItem* item = List1->currentItem();
-    const std::string line = item ? item->text().toLatin1().toStdString() : std::string();
-    txtSelectedAppliance->setText(DisplayLine(QString::fromLatin1(SelectedApplianceText(line))));
+    const std::string line = appliancePage_->currentLine().toLatin1().toStdString();
+    appliancePage_->ShowSelected(DisplayLine(QString::fromLatin1(SelectedApplianceText(line))));
 }
 
 bool SetupWindow::ChooseSelectedAppliance()
 {
-    const QListWidgetItem* item = List1->currentItem();
-    const std::string line = item ? item->text().toLatin1().toStdString() : std::string();
+    const std::string line = appliancePage_->currentLine().toLatin1().toStdString();
     const ApplianceChoice choice = ChooseAppliance(state_, line);
     switch (choice.verdict) {
     case ChoiceVerdict::Chosen:

@@ -4,6 +4,7 @@
 // (logic/login.h); the calls run on the device thread.
 #include "setup_window.h"
 
+#include "pages/advanced_page.h"
 #include "pages/password_page.h"
 #include "pages/wizard_page.h"
 
@@ -72,18 +73,7 @@ MsgAnswer SetupWindow::AskDefaultPassword()
 void SetupWindow::ShowPasswordStatus()
 {
     const PasswordStatus status = PasswordStatusFor(state_.login, options_.sMasterPw);
-    lblMasterPWorMAC->show();
-    lblMasterPWorMAC->setText(L1(status.caption));
-    lblMasterPWorMAC->setToolTip(L1(status.toolTip));
-    QFont f = frmPassword->font();
-    f.setBold(status.frameBold);
-    frmPassword->setFont(f);
-    // The frame's title alone is bold, not the texts inside it.
-    for (QLabel* l : {Label14, Label16}) {
-        QFont lf = l->font();
-        lf.setBold(false);
-        l->setFont(lf);
-    }
+    advancedPage_->ShowPasswordStatus(L1(status.caption), L1(status.toolTip), status.frameBold);
 }
 
 void SetupWindow::ShowExitNotices()

@@ -6,8 +6,11 @@
 
 #include "about_dialog.h"
 #include "logic/login.h"
+#include "pages/advanced_page.h"
+#include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/harborline_page.h"
+#include "pages/lan_page.h"
 #include "pages/password_page.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
@@ -21,7 +24,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -72,22 +74,20 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
 
     switch (page) {
     case kPageSelect:
-        lblMasterPWorMAC->hide();
+        advancedPage_->HidePasswordStatus();
         passwordPage_->ClearPasswords();
-        List1->clear();
-        txtSelectedAppliance->setText(QStringLiteral("-"));
+        appliancePage_->Clear();
         if (setup.fillDeviceList)
             FillDeviceList();
-        if (List1->count() > 0)
-            List1->setCurrentRow(0);
-        List1->setFocus();
+        if (appliancePage_->count() > 0)
+            appliancePage_->SelectFirst();
+        appliancePage_->FocusList();
         break;
     case kPagePassword:
         PreparePasswordPage(setup.askNewPassword);
         break;
     case kPageLan:
-        lblLAN->setText(DisplayText(L1(LanHintText(state_))));
-        lblAdvanced->show();
+        lanPage_->ShowHint(DisplayText(L1(LanHintText(state_))));
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;  // it showed page 1 itself
         if (txt_ip(4)->isEnabled())
@@ -109,8 +109,8 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     }
     case kPageAdvanced:
         ShowPasswordStatus();
-        webAddressLink_->setText(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))));
-        lblStep(13)->setText(DisplayLine(L1(FirmwareText(state_))));
+        advancedPage_->ShowAppliance(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))),
+                                     DisplayLine(L1(FirmwareText(state_))));
         break;
     case kPageReboot:
         ShowRebootPage(setup.fromPage);
@@ -214,13 +214,13 @@ bool SetupWindow::CheckAddresses(const AddressCheck& check)
 
 bool SetupWindow::DeviceNameAccepted()
 {
-    if (!OwnEnabled(txtDeviceName(0)))
+    if (!lanPage_->deviceNameInUse())
         return true;
-    const auto m = CheckDeviceName(txtDeviceName(0)->text().toStdString());
+    const auto m = CheckDeviceName(lanPage_->deviceName().toStdString());
     if (!m)
         return true;
     MsgBox(*m);
-    txtDeviceName(0)->setFocus();
+    lanPage_->FocusDeviceName();
     return false;
 }
 

@@ -4,6 +4,7 @@
 // file collects the pages, runs them and shows what they report.
 #include "setup_window.h"
 
+#include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/reboot_page.h"
 
@@ -63,7 +64,7 @@ void SetupWindow::CopySettingsToClipboard()
     if (!CollectSettingsPages())
         return;
     ClearOwnClipboard();
-    const std::string mac = txtSelectedAppliance->text().toLatin1().toStdString();
+    const std::string mac = appliancePage_->selected().toLatin1().toStdString();
     PutOnClipboard(L1(SettingsSummary(state_, mac)));
     finishPage_->ShowCopied(true);
 }

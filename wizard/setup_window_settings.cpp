@@ -18,8 +18,10 @@
 #include "logic/advanced_page.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
+#include "pages/advanced_page.h"
 #include "pages/ferrylink_page.h"
 #include "pages/harborline_page.h"
+#include "pages/lan_page.h"
 #include "pages/page_fields.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
@@ -201,10 +203,7 @@ void SetupWindow::ShowSettingsPages()
     // Page 3.
     v.Address(4, p.lan.ip);
     v.Address(8, p.lan.netmask);
-    txtDeviceName(0)->setText(L1(p.lan.deviceName.text));
-    SetUsable(txtDeviceName(0), p.lan.deviceNameEditable);
-    SetBackColor(Picture1(8), p.lan.deviceNameEditable ? kWhite : kSilver);
-    Picture1(8)->setToolTip(L1(p.lan.deviceNameToolTip));
+    lanPage_->Show(p.lan);
 
     // Page 4.
     wanPage_->Show(p.wan);
@@ -284,19 +283,9 @@ void SetupWindow::ShowAdvancedControls()
     const bool bSetFocus = state_.bSetFocus;
     state_.bSetFocus = false;
     v.Address(32, a.masterDns);
-    SettingsView::Text(txtDNSDomain, a.domain);
-    SettingsView::Text(txtDNSSubnet, a.subnet);
-    SettingsView::Choice(cmbDNSUseISP, a.useIsp);
-    SetUsable(cmbDNSUseISP, a.useIsp.known);
     v.Address(36, a.primaryDns);
     v.Address(40, a.secondaryDns);
-    SettingsView::Choice(cmbDNSAccess, a.access);
-    SetUsable(cmbDNSAccess, a.access.known);
-    SettingsView::Choice(cmbDNSProxy, a.proxy);
-    SetUsable(cmbDNSProxy, a.proxy.known);
-    SettingsView::Choice(cmbLANDHCP, a.dhcpOnLan);
-    if (!a.dhcpOnLan.entries.empty())
-        SetUsable(cmbLANDHCP, a.dhcpOnLan.known);
+    advancedPage_->Show(a);
     state_.bSetFocus = bSetFocus;
 }
 
@@ -353,14 +342,9 @@ bool SetupWindow::CollectSettingsPages()
         }
         return true;
     };
-    auto text = [&](QLineEdit* box, std::string_view what, std::string* into) {
-        if (!take(box->text(), what, into) && box->isVisible() && box->isEnabled())
-            box->setFocus();
-    };
-
     p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
     p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
-    text(txtDeviceName(0), "Device Name", &p.lan.deviceName.text);
+    lanPage_->Collect(p.lan, take);
 
     p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);
     p.wan.netmask.boxes = SettingsView::ReadBoxes(*this, 16);
@@ -381,13 +365,8 @@ bool SetupWindow::CollectSettingsPages()
 
     AdvancedPage& a = p.advanced;
     a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
-    text(txtDNSDomain, "DNS Domain", &a.domain.text);
-    text(txtDNSSubnet, "DNS Subnet", &a.subnet.text);
-    ReadChoice(cmbDNSUseISP, &a.useIsp);
     a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
     a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);
-    ReadChoice(cmbDNSAccess, &a.access);
-    ReadChoice(cmbDNSProxy, &a.proxy);
-    ReadChoice(cmbLANDHCP, &a.dhcpOnLan);
+    advancedPage_->Collect(a, take);
     return ok;
 }

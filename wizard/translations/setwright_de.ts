@@ -2,6 +2,184 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AdvancedOptionsPage</name>
+    <message>
+        <source>Advanced Options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <source>Firmware:</source>
+        <translation>Firmware:</translation>
+    </message>
+    <message>
+        <source>DNS on LAN</source>
+        <translation>DNS auf LAN</translation>
+    </message>
+    <message>
+        <source>Master DNS</source>
+        <translation>Master-DNS</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Domain:</source>
+        <translation>Domäne:</translation>
+    </message>
+    <message>
+        <source>Subnet:</source>
+        <translation>Subnetz:</translation>
+    </message>
+    <message>
+        <source>Use ISP DNS:</source>
+        <translation>DNS des Providers:</translation>
+    </message>
+    <message>
+        <source>Primary DNS:</source>
+        <translation>Primärer DNS:</translation>
+    </message>
+    <message>
+        <source>Secondary DNS:</source>
+        <translation>Sekundärer DNS:</translation>
+    </message>
+    <message>
+        <source>DNS Access:</source>
+        <translation>DNS-Zugriff:</translation>
+    </message>
+    <message>
+        <source>DNS Proxy:</source>
+        <translation>DNS-Proxy:</translation>
+    </message>
+    <message>
+        <source>DHCP on LAN</source>
+        <translation>DHCP auf LAN</translation>
+    </message>
+    <message>
+        <source> Password</source>
+        <translation> Passwort</translation>
+    </message>
+    <message>
+        <source>Click here to change the password.</source>
+        <translation>Hier klicken, um das Passwort zu ändern.</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>Change the password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Factory Default</source>
+        <translation>Werkseinstellungen</translation>
+    </message>
+    <message>
+        <source>Click here to reset the appliance to Factory Default.</source>
+        <translation>Hier klicken, um die Appliance auf Werkseinstellungen zurückzusetzen.</translation>
+    </message>
+    <message>
+        <source>Reset to factory default</source>
+        <translation>Auf Werkseinstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>The appliance's web address</source>
+        <translation>Web-Adresse der Appliance</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Manual or Auto</source>
+        <translation>Manuell oder automatisch</translation>
+    </message>
+    <message>
+        <source>FL- Controlled</source>
+        <translation>Über FL gesteuert</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Always Use VPN Tunnel</source>
+        <translation>Immer VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>Never Use VPN Tunnel</source>
+        <translation>Nie VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>VPN for Master DNS only</source>
+        <translation>VPN nur für Master-DNS</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ein</translation>
+    </message>
+</context>
+<context>
+    <name>ApplianceListPage</name>
+    <message>
+        <source>Select an Appliance to Configure</source>
+        <translation>Appliance zum Konfigurieren auswählen</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produkt</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Appliances</source>
+        <translation>Appliances</translation>
+    </message>
+    <message>
+        <source>(Click Next if there is only one appliance listed)</source>
+        <translation>(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Refreshes the list of appliances</source>
+        <translation>Aktualisiert die Liste der Appliances</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Ausgewählt:</translation>
+    </message>
+    <message>
+        <source>Search progress</source>
+        <translation>Suchfortschritt</translation>
+    </message>
+</context>
+<context>
     <name>FerrylinkSettingsPage</name>
     <message>
         <source>Enter Ferrylink Parameter</source>
@@ -87,6 +265,29 @@
     </message>
 </context>
 <context>
+    <name>LanSettingsPage</name>
+    <message>
+        <source>Enter LAN Parameters</source>
+        <translation>LAN-Parameter eingeben</translation>
+    </message>
+    <message>
+        <source>Device Name (optional)</source>
+        <translation>Gerätename (optional)</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Advanced Options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+</context>
+<context>
     <name>PasswordPage</name>
     <message>
         <source>Enter Password</source>
@@ -139,7 +340,7 @@
     </message>
     <message>
         <source>Firmware</source>
-        <translation>Firmware</translation>
+        <translation type="vanished">Firmware</translation>
     </message>
     <message>
         <source>Set a password...</source>
@@ -163,95 +364,95 @@
     </message>
     <message>
         <source>Off</source>
-        <translation>Aus</translation>
+        <translation type="vanished">Aus</translation>
     </message>
     <message>
         <source>Manual or Auto</source>
-        <translation>Manuell oder automatisch</translation>
+        <translation type="vanished">Manuell oder automatisch</translation>
     </message>
     <message>
         <source>FL- Controlled</source>
-        <translation>Über FL gesteuert</translation>
+        <translation type="vanished">Über FL gesteuert</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation>Automatisch</translation>
+        <translation type="vanished">Automatisch</translation>
     </message>
     <message>
         <source>Always Use VPN Tunnel</source>
-        <translation>Immer VPN-Tunnel verwenden</translation>
+        <translation type="vanished">Immer VPN-Tunnel verwenden</translation>
     </message>
     <message>
         <source>Never Use VPN Tunnel</source>
-        <translation>Nie VPN-Tunnel verwenden</translation>
+        <translation type="vanished">Nie VPN-Tunnel verwenden</translation>
     </message>
     <message>
         <source>VPN for Master DNS only</source>
-        <translation>VPN nur für Master-DNS</translation>
+        <translation type="vanished">VPN nur für Master-DNS</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>Nein</translation>
+        <translation type="vanished">Nein</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation>Ja</translation>
+        <translation type="vanished">Ja</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation>Aus</translation>
+        <translation type="vanished">Aus</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Ein</translation>
+        <translation type="vanished">Ein</translation>
     </message>
     <message>
         <source>MAC Address</source>
-        <translation>MAC-Adresse</translation>
+        <translation type="vanished">MAC-Adresse</translation>
     </message>
     <message>
         <source>Product</source>
-        <translation>Produkt</translation>
+        <translation type="vanished">Produkt</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation>Gerätename</translation>
+        <translation type="vanished">Gerätename</translation>
     </message>
     <message>
         <source>Appliances</source>
-        <translation>Appliances</translation>
+        <translation type="vanished">Appliances</translation>
     </message>
     <message>
         <source>(Click Next if there is only one appliance listed)</source>
-        <translation>(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
+        <translation type="vanished">(Klicken Sie auf „Weiter“, wenn nur eine Appliance aufgeführt ist)</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation>Suchen</translation>
+        <translation type="vanished">Suchen</translation>
     </message>
     <message>
         <source>Refreshes the list of appliances</source>
-        <translation>Aktualisiert die Liste der Appliances</translation>
+        <translation type="vanished">Aktualisiert die Liste der Appliances</translation>
     </message>
     <message>
         <source>Selected:</source>
-        <translation>Ausgewählt:</translation>
+        <translation type="vanished">Ausgewählt:</translation>
     </message>
     <message>
         <source>Search progress</source>
-        <translation>Suchfortschritt</translation>
+        <translation type="vanished">Suchfortschritt</translation>
     </message>
     <message>
         <source>Device Name (optional)</source>
-        <translation>Gerätename (optional)</translation>
+        <translation type="vanished">Gerätename (optional)</translation>
     </message>
     <message>
         <source>IP Address:</source>
-        <translation>IP-Adresse:</translation>
+        <translation type="vanished">IP-Adresse:</translation>
     </message>
     <message>
         <source>Subnet Mask:</source>
-        <translation>Subnetzmaske:</translation>
+        <translation type="vanished">Subnetzmaske:</translation>
     </message>
     <message>
         <source>Advanced Options</source>
@@ -327,83 +528,83 @@
     </message>
     <message>
         <source>Firmware:</source>
-        <translation>Firmware:</translation>
+        <translation type="vanished">Firmware:</translation>
     </message>
     <message>
         <source>DNS on LAN</source>
-        <translation>DNS auf LAN</translation>
+        <translation type="vanished">DNS auf LAN</translation>
     </message>
     <message>
         <source>Master DNS</source>
-        <translation>Master-DNS</translation>
+        <translation type="vanished">Master-DNS</translation>
     </message>
     <message>
         <source>Server:</source>
-        <translation>Server:</translation>
+        <translation type="vanished">Server:</translation>
     </message>
     <message>
         <source>Domain:</source>
-        <translation>Domäne:</translation>
+        <translation type="vanished">Domäne:</translation>
     </message>
     <message>
         <source>Subnet:</source>
-        <translation>Subnetz:</translation>
+        <translation type="vanished">Subnetz:</translation>
     </message>
     <message>
         <source>Use ISP DNS:</source>
-        <translation>DNS des Providers:</translation>
+        <translation type="vanished">DNS des Providers:</translation>
     </message>
     <message>
         <source>Primary DNS:</source>
-        <translation>Primärer DNS:</translation>
+        <translation type="vanished">Primärer DNS:</translation>
     </message>
     <message>
         <source>Secondary DNS:</source>
-        <translation>Sekundärer DNS:</translation>
+        <translation type="vanished">Sekundärer DNS:</translation>
     </message>
     <message>
         <source>DNS Access:</source>
-        <translation>DNS-Zugriff:</translation>
+        <translation type="vanished">DNS-Zugriff:</translation>
     </message>
     <message>
         <source>DNS Proxy:</source>
-        <translation>DNS-Proxy:</translation>
+        <translation type="vanished">DNS-Proxy:</translation>
     </message>
     <message>
         <source>DHCP on LAN</source>
-        <translation>DHCP auf LAN</translation>
+        <translation type="vanished">DHCP auf LAN</translation>
     </message>
     <message>
         <source> Password</source>
-        <translation> Passwort</translation>
+        <translation type="vanished"> Passwort</translation>
     </message>
     <message>
         <source>Click here to change the password.</source>
-        <translation>Hier klicken, um das Passwort zu ändern.</translation>
+        <translation type="vanished">Hier klicken, um das Passwort zu ändern.</translation>
     </message>
     <message>
         <source>here</source>
-        <translation>hier</translation>
+        <translation type="vanished">hier</translation>
     </message>
     <message>
         <source>Change the password</source>
-        <translation>Passwort ändern</translation>
+        <translation type="vanished">Passwort ändern</translation>
     </message>
     <message>
         <source>Factory Default</source>
-        <translation>Werkseinstellungen</translation>
+        <translation type="vanished">Werkseinstellungen</translation>
     </message>
     <message>
         <source>Click here to reset the appliance to Factory Default.</source>
-        <translation>Hier klicken, um die Appliance auf Werkseinstellungen zurückzusetzen.</translation>
+        <translation type="vanished">Hier klicken, um die Appliance auf Werkseinstellungen zurückzusetzen.</translation>
     </message>
     <message>
         <source>Reset to factory default</source>
-        <translation>Auf Werkseinstellungen zurücksetzen</translation>
+        <translation type="vanished">Auf Werkseinstellungen zurücksetzen</translation>
     </message>
     <message>
         <source>The appliance's web address</source>
-        <translation>Web-Adresse der Appliance</translation>
+        <translation type="vanished">Web-Adresse der Appliance</translation>
     </message>
     <message>
         <source>WAN2 Settings</source>

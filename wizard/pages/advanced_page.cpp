@@ -1,0 +1,258 @@
+// Page 8; see advanced_page.h.
+#include "pages/advanced_page.h"
+
+#include "address_edit.h"
+#include "controls.h"
+#include "link_label.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* NewCaption(const QString& objectName, const QString& text, QWidget* parent)
+{
+    QLabel* l = NewLabel(objectName, text, parent);
+    l->setMouseTracking(true);
+    return l;
+}
+
+QComboBox* NewList(const QString& objectName, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(objectName);
+    return list;
+}
+
+LinkLabel* NewLink(const QString& objectName, const QString& text, LinkLabel::Hover hover,
+                   QWidget* parent)
+{
+    auto* link = new LinkLabel(objectName, text, hover, parent);
+    SetForeColor(link, kLinkBlue);
+    return link;
+}
+
+void SetItems(QComboBox* list, const QStringList& items, int selected)
+{
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(selected);
+}
+
+}  // namespace
+
+AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
+    : WizardPage(8, QStringLiteral("lblStep_12"), tr("Advanced Options"), parent)
+{
+    // Beside the title, where a long firmware text (a build number, the
+    // kind) has room.
+    firmwareLabel_ = NewCaption(QStringLiteral("lblStep_13"), tr("Firmware:"), this);
+    firmwareLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AddBesideTitle(firmwareLabel_);
+    dnsFrame_ = new QGroupBox(tr("DNS on LAN"), this);
+    dnsFrame_->setObjectName(QStringLiteral("Frame4"));
+    masterDnsFrame_ = new QGroupBox(tr("Master DNS"), dnsFrame_);
+    masterDnsFrame_->setObjectName(QStringLiteral("Frame5"));
+    const char* masterCaptions[] = {QT_TR_NOOP("Server:"), QT_TR_NOOP("Domain:"),
+                                    QT_TR_NOOP("Subnet:")};
+    for (int i = 0; i < 3; ++i)
+        fieldLabels_[size_t(i)] = NewCaption(QStringLiteral("lblDnsField_%1").arg(i),
+                                             tr(masterCaptions[i]), masterDnsFrame_);
+    domainEdit_ = new QLineEdit(masterDnsFrame_);
+    domainEdit_->setObjectName(QStringLiteral("txtDNSDomain"));
+    subnetEdit_ = new QLineEdit(masterDnsFrame_);
+    subnetEdit_->setObjectName(QStringLiteral("txtDNSSubnet"));
+    for (QLineEdit* e : {domainEdit_, subnetEdit_}) {
+        SetBackColor(e, kWhite);
+        e->setMinimumWidth(170);
+        Compact(e);
+    }
+    auto* master = FieldGrid(masterDnsFrame_);
+    master->setContentsMargins(6, 2, 6, 2);
+    master->setVerticalSpacing(2);
+    addresses_[0] = Compacted(NewAddressGroup(13, 32, {39, 40, 41}, fieldLabels_[0]->text()));
+    AddRow(master, 0, fieldLabels_[0], addresses_[0]);
+    fieldLabels_[0]->setBuddy(addresses_[0]->box(0));
+    AddRow(master, 1, fieldLabels_[1], domainEdit_);
+    AddRow(master, 2, fieldLabels_[2], subnetEdit_);
+
+    const char* captions[] = {QT_TR_NOOP("Use ISP DNS:"), QT_TR_NOOP("Primary DNS:"),
+                              QT_TR_NOOP("Secondary DNS:"), QT_TR_NOOP("DNS Access:"),
+                              QT_TR_NOOP("DNS Proxy:")};
+    for (int i = 0; i < 5; ++i)
+        fieldLabels_[size_t(3 + i)] =
+            NewCaption(QStringLiteral("lblDnsField_%1").arg(3 + i), tr(captions[i]), dnsFrame_);
+    useIspCombo_ = NewList(QStringLiteral("cmbDNSUseISP"), dnsFrame_);
+    accessCombo_ = NewList(QStringLiteral("cmbDNSAccess"), dnsFrame_);
+    proxyCombo_ = NewList(QStringLiteral("cmbDNSProxy"), dnsFrame_);
+    for (QComboBox* c : {useIspCombo_, accessCombo_, proxyCombo_})
+        Compact(c);
+    auto* dns = FieldGrid(dnsFrame_);
+    dns->setContentsMargins(6, 2, 6, 2);
+    dns->setVerticalSpacing(2);
+    dns->addWidget(masterDnsFrame_, 0, 0, 1, 4);
+    AddRow(dns, 1, fieldLabels_[3], useIspCombo_);
+    addresses_[1] = Compacted(NewAddressGroup(14, 36, {42, 43, 44}, fieldLabels_[4]->text()));
+    AddRow(dns, 2, fieldLabels_[4], addresses_[1]);
+    fieldLabels_[4]->setBuddy(addresses_[1]->box(0));
+    addresses_[2] = Compacted(NewAddressGroup(15, 40, {45, 46, 47}, fieldLabels_[5]->text()));
+    AddRow(dns, 3, fieldLabels_[5], addresses_[2]);
+    fieldLabels_[5]->setBuddy(addresses_[2]->box(0));
+    AddRow(dns, 4, fieldLabels_[6], accessCombo_);
+    AddRow(dns, 5, fieldLabels_[7], proxyCombo_);
+    dns->setRowStretch(6, 1);
+
+    dhcpFrame_ = new QGroupBox(tr("DHCP on LAN"), this);
+    dhcpFrame_->setObjectName(QStringLiteral("Frame1_1"));
+    dhcpCombo_ = NewList(QStringLiteral("cmbLANDHCP"), dhcpFrame_);
+    dhcpCombo_->setAccessibleName(dhcpFrame_->title());
+    (new QVBoxLayout(dhcpFrame_))->addWidget(dhcpCombo_);
+
+    passwordFrame_ = new QGroupBox(tr(" Password"), this);
+    passwordFrame_->setObjectName(QStringLiteral("frmPassword"));
+    passwordNote_ = NewCaption(QStringLiteral("Label14"), tr("Click here to change the password."),
+                               passwordFrame_);
+    passwordNote_->setWordWrap(true);
+    passwordLink_ =
+        NewLink(QStringLiteral("Label16"), tr("here"), LinkLabel::Hover::None, passwordFrame_);
+    passwordLink_->setAccessibleName(tr("Change the password"));
+    connect(passwordLink_, &LinkLabel::activated, this,
+            &AdvancedOptionsPage::passwordChangeRequested);
+    auto* password = new QVBoxLayout(passwordFrame_);
+    password->setSpacing(2);
+    password->addWidget(passwordNote_);
+    password->addWidget(passwordLink_, 0, Qt::AlignLeft);
+
+    resetFrame_ = new QGroupBox(tr("Factory Default"), this);
+    resetFrame_->setObjectName(QStringLiteral("Frame1_0"));
+    resetNote_ =
+        NewCaption(QStringLiteral("Label1"),
+                   tr("Click here to reset the appliance to Factory Default."), resetFrame_);
+    resetNote_->setWordWrap(true);
+    resetLink_ =
+        NewLink(QStringLiteral("Label11"), tr("here"), LinkLabel::Hover::None, resetFrame_);
+    resetLink_->setAccessibleName(tr("Reset to factory default"));
+    connect(resetLink_, &LinkLabel::activated, this, &AdvancedOptionsPage::factoryResetRequested);
+    auto* resetColumn = new QVBoxLayout(resetFrame_);
+    resetColumn->setSpacing(2);
+    resetColumn->addWidget(resetNote_);
+    resetColumn->addWidget(resetLink_, 0, Qt::AlignLeft);
+
+    webAddressLink_ =
+        NewLink(QStringLiteral("Label5_1"), QString(), LinkLabel::Hover::Underline, this);
+    webAddressLink_->setAccessibleName(tr("The appliance's web address"));
+    connect(webAddressLink_, &LinkLabel::activated, this,
+            [this] { emit webAddressActivated(webAddressLink_->text()); });
+    passwordStatus_ = NewCaption(QStringLiteral("lblMasterPWorMAC"), QString(), this);
+    passwordStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    passwordStatus_->setWordWrap(true);
+    passwordStatus_->hide();
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    for (QGroupBox* g : {dhcpFrame_, passwordFrame_, resetFrame_})
+        g->layout()->setContentsMargins(6, 2, 6, 2);
+    right->addWidget(dhcpFrame_);
+    right->addWidget(passwordFrame_);
+    right->addWidget(resetFrame_);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(dnsFrame_, 2);
+    columns->addLayout(right, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(webAddressLink_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    bottom->addWidget(passwordStatus_, 1);
+    body()->setContentsMargins(0, 0, 0, 0);
+    body()->setSpacing(0);
+    body()->addLayout(columns, 1);
+    body()->addLayout(bottom);
+}
+
+void AdvancedOptionsPage::FillLists()
+{
+    SetItems(dhcpCombo_, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
+    SetItems(accessCombo_,
+             {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
+              tr("VPN for Master DNS only")},
+             0);
+    SetItems(useIspCombo_, {tr("No"), tr("Yes")}, 0);
+    SetItems(proxyCombo_, {tr("Disable"), tr("Enable")}, 0);
+}
+
+void AdvancedOptionsPage::Show(const AdvancedPage& a)
+{
+    const std::pair<QLineEdit*, const TextField*> texts[] = {{domainEdit_, &a.domain},
+                                                             {subnetEdit_, &a.subnet}};
+    for (const auto& [edit, field] : texts) {
+        edit->setText(QString::fromLatin1(field->text));
+        SetUsable(edit, field->known);
+    }
+    const std::pair<QComboBox*, const ChoiceField*> lists[] = {
+        {useIspCombo_, &a.useIsp}, {accessCombo_, &a.access}, {proxyCombo_, &a.proxy}};
+    for (const auto& [list, field] : lists) {
+        ShowChoice(list, *field);
+        SetUsable(list, field->known);
+    }
+    ShowChoice(dhcpCombo_, a.dhcpOnLan);
+    // Its entries come with the Ferrylink decision: until then it stays as
+    // it is.
+    if (!a.dhcpOnLan.entries.empty())
+        SetUsable(dhcpCombo_, a.dhcpOnLan.known);
+}
+
+bool AdvancedOptionsPage::Collect(AdvancedPage& a, const TextCheck& take) const
+{
+    bool ok = true;
+    const std::tuple<QLineEdit*, std::string_view, std::string*> texts[] = {
+        {domainEdit_, "DNS Domain", &a.domain.text}, {subnetEdit_, "DNS Subnet", &a.subnet.text}};
+    for (const auto& [edit, what, into] : texts) {
+        if (!ok || take(edit->text(), what, into))
+            continue;
+        if (edit->isVisible() && edit->isEnabled())
+            edit->setFocus();
+        ok = false;
+    }
+    ReadChoice(useIspCombo_, &a.useIsp);
+    ReadChoice(accessCombo_, &a.access);
+    ReadChoice(proxyCombo_, &a.proxy);
+    ReadChoice(dhcpCombo_, &a.dhcpOnLan);
+    return ok;
+}
+
+void AdvancedOptionsPage::ShowCaptions(const QString& resetText, const QString& dnsTitle,
+                                       const QString& dhcpTitle)
+{
+    resetNote_->setText(resetText);
+    dnsFrame_->setTitle(dnsTitle);
+    dhcpFrame_->setTitle(dhcpTitle);
+}
+
+void AdvancedOptionsPage::ShowAppliance(const QString& webAddress, const QString& firmware)
+{
+    webAddressLink_->setText(webAddress);
+    firmwareLabel_->setText(firmware);
+}
+
+void AdvancedOptionsPage::ShowPasswordStatus(const QString& caption, const QString& toolTip,
+                                             bool emphasized)
+{
+    passwordStatus_->show();
+    passwordStatus_->setText(caption);
+    passwordStatus_->setToolTip(toolTip);
+    QFont f = passwordFrame_->font();
+    f.setBold(emphasized);
+    passwordFrame_->setFont(f);
+    // The frame's title alone is bold, not the texts inside it.
+    for (QLabel* l : {passwordNote_, static_cast<QLabel*>(passwordLink_)}) {
+        QFont lf = l->font();
+        lf.setBold(false);
+        l->setFont(lf);
+    }
+}
+
+void AdvancedOptionsPage::HidePasswordStatus() { passwordStatus_->hide(); }
