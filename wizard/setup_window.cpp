@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -173,13 +174,7 @@ void SetupWindow::Load()
     appliancePage_->SetTabStops({0, 74, 0});
     // 10.
     LoadControlTexts(this);
-    // The form's size, or larger where a page needs more room (a larger
-    // font, a translation): the minimum is what the pages need.
-    QSize pageRoom(0, 0);
-    for (const auto& [page, p] : picStep)
-        pageRoom = pageRoom.expandedTo(p->minimumSizeHint());
-    setMinimumSize(pageRoom.width(), pageRoom.height() + picNav->height());
-    resize(size().expandedTo(minimumSize()));
+    FitToPages();
     TakeLoadSnapshot();
     // The window is shown before the first search so that it paints while
     // the search runs.
@@ -193,6 +188,20 @@ void SetupWindow::Load()
     repaint();
     if (cmdNav(3)->isEnabled())
         cmdNav(3)->setFocus();
+}
+
+void SetupWindow::FitToPages()
+{
+    // The form's size, or larger where a page needs more room (a larger
+    // font, a translation, a long list line): the minimum is what the pages
+    // need.
+    QSize pageRoom(0, 0);
+    for (const auto& [page, p] : picStep) {
+        p->layout()->activate();  // a field's new minimum counts at once
+        pageRoom = pageRoom.expandedTo(p->minimumSizeHint());
+    }
+    setMinimumSize(pageRoom.width(), pageRoom.height() + picNav->height());
+    resize(size().expandedTo(minimumSize()));
 }
 
 void SetupWindow::CreateCvCom() { createResult_ = device_.Create(seams_.createObject); }

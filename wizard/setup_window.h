@@ -250,6 +250,8 @@ private:
     // loaded; ResetPageControls puts it back.
     void TakeLoadSnapshot();
     void ResetAddressBoxes();
+    // The window at least as large as every page needs.
+    void FitToPages();
     void CreateCvCom();
     void ReportCreateFailure();
 

@@ -24,6 +24,7 @@ void SetupWindow::FillDeviceList()
     for (const std::string& line : found.lines)
         lines << QString::fromLatin1(line);
     appliancePage_->ShowAppliances(lines);
+    FitToPages();
     appliancePage_->ShowStatus(DisplayLine(QString::fromLatin1(found.status)));
 }
 

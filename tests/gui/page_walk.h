@@ -23,11 +23,17 @@
 
 namespace page_walk {
 
-// The window, loaded and shown, on one appliance of `kind`.
+// The window, loaded and shown, on one appliance of `kind` whose list line
+// is as long as ordinary ones get (a firmware with its build number).
 struct OpenWindow {
     std::unique_ptr<Rig> rig;
     QWidget* window;
-    explicit OpenWindow(int kind) : rig(std::make_unique<Rig>(kind)), window(rig->w.get()) { }
+    explicit OpenWindow(int kind)
+        : rig(std::make_unique<Rig>(kind, StartOptions{},
+                                    [](GuiAppliance& a) { a.firmware = "7.4.2 build 881"; })),
+          window(rig->w.get())
+    {
+    }
 };
 
 // What the event loop still owes the window (layout requests, resizes,

@@ -13,7 +13,11 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ApplianceListPage::ApplianceListPage(QWidget* parent)
     : WizardPage(1, QStringLiteral("lblStep_1"), tr("Select an Appliance to Configure"), parent)
@@ -145,6 +149,15 @@ void ApplianceListPage::ShowAppliances(const QStringList& lines)
         PlaceHeadings();
         applianceList_->doItemsLayout();
     }
+    // The list asks for the width of its longest line, so the window grows
+    // to show ordinary lines whole; not past the screen's width, where a
+    // scroll bar takes over.
+    const int widest = applianceList_->sizeHintForColumn(0);
+    int room = widest + 2 * applianceList_->frameWidth() +
+        applianceList_->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = applianceList_->screen())
+        room = std::min(room, screen->availableGeometry().width() - 32);
+    applianceList_->setMinimumWidth(std::max(room, 0));
     macHeading_->setText(tr("MAC Address"));
 }
 
