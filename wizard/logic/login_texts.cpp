@@ -97,7 +97,8 @@ std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::strin
     if (!s.login.bDefaultPassword || s.login.bPasswordEntered || s.login.bMasterOrMacLogin ||
         !sMasterPw.empty())
         return std::nullopt;
-    return "The appliance still has its factory password. Finish replaces it with the "
-           "appliance's MAC address, which anyone on the network can read from a search. Set "
-           "a password of your own first, or tick the box above to keep the factory password.";
+    return Setwright::tr(
+        "The appliance still has its factory password. Finish replaces it with the "
+        "appliance's MAC address, which anyone on the network can read from a search. Set "
+        "a password of your own first, or tick the box above to keep the factory password.");
 }

@@ -84,7 +84,7 @@
         <translation>Auf Werkseinstellungen zurücksetzen</translation>
     </message>
     <message>
-        <source>The appliance's web address</source>
+        <source>The appliance&apos;s web address</source>
         <translation>Web-Adresse der Appliance</translation>
     </message>
     <message>
@@ -321,7 +321,7 @@
         <translation>Die Appliance startet jetzt neu</translation>
     </message>
     <message>
-        <source>The appliance's web address</source>
+        <source>The appliance&apos;s web address</source>
         <translation>Web-Adresse der Appliance</translation>
     </message>
 </context>
@@ -603,7 +603,7 @@
         <translation type="vanished">Auf Werkseinstellungen zurücksetzen</translation>
     </message>
     <message>
-        <source>The appliance's web address</source>
+        <source>The appliance&apos;s web address</source>
         <translation type="vanished">Web-Adresse der Appliance</translation>
     </message>
     <message>
@@ -738,8 +738,8 @@ Hinweis: Das Zurücksetzen wird erst ab Firmware 4081 unterstützt</translation>
         <translation>Neustart für Zugriff </translation>
     </message>
     <message>
-        <source>Instructions for appliance marked "reboot to access"</source>
-        <translation>Anleitung für Appliances mit dem Hinweis "reboot to access"</translation>
+        <source>Instructions for appliance marked &quot;reboot to access&quot;</source>
+        <translation>Anleitung für Appliances mit dem Hinweis &quot;reboot to access&quot;</translation>
     </message>
     <message>
         <source>This appliance uses a firmware version that has been security optimized 
@@ -750,10 +750,10 @@ and Exposures Identifiers (CVE) sicherheitsoptimiert wurde</translation>
     <message>
         <source>To prevent unauthorized access while in operation, the appliance will allow access by Appliance Setwright only within the first 10 minuttes after power on or reboot.
 
-To access the appliance with Appliance Setwright, you should repower the appliance, and select Search in the Appliance Setwright main window, until your appliance appear without the "reboot to access" message. </source>
+To access the appliance with Appliance Setwright, you should repower the appliance, and select Search in the Appliance Setwright main window, until your appliance appear without the &quot;reboot to access&quot; message. </source>
         <translation>Um unbefugten Zugriff im Betrieb zu verhindern, erlaubt die Appliance den Zugriff durch Appliance Setwright nur in den ersten 10 Minuten nach dem Einschalten oder einem Neustart.
 
-Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appliance aus und wieder ein und wählen Sie im Hauptfenster von Appliance Setwright so lange "Suchen", bis Ihre Appliance ohne den Hinweis "reboot to access" erscheint. </translation>
+Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appliance aus und wieder ein und wählen Sie im Hauptfenster von Appliance Setwright so lange &quot;Suchen&quot;, bis Ihre Appliance ohne den Hinweis &quot;reboot to access&quot; erscheint. </translation>
     </message>
     <message>
         <source>OK</source>
@@ -773,7 +773,7 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
     </message>
     <message>
         <source>The automation library CvComIf is not registered (%1 cannot be created, %2). Register it with: %3 - then press Search.</source>
-        <translation>Die Automatisierungsbibliothek CvComIf ist nicht registriert (%1 kann nicht erzeugt werden, %2). Registrieren Sie sie mit: %3 - und drücken Sie dann "Suchen".</translation>
+        <translation>Die Automatisierungsbibliothek CvComIf ist nicht registriert (%1 kann nicht erzeugt werden, %2). Registrieren Sie sie mit: %3 - und drücken Sie dann &quot;Suchen&quot;.</translation>
     </message>
     <message>
         <source>Select a Device to configure</source>
@@ -824,8 +824,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Das neue Passwort</translation>
     </message>
     <message>
-        <source>New password is not valid.<byte value="xd" /><byte value="xd" />It must be at least 8 characters long, and it must contain at least 1 non-alphabetic character.</source>
-        <translation>Das neue Passwort ist ungültig.<byte value="xd" /><byte value="xd" />Es muss mindestens 8 Zeichen lang sein und mindestens 1 Zeichen enthalten, das kein Buchstabe ist.</translation>
+        <source>New password is not valid.<byte value="xd"/><byte value="xd"/>It must be at least 8 characters long, and it must contain at least 1 non-alphabetic character.</source>
+        <translation>Das neue Passwort ist ungültig.<byte value="xd"/><byte value="xd"/>Es muss mindestens 8 Zeichen lang sein und mindestens 1 Zeichen enthalten, das kein Buchstabe ist.</translation>
     </message>
     <message>
         <source>The login failed.</source>
@@ -840,8 +840,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Passwort ist die Werkseinstellung - bitte ändern!</translation>
     </message>
     <message>
-        <source> &gt;&gt;&gt;&gt;&gt; The password is still default 'tulip' - this is not secure - remember to change it!&lt;&lt;&lt;&lt;&lt; </source>
-        <translation> &gt;&gt;&gt;&gt;&gt; Das Passwort ist noch die Werkseinstellung 'tulip' - das ist nicht sicher - denken Sie daran, es zu ändern!&lt;&lt;&lt;&lt;&lt; </translation>
+        <source> &gt;&gt;&gt;&gt;&gt; The password is still default &apos;tulip&apos; - this is not secure - remember to change it!&lt;&lt;&lt;&lt;&lt; </source>
+        <translation> &gt;&gt;&gt;&gt;&gt; Das Passwort ist noch die Werkseinstellung &apos;tulip&apos; - das ist nicht sicher - denken Sie daran, es zu ändern!&lt;&lt;&lt;&lt;&lt; </translation>
     </message>
     <message>
         <source>Enter Passwords</source>
@@ -852,9 +852,9 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Passwort eingeben</translation>
     </message>
     <message>
-        <source> The password is still default 'tulip' - this is not secure !
+        <source> The password is still default &apos;tulip&apos; - this is not secure !
              Do You want to change it now ?</source>
-        <translation> Das Passwort ist noch die Werkseinstellung 'tulip' - das ist nicht sicher!
+        <translation> Das Passwort ist noch die Werkseinstellung &apos;tulip&apos; - das ist nicht sicher!
              Möchten Sie es jetzt ändern?</translation>
     </message>
     <message>
@@ -874,8 +874,8 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Diese Appliance verwendet ihre MAC-Adresse als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
     </message>
     <message>
-        <source>This appliance is using 'tulip' as login password - this is not a secure password !</source>
-        <translation>Diese Appliance verwendet 'tulip' als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
+        <source>This appliance is using &apos;tulip&apos; as login password - this is not a secure password !</source>
+        <translation>Diese Appliance verwendet &apos;tulip&apos; als Anmeldepasswort - das ist kein sicheres Passwort!</translation>
     </message>
     <message>
         <source>Password is customized - OK!</source>
@@ -964,15 +964,15 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Die SIM-PIN ist zu lang (höchstens 8 Zeichen)!</translation>
     </message>
     <message>
-        <source>To set %1 parameters only, press [Save/Reboot]<byte value="xd" /><byte value="xd" />To continue the Setwright press [Next &gt;]</source>
-        <translation>Um nur die Parameter für %1 zu setzen, drücken Sie [Speichern/Neustart]<byte value="xd" /><byte value="xd" />Um mit Setwright fortzufahren, drücken Sie [Weiter &gt;]</translation>
+        <source>To set %1 parameters only, press [Save/Reboot]<byte value="xd"/><byte value="xd"/>To continue the Setwright press [Next &gt;]</source>
+        <translation>Um nur die Parameter für %1 zu setzen, drücken Sie [Speichern/Neustart]<byte value="xd"/><byte value="xd"/>Um mit Setwright fortzufahren, drücken Sie [Weiter &gt;]</translation>
     </message>
     <message>
-        <source>OPTIONAL: Your Service Provider's Harborline</source>
+        <source>OPTIONAL: Your Service Provider&apos;s Harborline</source>
         <translation>OPTIONAL: Harborline Ihres Dienstanbieters</translation>
     </message>
     <message>
-        <source>Service Provider's HL Address*:</source>
+        <source>Service Provider&apos;s HL Address*:</source>
         <translation>HL-Adresse des Dienstanbieters*:</translation>
     </message>
     <message>
@@ -1060,24 +1060,24 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>Konfiguration fehlgeschlagen - erneut versuchen oder zur Startseite zurückkehren... </translation>
     </message>
     <message>
-        <source>Ferrylink is only used when you connect to an Ferrylink Server.<byte value="xd" /><byte value="xd" />To disable the Ferrylink functionality - clear the FL Server field.</source>
-        <translation>Ferrylink wird nur verwendet, wenn Sie sich mit einem Ferrylink-Server verbinden.<byte value="xd" /><byte value="xd" />Um Ferrylink abzuschalten, leeren Sie das Feld für den FL-Server.</translation>
+        <source>Ferrylink is only used when you connect to an Ferrylink Server.<byte value="xd"/><byte value="xd"/>To disable the Ferrylink functionality - clear the FL Server field.</source>
+        <translation>Ferrylink wird nur verwendet, wenn Sie sich mit einem Ferrylink-Server verbinden.<byte value="xd"/><byte value="xd"/>Um Ferrylink abzuschalten, leeren Sie das Feld für den FL-Server.</translation>
     </message>
     <message>
         <source>The appliance is an Ferrylink Server.</source>
         <translation>Die Appliance ist ein Ferrylink-Server.</translation>
     </message>
     <message>
-        <source>The firmware on the appliance does not support Ferrylink.<byte value="xd" /><byte value="xd" />Please contact your point of purchase if Ferrylink functionality is required.</source>
-        <translation>Die Firmware der Appliance unterstützt Ferrylink nicht.<byte value="xd" /><byte value="xd" />Wenn Sie Ferrylink benötigen, wenden Sie sich bitte an Ihre Bezugsquelle.</translation>
+        <source>The firmware on the appliance does not support Ferrylink.<byte value="xd"/><byte value="xd"/>Please contact your point of purchase if Ferrylink functionality is required.</source>
+        <translation>Die Firmware der Appliance unterstützt Ferrylink nicht.<byte value="xd"/><byte value="xd"/>Wenn Sie Ferrylink benötigen, wenden Sie sich bitte an Ihre Bezugsquelle.</translation>
     </message>
     <message>
-        <source>The "Factory Certificate" on the appliance is not installed.<byte value="xd" /><byte value="xd" />This certificate is needed for the Ferrylink functionality to work, but will not affect standard VPN tunneling features.<byte value="xd" />The certificate must be installed. Please contact your local representative for instructions on how to proceed if Ferrylink functionality is required.</source>
-        <translation>Das "Factory Certificate" ist auf der Appliance nicht installiert.<byte value="xd" /><byte value="xd" />Dieses Zertifikat wird für Ferrylink benötigt, beeinträchtigt aber die normalen VPN-Tunnelfunktionen nicht.<byte value="xd" />Das Zertifikat muss installiert werden. Wenn Sie Ferrylink benötigen, erfragen Sie das weitere Vorgehen bitte bei Ihrer örtlichen Vertretung.</translation>
+        <source>The &quot;Factory Certificate&quot; on the appliance is not installed.<byte value="xd"/><byte value="xd"/>This certificate is needed for the Ferrylink functionality to work, but will not affect standard VPN tunneling features.<byte value="xd"/>The certificate must be installed. Please contact your local representative for instructions on how to proceed if Ferrylink functionality is required.</source>
+        <translation>Das &quot;Factory Certificate&quot; ist auf der Appliance nicht installiert.<byte value="xd"/><byte value="xd"/>Dieses Zertifikat wird für Ferrylink benötigt, beeinträchtigt aber die normalen VPN-Tunnelfunktionen nicht.<byte value="xd"/>Das Zertifikat muss installiert werden. Wenn Sie Ferrylink benötigen, erfragen Sie das weitere Vorgehen bitte bei Ihrer örtlichen Vertretung.</translation>
     </message>
     <message>
-        <source>The Ferrylink settings could not be read from the appliance (%1).<byte value="xd" /><byte value="xd" />They are left as they are on the appliance.</source>
-        <translation>Die Ferrylink-Einstellungen konnten nicht von der Appliance gelesen werden (%1).<byte value="xd" /><byte value="xd" />Sie bleiben auf der Appliance unverändert.</translation>
+        <source>The Ferrylink settings could not be read from the appliance (%1).<byte value="xd"/><byte value="xd"/>They are left as they are on the appliance.</source>
+        <translation>Die Ferrylink-Einstellungen konnten nicht von der Appliance gelesen werden (%1).<byte value="xd"/><byte value="xd"/>Sie bleiben auf der Appliance unverändert.</translation>
     </message>
     <message>
         <source>the server name is too long</source>
@@ -1346,6 +1346,10 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>The password is the MAC address, which anyone on the network can read: change it!</source>
         <translation>Das Passwort ist die MAC-Adresse, die jeder im Netz lesen kann: Ändern Sie es!</translation>
+    </message>
+    <message>
+        <source>The appliance still has its factory password. Finish replaces it with the appliance&apos;s MAC address, which anyone on the network can read from a search. Set a password of your own first, or tick the box above to keep the factory password.</source>
+        <translation>Die Appliance hat noch ihr Werkspasswort. Fertigstellen ersetzt es durch die MAC-Adresse der Appliance, die jeder im Netz bei einer Suche lesen kann. Legen Sie zuerst ein eigenes Passwort fest, oder kreuzen Sie das Feld oben an, um das Werkspasswort zu behalten.</translation>
     </message>
 </context>
 <context>
