@@ -207,16 +207,9 @@ void AdvancedOptionsPage::Show(const AdvancedPage& a)
 
 bool AdvancedOptionsPage::Collect(AdvancedPage& a, const TextCheck& take) const
 {
-    bool ok = true;
-    const std::tuple<QLineEdit*, std::string_view, std::string*> texts[] = {
-        {domainEdit_, "DNS Domain", &a.domain.text}, {subnetEdit_, "DNS Subnet", &a.subnet.text}};
-    for (const auto& [edit, what, into] : texts) {
-        if (!ok || take(edit->text(), what, into))
-            continue;
-        if (edit->isVisible() && edit->isEnabled())
-            edit->setFocus();
-        ok = false;
-    }
+    const bool ok = TakeTexts(
+        {{domainEdit_, "DNS Domain", &a.domain.text}, {subnetEdit_, "DNS Subnet", &a.subnet.text}},
+        take);
     ReadChoice(useIspCombo_, &a.useIsp);
     ReadChoice(accessCombo_, &a.access);
     ReadChoice(proxyCombo_, &a.proxy);

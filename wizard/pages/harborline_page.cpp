@@ -145,23 +145,13 @@ void HarborlineSettingsPage::FocusEntry(AddressEntry which, bool byName)
 
 bool HarborlineSettingsPage::Collect(HarborlinePage& hl, const TextCheck& take) const
 {
-    const struct {
-        QLineEdit* box;
-        std::string_view what;
-        std::string* into;
-    } texts[] = {{tokenEdit_, "Domain Token", &hl.token.text},
-                 {clientIdEdit_, "Appliance Name", &hl.clientId.text},
-                 {proxyAccountEdit_, "Web-Proxy Account", &hl.proxyAccount.text},
-                 {proxyPasswordEdit_, "Web-Proxy Password", &hl.proxyPassword.text},
-                 {proxy_->hostName(), "Web-Proxy", &hl.proxy.hostName},
-                 {server_->hostName(), "Harborline Server", &hl.server.hostName}};
-    for (const auto& t : texts)
-        if (!take(t.box->text(), t.what, t.into)) {
-            if (t.box->isVisible() && t.box->isEnabled())
-                t.box->setFocus();
-            return false;
-        }
-    return true;
+    return TakeTexts({{tokenEdit_, "Domain Token", &hl.token.text},
+                      {clientIdEdit_, "Appliance Name", &hl.clientId.text},
+                      {proxyAccountEdit_, "Web-Proxy Account", &hl.proxyAccount.text},
+                      {proxyPasswordEdit_, "Web-Proxy Password", &hl.proxyPassword.text},
+                      {proxy_->hostName(), "Web-Proxy", &hl.proxy.hostName},
+                      {server_->hostName(), "Harborline Server", &hl.server.hostName}},
+                     take);
 }
 
 bool HarborlineSettingsPage::eventFilter(QObject* watched, QEvent* event)

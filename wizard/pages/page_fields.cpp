@@ -4,6 +4,7 @@
 #include "controls.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace {
@@ -35,4 +36,23 @@ void ReadChoice(const QComboBox* combo, ChoiceField* field)
 {
     if (combo->count() == int(field->entries.size()))
         field->index = combo->currentIndex();
+}
+
+bool TakeTexts(std::initializer_list<TypedText> texts, const TextCheck& take)
+{
+    for (const TypedText& t : texts) {
+        if (take(t.box->text(), t.what, t.into))
+            continue;
+        if (t.box->isVisible() && t.box->isEnabled())
+            t.box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void SetEntries(QComboBox* combo, const QStringList& entries, int selected)
+{
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(selected);
 }

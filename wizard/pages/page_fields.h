@@ -7,12 +7,15 @@
 #include "logic/settings_pages.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 void SetUsable(QWidget* w, bool usable);
@@ -29,3 +32,16 @@ void ReadChoice(const QComboBox* combo, ChoiceField* field);
 // then focuses the box).
 using TextCheck =
     std::function<bool(const QString& text, std::string_view what, std::string* into)>;
+
+// One typed text of a page: its box, its name in a message, where it goes.
+struct TypedText {
+    QLineEdit* box;
+    std::string_view what;
+    std::string* into;
+};
+// Takes the texts in order; at the first one refused, focuses its box
+// (where it can take the focus) and leaves the rest: false.
+bool TakeTexts(std::initializer_list<TypedText> texts, const TextCheck& take);
+
+// A list's entries, with one chosen.
+void SetEntries(QComboBox* combo, const QStringList& entries, int selected);

@@ -85,9 +85,7 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
 
 void Wan2SettingsPage::SetModes(const QStringList& modes, int selected)
 {
-    modeCombo_->clear();
-    modeCombo_->addItems(modes);
-    modeCombo_->setCurrentIndex(selected);
+    SetEntries(modeCombo_, modes, selected);
 }
 
 void Wan2SettingsPage::Show(const Wan2Page& wan2)
@@ -119,21 +117,11 @@ void Wan2SettingsPage::FocusSimPin() { pinEdit_->setFocus(); }
 bool Wan2SettingsPage::Collect(Wan2Page& wan2, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan2.mode);
-    const struct {
-        QLineEdit* box;
-        std::string_view what;
-        std::string* into;
-    } texts[] = {{pinEdit_, "SIM PIN Code", &wan2.pin.text},
-                 {apnEdit_, "APN", &wan2.apn.text},
-                 {ssidEdit_, "Wi-Fi SSID", &wan2.ssid.text},
-                 {keyEdit_, "Wi-Fi Key", &wan2.key.text}};
-    for (const auto& t : texts)
-        if (!take(t.box->text(), t.what, t.into)) {
-            if (t.box->isVisible() && t.box->isEnabled())
-                t.box->setFocus();
-            return false;
-        }
-    return true;
+    return TakeTexts({{pinEdit_, "SIM PIN Code", &wan2.pin.text},
+                      {apnEdit_, "APN", &wan2.apn.text},
+                      {ssidEdit_, "Wi-Fi SSID", &wan2.ssid.text},
+                      {keyEdit_, "Wi-Fi Key", &wan2.key.text}},
+                     take);
 }
 
 bool Wan2SettingsPage::eventFilter(QObject* watched, QEvent* event)

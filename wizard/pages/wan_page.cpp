@@ -67,9 +67,7 @@ WanSettingsPage::WanSettingsPage(QWidget* parent)
 
 void WanSettingsPage::SetModes(const QStringList& modes, int selected)
 {
-    modeCombo_->clear();
-    modeCombo_->addItems(modes);
-    modeCombo_->setCurrentIndex(selected);
+    SetEntries(modeCombo_, modes, selected);
 }
 
 void WanSettingsPage::SetInterfaceName(const QString& name)
@@ -96,17 +94,7 @@ int WanSettingsPage::modeIndex() const { return modeCombo_->currentIndex(); }
 bool WanSettingsPage::Collect(WanPage& wan, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan.mode);
-    const struct {
-        QLineEdit* box;
-        std::string_view what;
-        std::string* into;
-    } texts[] = {{userEdit_, "User Name", &wan.user.text},
-                 {passwordEdit_, "Password", &wan.password.text}};
-    for (const auto& t : texts)
-        if (!take(t.box->text(), t.what, t.into)) {
-            if (t.box->isVisible() && t.box->isEnabled())
-                t.box->setFocus();
-            return false;
-        }
-    return true;
+    return TakeTexts(
+        {{userEdit_, "User Name", &wan.user.text}, {passwordEdit_, "Password", &wan.password.text}},
+        take);
 }
