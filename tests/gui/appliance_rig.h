@@ -3,6 +3,7 @@
 // product kind, every message box recorded and answered from a queue.
 #pragma once
 
+#include "box_answers.h"
 #include "find_control.h"
 #include "settings_fixture.h"
 #include "setup_window.h"
@@ -61,12 +62,7 @@ struct Rig {
             boxes.push_back(m);
             if (boxHandler)
                 return boxHandler(parent, m);
-            if (!answers.empty()) {
-                const MsgAnswer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+            return NextAnswer(answers, m);
         };
         s.openUrl = [this](const QUrl& url) {
             urls.push_back(url.toString());

@@ -7,6 +7,7 @@
 // the device thread), e.g. to close the window while a call is running.
 #pragma once
 
+#include "box_answers.h"
 #include "fake_cvcom.h"
 #include "find_control.h"
 #include "setup_window.h"
@@ -204,12 +205,7 @@ struct Seams {
             busyDuringBox.push_back(QApplication::overrideCursor() != nullptr);
             if (onBox)
                 onBox(m);
-            if (!answers.empty()) {
-                const MsgAnswer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+            return NextAnswer(answers, m);
         };
         s.openUrl = [this](const QUrl& url) {
             urls.push_back(url.toString());

@@ -157,7 +157,7 @@ void ApplianceListPage::ShowAppliances(const QStringList& lines)
         applianceList_->verticalScrollBar()->sizeHint().width();
     if (const QScreen* screen = applianceList_->screen())
         room = std::min(room, screen->availableGeometry().width() - 32);
-    applianceList_->setMinimumWidth(std::max(room, 0));
+    applianceList_->setMinimumWidth(room);
     macHeading_->setText(tr("MAC Address"));
 }
 
