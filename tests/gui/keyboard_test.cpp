@@ -1,5 +1,6 @@
 // The window without a mouse: every control of every page is on the Tab
-// chain, and every link is pressed by Enter or Space as a button is.
+// chain in the order the page reads, and every link is pressed by Enter or
+// Space as a button is.
 #include "appliance_rig.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,52 @@ bool TabTo(QWidget* target)
     return false;
 }
 
+// The page's Tab chain from its About link round to it again, in order.
+std::vector<QWidget*> TabOrder(const Rig& r)
+{
+    const int page = r.w->state().iStep;
+    auto* about = Find<QWidget>(*r.w, QStringLiteral("lblAbout_%1").arg(page));
+    about->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (i > 0 && focus == about))
+            break;
+        order.push_back(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return order;
+}
+
+QRect InWindow(QWidget* window, QWidget* w) { return {w->mapTo(window, QPoint(0, 0)), w->size()}; }
+
+// Why Tab to order[i] goes against the reading order (left to right along a
+// line, lines top to bottom, a column read down before the next); empty when
+// it does not.
+QString AgainstReading(QWidget* window, const std::vector<QWidget*>& order, size_t i)
+{
+    const QRect a = InWindow(window, order[i - 1]);
+    const QRect b = InWindow(window, order[i]);
+    QRect read;
+    for (size_t k = 0; k < i; ++k)
+        read |= InWindow(window, order[k]);
+    // Up is right only to the top of a next column: wholly to the right of
+    // all that was read before.
+    const bool nextColumn = b.left() >= read.right();
+    const bool sameLine = b.center().y() > a.top() && b.center().y() < a.bottom();
+    if (!nextColumn && b.bottom() <= a.top())
+        return QStringLiteral("goes back up");
+    if (sameLine && b.right() <= a.left())
+        return QStringLiteral("goes back left");
+    return {};
+}
+
+QString Described(QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
 }  // namespace
 
 class KeyboardTest : public QObject {
@@ -87,6 +135,42 @@ private slots:
                     break;
             }
         }
+    }
+
+    // Every page of every kind, the advanced options included: Tab never
+    // goes back up a column or back left along a line.
+    void tabFollowsTheReadingOrder()
+    {
+        QStringList wrong;
+        for (int kind : {0, 2, 4, 5}) {
+            for (bool advanced : {false, true}) {
+                Rig r(kind);
+                if (advanced) {
+                    r.WalkTo(3);
+                    ClickLink(*r.w, "lblAdvanced");
+                    QCOMPARE(r.w->state().iStep, 8);
+                }
+                for (int guard = 0; guard < 12; ++guard) {
+                    const int page = r.w->state().iStep;
+                    const std::vector<QWidget*> order = TabOrder(r);
+                    QVERIFY(order.size() > 1);
+                    for (size_t i = 1; i < order.size(); ++i) {
+                        const QString why = AgainstReading(r.w.get(), order, i);
+                        if (!why.isEmpty())
+                            wrong << QStringLiteral("kind %1 page %2: %3 to %4 %5")
+                                         .arg(kind)
+                                         .arg(page)
+                                         .arg(Described(order[i - 1]), Described(order[i]), why);
+                    }
+                    if (advanced || page == 9)
+                        break;
+                    Click(*r.w, "cmdNav_3");
+                    if (r.w->state().iStep == page)
+                        break;
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("\n"))));
     }
 
     void linksArePressedByEnterOrSpace_data()

@@ -171,6 +171,9 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     body()->setSpacing(0);
     body()->addLayout(columns, 1);
     body()->addLayout(bottom);
+    SetTabOrder({addresses_[0], domainEdit_, subnetEdit_, useIspCombo_, addresses_[1],
+                 addresses_[2], accessCombo_, proxyCombo_, dhcpCombo_, passwordLink_, resetLink_,
+                 webAddressLink_});
 }
 
 void AdvancedOptionsPage::FillLists()

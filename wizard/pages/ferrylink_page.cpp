@@ -36,6 +36,7 @@ FerrylinkSettingsPage::FerrylinkSettingsPage(QWidget* parent)
     grid->addWidget(status_, 1, 0, 1, 4);
     grid->setRowStretch(2, 1);
     body()->addWidget(frame_, 1);
+    SetTabOrder({server_->hostName(), server_->boxes(), server_->toggle()});
 }
 
 FerrylinkSettingsPage::~FerrylinkSettingsPage() = default;

@@ -84,6 +84,9 @@ HarborlineSettingsPage::HarborlineSettingsPage(QWidget* parent)
     body()->setSpacing(2);
     body()->addWidget(hint_);
     body()->addWidget(fields_, 1);
+    SetTabOrder({server_->hostName(), server_->boxes(), server_->toggle(), tokenEdit_,
+                 clientIdEdit_, proxy_->hostName(), proxy_->boxes(), proxy_->toggle(),
+                 proxyAccountEdit_, proxyPasswordEdit_});
 }
 
 HarborlineSettingsPage::~HarborlineSettingsPage() = default;

@@ -64,6 +64,7 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
     notes->addWidget(hintNote_);
     notes->addWidget(advancedLink_, 0, Qt::AlignLeft);
     body()->addLayout(notes);
+    SetTabOrder({deviceNameEdit_, addresses_[0], addresses_[1], advancedLink_});
 }
 
 void LanSettingsPage::Show(const LanPage& lan)

@@ -135,6 +135,23 @@ AddressEdit* Compacted(AddressEdit* group)
     return group;
 }
 
+void SetTabOrder(std::initializer_list<QWidget*> reading)
+{
+    QWidget* previous = nullptr;
+    auto follow = [&previous](QWidget* w) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (QWidget* w : reading) {
+        if (auto* group = qobject_cast<AddressEdit*>(w))
+            for (int i = 0; i < 4; ++i)
+                follow(group->box(i));
+        else
+            follow(w);
+    }
+}
+
 AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
                              const QString& caption)
 {

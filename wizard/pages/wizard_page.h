@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 
 class AddressEdit;
 class LinkLabel;
@@ -65,5 +66,9 @@ void Compact(QWidget* w);
 AddressEdit* Compacted(AddressEdit* group);
 // An address group of a page (see AddressEdit for the numbers); caption:
 // its label's text, which names every box.
+// The Tab order of a page's fields, as the page reads; an address group
+// stands for its four boxes. For fields placed by layouts in another order
+// than they were made.
+void SetTabOrder(std::initializer_list<QWidget*> reading);
 AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dots,
                              const QString& caption);
