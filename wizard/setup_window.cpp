@@ -235,10 +235,9 @@ void SetupWindow::ResetAddressBoxes()
 
 void SetupWindow::FillLists()
 {
-    const QStringList modes = {tr("Static"), tr("DHCP"), tr("PPPoE")};
-    wanPage_->SetModes(modes, 1);
-    wan2Page_->SetModes(modes, 1);
-    advancedPage_->FillLists();
+    wanPage_->ShowModes(state_.pages.wan.mode);
+    wan2Page_->ShowModes(state_.pages.wan2.mode);
+    advancedPage_->FillLists(state_.pages.advanced);
 }
 
 void SetupWindow::showEvent(QShowEvent* event)

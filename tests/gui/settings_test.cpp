@@ -8,6 +8,7 @@
 #include "appliance_rig.h"
 #include "reboot_notice.h"
 #include "setup_window.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ private slots:
         qunsetenv("CVCOM_MASTER_PASSWORD");
         QApplication::clipboard()->clear();
     }
+    void cleanup() { InstallTranslations(QLocale::c()); }
 
     // ---- Finish
 
@@ -502,6 +504,44 @@ private slots:
         QVERIFY(r.app.Logged("SetString 8300:8351 \"corp.local\""));
         QVERIFY(!r.app.Logged("Reboot"));
         QCOMPARE(r.w->state().iStep, 8);
+    }
+
+    // The lists hold the appliance's names for its values: shown in the
+    // program's language, as loaded and as read.
+    void listsSpeakTheProgramsLanguage()
+    {
+        QVERIFY(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        Rig r(0);
+        const auto entries = [&r](const char* name) {
+            auto* list = Find<QComboBox>(*r.w, name);
+            QStringList e;
+            for (int i = 0; i < list->count(); ++i)
+                e << list->itemText(i);
+            return e;
+        };
+        const QStringList dhcp = {QStringLiteral("Aus"), QStringLiteral("Manuell oder automatisch"),
+                                  QStringLiteral("Über FL gesteuert")};
+        QCOMPARE(entries("cmbLANDHCP"), dhcp);
+        r.WalkTo(3);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        QCOMPARE(entries("cmbDNSUseISP"),
+                 (QStringList{QStringLiteral("Nein"), QStringLiteral("Ja")}));
+        QCOMPARE(entries("cmbDNSAccess"),
+                 (QStringList{QStringLiteral("Automatisch"),
+                              QStringLiteral("Immer VPN-Tunnel verwenden"),
+                              QStringLiteral("Nie VPN-Tunnel verwenden"),
+                              QStringLiteral("VPN nur für Master-DNS")}));
+        QCOMPARE(entries("cmbDNSProxy"),
+                 (QStringList{QStringLiteral("Aus"), QStringLiteral("Ein")}));
+        QCOMPARE(entries("cmbLANDHCP").first(), dhcp.first());
+        Click(*r.w, "cmdNav_2");
+        r.WalkTo(4);
+        QCOMPARE(r.w->state().iStep, 4);
+        QCOMPARE(entries("cmbMode_0"),
+                 (QStringList{QStringLiteral("Statisch"), QStringLiteral("DHCP"),
+                              QStringLiteral("PPPoE")}));
+        QVERIFY(r.boxes.empty());
     }
 
     void backOnPage8AsksOnlyAfterAChange()

@@ -74,12 +74,9 @@ std::array<int32_t, 4> BoxValues(const AddressField& field)
 void FillDhcpOnLanList(ICCvComIf* com, const SettingsContext& ctx, bool threeEntries,
                        ChoiceField* list)
 {
-    list->entries = {"Off", "Manual or Auto"};
-    if (threeEntries)
-        list->entries.push_back("FL- Controlled");
-    list->index = 1;
-    list->known = false;
-    list->value = 0;
+    *list = LoadTimeDhcpOnLanList();
+    if (!threeEntries)
+        list->entries.pop_back();
     if (threeEntries)
         (void)ReadChoice(com, ctx, "DHCPonLAN", list, true);
 }

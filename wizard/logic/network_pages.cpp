@@ -139,7 +139,7 @@ void LoadWan2Settings(ICCvComIf* com, const SettingsContext& ctx, Wan2Page* page
     rc = ReadParm(com, ctx, "WAN2GW", &v, true);
     SetAddress(&page->gateway, rc, v);
 
-    page->mode.entries = {"PPP"};
+    page->mode.entries = {SETWRIGHT_TRANSLATE_NOOP("Setwright", "PPP")};
     page->mode.index = 0;
 
     rc = ReadParm(com, ctx, "WAN2MobilePIN", &v, true);

@@ -2,6 +2,7 @@
 #include "logic/settings_pages.h"
 
 #include "logic/text.h"
+#include "logic/tr.h"
 
 std::string ChoiceField::Text() const
 {
@@ -20,30 +21,55 @@ ChoiceField List(std::vector<std::string> entries, int index)
     return c;
 }
 
+// The lists' entries are the appliance's names for its values; the window
+// shows them translated (Setwright::trMarked).
+ChoiceField ModeList()
+{
+    return List({SETWRIGHT_TRANSLATE_NOOP("Setwright", "Static"),
+                 SETWRIGHT_TRANSLATE_NOOP("Setwright", "DHCP"),
+                 SETWRIGHT_TRANSLATE_NOOP("Setwright", "PPPoE")},
+                1);
+}
+
 }  // namespace
 
 WanPage LoadTimeWanPage()
 {
     WanPage p;
-    p.mode = List({"Static", "DHCP", "PPPoE"}, 1);
+    p.mode = ModeList();
     return p;
 }
 
 Wan2Page LoadTimeWan2Page()
 {
     Wan2Page p;
-    p.mode = List({"Static", "DHCP", "PPPoE"}, 1);
+    p.mode = ModeList();
     return p;
 }
 
 AdvancedPage LoadTimeAdvancedPage()
 {
     AdvancedPage p;
-    p.useIsp = List({"No", "Yes"}, 0);
-    p.access = List(
-        {"Auto", "Always Use VPN Tunnel", "Never Use VPN Tunnel", "VPN for Master DNS only"}, 0);
-    p.proxy = List({"Disable", "Enable"}, 0);
+    p.useIsp = List(
+        {SETWRIGHT_TRANSLATE_NOOP("Setwright", "No"), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Yes")},
+        0);
+    p.access = List({SETWRIGHT_TRANSLATE_NOOP("Setwright", "Auto"),
+                     SETWRIGHT_TRANSLATE_NOOP("Setwright", "Always Use VPN Tunnel"),
+                     SETWRIGHT_TRANSLATE_NOOP("Setwright", "Never Use VPN Tunnel"),
+                     SETWRIGHT_TRANSLATE_NOOP("Setwright", "VPN for Master DNS only")},
+                    0);
+    p.proxy = List({SETWRIGHT_TRANSLATE_NOOP("Setwright", "Disable"),
+                    SETWRIGHT_TRANSLATE_NOOP("Setwright", "Enable")},
+                   0);
     return p;
+}
+
+ChoiceField LoadTimeDhcpOnLanList()
+{
+    return List({SETWRIGHT_TRANSLATE_NOOP("Setwright", "Off"),
+                 SETWRIGHT_TRANSLATE_NOOP("Setwright", "Manual or Auto"),
+                 SETWRIGHT_TRANSLATE_NOOP("Setwright", "FL- Controlled")},
+                1);
 }
 
 std::string AddressText(const Octets& boxes)

@@ -194,6 +194,9 @@ struct DnsSnapshot {
 WanPage LoadTimeWanPage();
 Wan2Page LoadTimeWan2Page();
 AdvancedPage LoadTimeAdvancedPage();
+// "DHCP on LAN" as loaded: "Off", "Manual or Auto", "FL- Controlled" at
+// position 1 (FillDhcpOnLanList keeps two or all three).
+ChoiceField LoadTimeDhcpOnLanList();
 
 // Everything the settings pages hold (each page at its load-time state).
 struct SettingsPages {

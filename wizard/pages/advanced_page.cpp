@@ -37,13 +37,6 @@ LinkLabel* NewLink(const QString& objectName, const QString& text, LinkLabel::Ho
     return link;
 }
 
-void SetItems(QComboBox* list, const QStringList& items, int selected)
-{
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(selected);
-}
-
 }  // namespace
 
 AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
@@ -176,15 +169,12 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
                  webAddressLink_});
 }
 
-void AdvancedOptionsPage::FillLists()
+void AdvancedOptionsPage::FillLists(const AdvancedPage& loadTime)
 {
-    SetItems(dhcpCombo_, {tr("Off"), tr("Manual or Auto"), tr("FL- Controlled")}, 1);
-    SetItems(accessCombo_,
-             {tr("Auto"), tr("Always Use VPN Tunnel"), tr("Never Use VPN Tunnel"),
-              tr("VPN for Master DNS only")},
-             0);
-    SetItems(useIspCombo_, {tr("No"), tr("Yes")}, 0);
-    SetItems(proxyCombo_, {tr("Disable"), tr("Enable")}, 0);
+    ShowChoice(dhcpCombo_, LoadTimeDhcpOnLanList());
+    ShowChoice(accessCombo_, loadTime.access);
+    ShowChoice(useIspCombo_, loadTime.useIsp);
+    ShowChoice(proxyCombo_, loadTime.proxy);
 }
 
 void AdvancedOptionsPage::Show(const AdvancedPage& a)

@@ -24,8 +24,8 @@ public:
     // Master, primary and secondary DNS (boxes 32, 36 and 40 on).
     std::array<AddressEdit*, 3> addressGroups() const { return addresses_; }
 
-    // The lists' load-time entries.
-    void FillLists();
+    // The lists' load-time entries (the DNS lists from loadTime).
+    void FillLists(const AdvancedPage& loadTime);
     // The domain, the subnet and the lists as read.
     void Show(const AdvancedPage& advanced);
     // What was picked and typed back into advanced; false when a text was

@@ -2,6 +2,7 @@
 #include "pages/page_fields.h"
 
 #include "controls.h"
+#include "logic/tr.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,8 +28,10 @@ void ShowChoice(QComboBox* combo, const ChoiceField& field)
         return;
     const QSignalBlocker block(combo);
     combo->clear();
+    // The entries are the appliance's names, marked for the catalogue
+    // where the page logic makes them.
     for (const std::string& e : field.entries)
-        combo->addItem(L1(e));
+        combo->addItem(L1(Setwright::trMarked(e.c_str())));
     combo->setCurrentIndex(field.index);
 }
 
@@ -48,11 +51,4 @@ bool TakeTexts(std::initializer_list<TypedText> texts, const TextCheck& take)
         return false;
     }
     return true;
-}
-
-void SetEntries(QComboBox* combo, const QStringList& entries, int selected)
-{
-    combo->clear();
-    combo->addItems(entries);
-    combo->setCurrentIndex(selected);
 }

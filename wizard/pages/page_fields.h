@@ -7,7 +7,6 @@
 #include "logic/settings_pages.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -42,6 +41,3 @@ struct TypedText {
 // Takes the texts in order; at the first one refused, focuses its box
 // (where it can take the focus) and leaves the rest: false.
 bool TakeTexts(std::initializer_list<TypedText> texts, const TextCheck& take);
-
-// A list's entries, with one chosen.
-void SetEntries(QComboBox* combo, const QStringList& entries, int selected);

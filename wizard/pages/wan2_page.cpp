@@ -83,10 +83,7 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
     connect(modeCombo_, &QComboBox::currentIndexChanged, this, &Wan2SettingsPage::modeChanged);
 }
 
-void Wan2SettingsPage::SetModes(const QStringList& modes, int selected)
-{
-    SetEntries(modeCombo_, modes, selected);
-}
+void Wan2SettingsPage::ShowModes(const ChoiceField& modes) { ShowChoice(modeCombo_, modes); }
 
 void Wan2SettingsPage::Show(const Wan2Page& wan2)
 {

@@ -25,7 +25,7 @@ public:
     std::array<AddressEdit*, 3> addressGroups() const { return addresses_; }
 
     // The load-time entries of the mode list.
-    void SetModes(const QStringList& modes, int selected);
+    void ShowModes(const ChoiceField& modes);
     // The mode list and the texts as read, under the captions of a mobile
     // link.
     void Show(const Wan2Page& wan2);

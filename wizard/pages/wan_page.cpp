@@ -65,10 +65,7 @@ WanSettingsPage::WanSettingsPage(QWidget* parent)
     connect(modeCombo_, &QComboBox::currentIndexChanged, this, &WanSettingsPage::modeChanged);
 }
 
-void WanSettingsPage::SetModes(const QStringList& modes, int selected)
-{
-    SetEntries(modeCombo_, modes, selected);
-}
+void WanSettingsPage::ShowModes(const ChoiceField& modes) { ShowChoice(modeCombo_, modes); }
 
 void WanSettingsPage::SetInterfaceName(const QString& name)
 {

@@ -23,7 +23,7 @@ public:
     std::array<AddressEdit*, 3> addressGroups() const { return addresses_; }
 
     // The load-time entries of the mode list.
-    void SetModes(const QStringList& modes, int selected);
+    void ShowModes(const ChoiceField& modes);
     // The frame's title names the interface ("<name> Settings").
     void SetInterfaceName(const QString& name);
     // The mode list, the user name and the password as read.

@@ -87,50 +87,6 @@
         <source>The appliance&apos;s web address</source>
         <translation>Web-Adresse der Appliance</translation>
     </message>
-    <message>
-        <source>Off</source>
-        <translation>Aus</translation>
-    </message>
-    <message>
-        <source>Manual or Auto</source>
-        <translation>Manuell oder automatisch</translation>
-    </message>
-    <message>
-        <source>FL- Controlled</source>
-        <translation>Über FL gesteuert</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>Always Use VPN Tunnel</source>
-        <translation>Immer VPN-Tunnel verwenden</translation>
-    </message>
-    <message>
-        <source>Never Use VPN Tunnel</source>
-        <translation>Nie VPN-Tunnel verwenden</translation>
-    </message>
-    <message>
-        <source>VPN for Master DNS only</source>
-        <translation>VPN nur für Master-DNS</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <source>Disable</source>
-        <translation>Aus</translation>
-    </message>
-    <message>
-        <source>Enable</source>
-        <translation>Ein</translation>
-    </message>
 </context>
 <context>
     <name>ApplianceListPage</name>
@@ -341,18 +297,6 @@
     <message>
         <source>The automation library is not registered: run </source>
         <translation>Die Automatisierungsbibliothek ist nicht registriert: ausführen </translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>Statisch</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>DHCP</translation>
-    </message>
-    <message>
-        <source>PPPoE</source>
-        <translation>PPPoE</translation>
     </message>
     <message>
         <source>Advanced Options</source>
@@ -1046,6 +990,66 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>The appliance still has its factory password. Finish replaces it with the appliance&apos;s MAC address, which anyone on the network can read from a search. Set a password of your own first, or tick the box above to keep the factory password.</source>
         <translation>Die Appliance hat noch ihr Werkspasswort. Fertigstellen ersetzt es durch die MAC-Adresse der Appliance, die jeder im Netz bei einer Suche lesen kann. Legen Sie zuerst ein eigenes Passwort fest, oder kreuzen Sie das Feld oben an, um das Werkspasswort zu behalten.</translation>
+    </message>
+    <message>
+        <source>PPP</source>
+        <translation>PPP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Always Use VPN Tunnel</source>
+        <translation>Immer VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>Never Use VPN Tunnel</source>
+        <translation>Nie VPN-Tunnel verwenden</translation>
+    </message>
+    <message>
+        <source>VPN for Master DNS only</source>
+        <translation>VPN nur für Master-DNS</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Manual or Auto</source>
+        <translation>Manuell oder automatisch</translation>
+    </message>
+    <message>
+        <source>FL- Controlled</source>
+        <translation>Über FL gesteuert</translation>
     </message>
 </context>
 <context>
