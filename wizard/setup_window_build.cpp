@@ -34,6 +34,18 @@
 
 namespace {
 
+// The pages, one shown at a time. Its height is what the window leaves
+// above the button bar; the window's minimum comes from the pages' own
+// minimums (FitToPages). So it asks no height for a width, nor does its
+// size hint: otherwise the window's layout would ask every page for one
+// (every wrapped text's layout) each time a page is switched.
+class PageStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+};
+
 // Page and window sizes in twips.
 constexpr int kPageWidth = 7245;
 constexpr int kPageHeight = 4455;
@@ -76,7 +88,7 @@ void SetupWindow::BuildForm()
         {16, 11, QT_TR_NOOP("Enter WAN2 Parameters")},
     };
     // One page at a time over the bar of buttons.
-    pages_ = new QStackedWidget(this);
+    pages_ = new PageStack(this);
     appliancePage_ = new ApplianceListPage(pages_);
     passwordPage_ = new PasswordPage(pages_);
     finishPage_ = new FinishPage(pages_);
