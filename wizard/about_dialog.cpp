@@ -1,4 +1,4 @@
-// The About dialog; see AboutDialog.h.
+// The About dialog; see about_dialog.h.
 #include "about_dialog.h"
 
 #include "controls.h"
@@ -8,10 +8,20 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dialog's width in pixels (5295 twips); its height is at least 2625
+// twips, more where the texts need it.
+constexpr int kWidth = Tw(5295);
+constexpr int kHeight = Tw(2625);
+
+}  // namespace
 
 QString CopyrightText()
 {
-    return QStringLiteral("Copyright (C) 2026 Corvane. All rights reserved.");
+    return QStringLiteral("Copyright (C) 2026 Corvane. ") + AboutDialog::tr("All rights reserved.");
 }
 
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
@@ -19,48 +29,58 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Tw(5295), Tw(2625));
     SetBackColor(this, kWhite);
     setModal(true);
-    setWindowTitle(QStringLiteral("About ") + ProgramTitle());
 
-    auto label = [this](const char* name, int y, int h) {
+    auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
-        l->setGeometry(8, y, width() - 16, h);
         l->installEventFilter(this);
         return l;
     };
-    lblTitle = label("lblTitle", 8, 20);
-    QFont big = lblTitle->font();
+    programLabel_ = label("lblTitle");
+    QFont big = programLabel_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() + 2);
-    lblTitle->setFont(big);
-    lblVersion = label("lblVersion", 30, 16);
-    lblDescription = label("lblDescription", 48, 16);
-    lblWarning = label("lblWarning", 72, 16);
-    QFont bold = lblWarning->font();
+    programLabel_->setFont(big);
+    versionLabel_ = label("lblVersion");
+    copyrightLabel_ = label("lblDescription");
+    warningLabel_ = label("lblWarning");
+    QFont bold = warningLabel_->font();
     bold.setBold(true);
-    lblWarning->setFont(bold);
-    lblaboutwarning = label("lblaboutwarning", 90, 78);
+    warningLabel_->setFont(bold);
+    warningTextLabel_ = label("lblaboutwarning");
 
     const AboutTexts t = AboutDialogTexts(kVersionMajor, kVersionMinor, kVersionBuild,
-                                          CopyrightText().toStdString());
+                                          CopyrightText().toLatin1().toStdString());
     setWindowTitle(QString::fromLatin1(t.caption));
-    lblTitle->setText(QString::fromLatin1(t.lblTitle));
-    lblVersion->setText(QString::fromLatin1(t.lblVersion));
-    lblDescription->setText(QString::fromLatin1(t.lblDescription));
-    lblWarning->setText(QString::fromLatin1(t.lblWarning));
-    lblaboutwarning->setText(QString::fromLatin1(t.lblaboutwarning));
+    programLabel_->setText(QString::fromLatin1(t.lblTitle));
+    versionLabel_->setText(QString::fromLatin1(t.lblVersion));
+    copyrightLabel_->setText(QString::fromLatin1(t.lblDescription));
+    warningLabel_->setText(QString::fromLatin1(t.lblWarning));
+    warningTextLabel_->setText(QString::fromLatin1(t.lblaboutwarning));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(2);
+    column->addWidget(programLabel_);
+    column->addWidget(versionLabel_);
+    column->addWidget(copyrightLabel_);
+    column->addSpacing(8);
+    column->addWidget(warningLabel_);
+    column->addWidget(warningTextLabel_);
+    column->addStretch(1);
+    // The form's width; as tall as the texts need at it.
+    setFixedSize(kWidth, std::max(kHeight, column->totalHeightForWidth(kWidth)));
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // lblWarning is not one of the labels that close the dialog.
-    if (event->type() == QEvent::MouseButtonRelease && watched != lblWarning) {
+    // The "WARNING:" line is the one text that does not close the dialog.
+    if (event->type() == QEvent::MouseButtonRelease && watched != warningLabel_) {
         accept();
         return true;
     }

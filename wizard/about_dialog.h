@@ -1,5 +1,5 @@
 // AboutDialog: the About dialog, opened from the "About" link of every page.
-// A click anywhere on it closes it.
+// A click anywhere on it, or Escape, closes it.
 #pragma once
 
 #include <QDialog>
@@ -12,15 +12,16 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* owner);
 
-    QLabel* lblTitle = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* lblDescription = nullptr;
-    QLabel* lblaboutwarning = nullptr;
-    QLabel* lblWarning = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* programLabel_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* copyrightLabel_ = nullptr;
+    QLabel* warningLabel_ = nullptr;
+    QLabel* warningTextLabel_ = nullptr;
 };
 
 // The copyright line of the program's version information.

@@ -1,14 +1,42 @@
-// The "reboot to access" notice; see RebootNotice.h.
+// The "reboot to access" notice; see reboot_notice.h.
 #include "reboot_notice.h"
 
 #include "controls.h"
+#include "link_label.h"
 #include "logic/dialogs.h"
 
-#include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// The notice's width in pixels (6630 twips); its height is at least 4725
+// twips, more where the texts need it.
+constexpr int kWidth = Tw(6630);
+constexpr int kHeight = Tw(4725);
+
+QLabel* NoticeLabel(const char* name, const std::string& latin1, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setText(QString::fromLatin1(latin1));
+    return l;
+}
+
+QFrame* Rule(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+}  // namespace
 
 RebootNotice::RebootNotice(QWidget* owner, std::function<bool(const QString&)> openUrl)
     : QDialog(owner), openUrl_(std::move(openUrl))
@@ -16,64 +44,56 @@ RebootNotice::RebootNotice(QWidget* owner, std::function<bool(const QString&)> o
     setObjectName(QStringLiteral("frmNeedReboot"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Tw(6630), Tw(4725));
     SetBackColor(this, kWhite);
     setModal(true);
-    setWindowTitle(QStringLiteral("Reboot to access "));
-
-    auto label = [this](const char* name, int x, int y, int w, int h) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(true);
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
-    picIcon = label("picIcon", 12, 12, 32, 32);
-    picIcon->setPixmap(QPixmap(QStringLiteral(":/bitmaps/icon.png")));
-    picIcon->setScaledContents(true);
-    lblTitle = label("lblTitle", 56, 12, width() - 68, 36);
-    QFont big = lblTitle->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() + 2);
-    lblTitle->setFont(big);
-    auto* line1 = new QFrame(this);
-    line1->setFrameShape(QFrame::HLine);
-    line1->setGeometry(12, 54, width() - 24, 2);
-    lblDescription = label("lblDescription", 12, 62, width() - 24, 40);
-    lblUrl = label("lblUrl", 12, 104, width() - 24, 16);
-    SetForeColor(lblUrl, kLinkBlue);
-    QFont u = lblUrl->font();
-    u.setUnderline(true);
-    lblUrl->setFont(u);
-    lblUrl->setCursor(Qt::PointingHandCursor);
-    lblUrl->installEventFilter(this);
-    lblDescription2 = label("lblDescription2", 12, 128, width() - 24, 120);
-    lblDescription2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* line2 = new QFrame(this);
-    line2->setFrameShape(QFrame::HLine);
-    line2->setGeometry(12, height() - 48, width() - 24, 2);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(width() - 96, height() - 38, 84, 26);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     const NeedRebootTexts t = NeedRebootDialogTexts();
     setWindowTitle(QString::fromLatin1(t.caption));
-    lblUrl->setText(QString::fromLatin1(t.lblUrl));
-    lblTitle->setText(QString::fromLatin1(t.lblTitle));
-    lblDescription->setText(QString::fromLatin1(t.lblDescription));
-    lblDescription2->setText(QString::fromLatin1(t.lblDescription2));
-    cmdOK->setText(QString::fromLatin1(t.cmdOK));
-}
-
-bool RebootNotice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblUrl && event->type() == QEvent::MouseButtonRelease) {
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("picIcon"));
+    icon->setPixmap(QPixmap(QStringLiteral(":/bitmaps/icon.png")));
+    icon->setScaledContents(true);
+    icon->setFixedSize(32, 32);
+    QLabel* title = NoticeLabel("lblTitle", t.lblTitle, this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() + 2);
+    title->setFont(big);
+    QLabel* description = NoticeLabel("lblDescription", t.lblDescription, this);
+    addressLink_ = new LinkLabel(QStringLiteral("lblUrl"), QString::fromLatin1(t.lblUrl),
+                                 LinkLabel::Hover::None, this);
+    SetForeColor(addressLink_, kLinkBlue);
+    QFont underlined = addressLink_->font();
+    underlined.setUnderline(true);
+    addressLink_->setFont(underlined);
+    connect(addressLink_, &LinkLabel::activated, this, [this] {
         if (openUrl_)
-            openUrl_(lblUrl->text());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+            openUrl_(addressLink_->text());
+    });
+    QLabel* instructions = NoticeLabel("lblDescription2", t.lblDescription2, this);
+    auto* ok = new QPushButton(QString::fromLatin1(t.cmdOK), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setMinimumWidth(84);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(icon, 0, Qt::AlignTop);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+    column->addWidget(Rule(this));
+    column->addWidget(description);
+    column->addWidget(addressLink_, 0, Qt::AlignLeft);
+    column->addWidget(instructions);
+    column->addStretch(1);
+    column->addWidget(Rule(this));
+    column->addWidget(ok, 0, Qt::AlignRight);
+    // The form's width; as tall as the texts need at it.
+    setFixedSize(kWidth, std::max(kHeight, column->totalHeightForWidth(kWidth)));
+    // The button has the focus first; Tab goes to the address and back.
+    ok->setFocus();
 }

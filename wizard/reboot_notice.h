@@ -6,8 +6,7 @@
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
+class LinkLabel;
 
 class RebootNotice : public QDialog {
     Q_OBJECT
@@ -16,16 +15,7 @@ public:
     // openUrl: the wizard's one way to open an address.
     RebootNotice(QWidget* owner, std::function<bool(const QString&)> openUrl);
 
-    QLabel* picIcon = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblDescription = nullptr;
-    QLabel* lblUrl = nullptr;
-    QLabel* lblDescription2 = nullptr;
-    QPushButton* cmdOK = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    LinkLabel* addressLink_ = nullptr;
     std::function<bool(const QString&)> openUrl_;
 };

@@ -8,7 +8,9 @@
 // catalogue as the program does. The checks themselves are tried on small
 // hand-made widgets first (the *Check* functions), so a walk that finds
 // nothing means the pages are sound, not that the checks are blind.
+#include "about_dialog.h"
 #include "page_walk.h"
+#include "reboot_notice.h"
 #include "translation.h"
 
 #include <QAbstractItemView>
@@ -604,6 +606,21 @@ private slots:
     {
         Walk();
         QVERIFY2(sticking_.isEmpty(), Listed(sticking_));
+    }
+
+    // The About dialog and the "reboot to access" notice, by all three checks.
+    void theDialogsFitTheirTexts()
+    {
+        AboutDialog about(nullptr);
+        RebootNotice notice(nullptr, {});
+        QStringList found;
+        for (QDialog* d : {static_cast<QDialog*>(&about), static_cast<QDialog*>(&notice)}) {
+            Settle(d);
+            for (const QString& f : Everything(d))
+                found << QStringLiteral("[%1] %2: ").arg(Setting(), d->objectName()) + f;
+            d->hide();
+        }
+        QVERIFY2(found.isEmpty(), Listed(found));
     }
 };
 

@@ -766,10 +766,13 @@ private slots:
     {
         AboutDialog about(nullptr);
         QCOMPARE(about.windowTitle(), QStringLiteral("About Appliance Setwright"));
-        QCOMPARE(about.lblTitle->text(), QStringLiteral("Appliance Setwright"));
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 9.6.21403"));
-        QCOMPARE(about.lblWarning->text(), QStringLiteral("WARNING:"));
-        QCOMPARE(about.lblaboutwarning->text(),
+        const auto text = [&about](const char* name) { return Find<QLabel>(about, name)->text(); };
+        QCOMPARE(text("lblTitle"), QStringLiteral("Appliance Setwright"));
+        QCOMPARE(text("lblVersion"), QStringLiteral("Version 9.6.21403"));
+        QCOMPARE(text("lblDescription"),
+                 QStringLiteral("Copyright (C) 2026 Corvane. All rights reserved."));
+        QCOMPARE(text("lblWarning"), QStringLiteral("WARNING:"));
+        QCOMPARE(text("lblaboutwarning"),
                  QStringLiteral("This program uses an unencrypted broadcast protocol to "
                                 "discover and configure the Appliances in the local network. Only "
                                 "use it on a trusted private network, and preferably using a "
@@ -778,23 +781,39 @@ private slots:
 
     void needRebootDialogTexts()
     {
-        RebootNotice notice(nullptr, {});
+        std::vector<QString> opened;
+        RebootNotice notice(nullptr, [&opened](const QString& url) {
+            opened.push_back(url);
+            return true;
+        });
+        const auto text = [&notice](const char* name) {
+            return Find<QLabel>(notice, name)->text();
+        };
         QCOMPARE(notice.windowTitle(), QStringLiteral("Reboot to access "));
-        QCOMPARE(notice.lblTitle->text(),
+        QCOMPARE(text("lblTitle"),
                  QStringLiteral("Instructions for appliance marked \"reboot to access\""));
-        QCOMPARE(notice.lblDescription->text(),
+        QCOMPARE(text("lblDescription"),
                  QStringLiteral("This appliance uses a firmware version that has been security "
                                 "optimized \naccording to the Common Vulnerabilities and "
                                 "Exposures Identifiers"));
-        QCOMPARE(notice.lblDescription2->text(),
+        QCOMPARE(text("lblDescription2"),
                  QStringLiteral("To prevent unauthorized access while in operation, the appliance "
                                 "will allow access by Appliance Setwright only within the first 10 "
                                 "minuttes after power on or reboot.\n\nTo access the appliance "
                                 "with Appliance Setwright, you should repower the appliance, and "
                                 "select Search in the Appliance Setwright main window, until your "
                                 "appliance appear without the \"reboot to access\" message. "));
-        QCOMPARE(notice.cmdOK->text(), QStringLiteral("OK"));
-        QVERIFY(notice.cmdOK->isDefault());
+        auto* ok = Find<QPushButton>(notice, "cmdOK");
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->isDefault());
+        // The address is a link the keyboard reaches and presses.
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        auto* address = Find<QLabel>(notice, "lblUrl");
+        QCOMPARE(address->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        address->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(address, Qt::Key_Space);
+        QCOMPARE(opened, std::vector<QString>{QStringLiteral("https://www.cve.org")});
     }
 };
 

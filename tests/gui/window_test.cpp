@@ -497,9 +497,9 @@ private slots:
             if (!about)
                 return;
             caption = about->windowTitle();
-            title = about->lblTitle->text();
-            version = about->lblVersion->text();
-            QTest::mouseClick(about->lblDescription, Qt::LeftButton);
+            title = Find<QLabel>(*about, "lblTitle")->text();
+            version = Find<QLabel>(*about, "lblVersion")->text();
+            QTest::mouseClick(Find<QLabel>(*about, "lblDescription"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<QLabel>(*w, "lblAbout_5"), Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("About Appliance Setwright"));
