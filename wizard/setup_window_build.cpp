@@ -126,9 +126,10 @@ void SetupWindow::BuildForm()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The window's minimum comes from its pages' own minimums (Load), not
-    // from the wrapped texts' preferred heights.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // The window's minimum follows its pages' own minimums whenever one
+    // grows (a longer list entry); the stack asks no wrapped text for its
+    // preferred height (PageStack).
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(pages_, 1);
     column->addWidget(picNav);
     picNav->setFixedHeight(Tw(kWindowHeight) - Tw(kPageHeight));

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
@@ -136,6 +137,21 @@ QSize PushButtonNeeds(const QPushButton* b)
     return {framed.width(), text.height() + 2 * frame};
 }
 
+// The width a list box needs to show its longest entry in full, with the
+// style's frame and arrow.
+int ComboNeeds(const QComboBox* c)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    const QSize text(widest, c->fontMetrics().height());
+    return c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
+}
+
 // Where the style puts a group box's title (and its check box).
 QRect GroupTitleRect(const QGroupBox* g)
 {
@@ -188,6 +204,11 @@ void TextClips(const QList<QWidget*>& shown, QStringList& found)
         } else if (auto* c = qobject_cast<const QAbstractButton*>(w)) {
             if (!c->text().isEmpty())
                 compare(w, c->sizeHint());  // check box, radio button: indicator and text
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            if (const int need = ComboNeeds(c); c->width() < need)
+                found << QStringLiteral("%1 is narrower than its longest entry: %2, needs %3 wide")
+                             .arg(Name(w), RectText(InWindow(w)))
+                             .arg(need);
         } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
             const QRect title = GroupTitleRect(g);
             if (!g->title().isEmpty() && !g->rect().contains(title))
@@ -394,6 +415,11 @@ private slots:
         QTest::newRow("group box title cut")
             << 4 << QStringLiteral("Remote Service Settings") << QSize(60, 100)
             << QStringLiteral("\"Remote Service Settings\" is narrower than its title");
+        QTest::newRow("list box with room")
+            << 5 << QStringLiteral("Never Use VPN Tunnel") << QSize(300, 24) << QString();
+        QTest::newRow("list box cut")
+            << 5 << QStringLiteral("Never Use VPN Tunnel") << QSize(90, 24)
+            << QStringLiteral("is narrower than its longest entry");
     }
     void textCheckFindsClippedText()
     {
@@ -412,6 +438,10 @@ private slots:
             w = new QPushButton(text, &page);
         } else if (type == 3) {
             w = new QCheckBox(text, &page);
+        } else if (type == 5) {
+            auto* c = new QComboBox(&page);
+            c->addItems({QStringLiteral("Auto"), text});
+            w = c;
         } else {
             w = new QGroupBox(text, &page);
         }

@@ -22,13 +22,6 @@ QLabel* NewCaption(const QString& objectName, const QString& text, QWidget* pare
     return l;
 }
 
-QComboBox* NewList(const QString& objectName, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(objectName);
-    return list;
-}
-
 LinkLabel* NewLink(const QString& objectName, const QString& text, LinkLabel::Hover hover,
                    QWidget* parent)
 {
@@ -80,9 +73,9 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     for (int i = 0; i < 5; ++i)
         fieldLabels_[size_t(3 + i)] =
             NewCaption(QStringLiteral("lblDnsField_%1").arg(3 + i), tr(captions[i]), dnsFrame_);
-    useIspCombo_ = NewList(QStringLiteral("cmbDNSUseISP"), dnsFrame_);
-    accessCombo_ = NewList(QStringLiteral("cmbDNSAccess"), dnsFrame_);
-    proxyCombo_ = NewList(QStringLiteral("cmbDNSProxy"), dnsFrame_);
+    useIspCombo_ = new EntryList(QStringLiteral("cmbDNSUseISP"), dnsFrame_);
+    accessCombo_ = new EntryList(QStringLiteral("cmbDNSAccess"), dnsFrame_);
+    proxyCombo_ = new EntryList(QStringLiteral("cmbDNSProxy"), dnsFrame_);
     for (QComboBox* c : {useIspCombo_, accessCombo_, proxyCombo_})
         Compact(c);
     auto* dns = FieldGrid(dnsFrame_);
@@ -102,7 +95,7 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
 
     dhcpFrame_ = new QGroupBox(tr("DHCP on LAN"), this);
     dhcpFrame_->setObjectName(QStringLiteral("Frame1_1"));
-    dhcpCombo_ = NewList(QStringLiteral("cmbLANDHCP"), dhcpFrame_);
+    dhcpCombo_ = new EntryList(QStringLiteral("cmbLANDHCP"), dhcpFrame_);
     dhcpCombo_->setAccessibleName(dhcpFrame_->title());
     (new QVBoxLayout(dhcpFrame_))->addWidget(dhcpCombo_);
 

@@ -7,12 +7,35 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace {
 
 QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 }  // namespace
+
+EntryList::EntryList(const QString& objectName, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(objectName);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+QSize EntryList::sizeHint() const
+{
+    // The entries by their advance, as they are drawn (the base measures
+    // their bounding boxes, a pixel short for some texts).
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QSize text(widest, fontMetrics().height());
+    const int width = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this).width();
+    return QComboBox::sizeHint().expandedTo(QSize(width, 0));
+}
 
 void SetUsable(QWidget* w, bool usable)
 {

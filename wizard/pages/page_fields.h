@@ -6,6 +6,7 @@
 
 #include "logic/settings_pages.h"
 
+#include <QComboBox>
 #include <QString>
 
 #include <functional>
@@ -13,11 +14,19 @@
 #include <string>
 #include <string_view>
 
-class QComboBox;
 class QLineEdit;
 class QWidget;
 
 void SetUsable(QWidget* w, bool usable);
+
+// A list of the appliance's values: never narrower than its longest entry,
+// in whatever language, so the page (and the window) make room for it.
+class EntryList : public QComboBox {
+public:
+    EntryList(const QString& objectName, QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 // The list's entries and position from the field; a field not filled yet
 // leaves the load-time entries. Emits no change.

@@ -35,8 +35,7 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
     QLabel* captions[6];
     for (int i = 0; i < 4; ++i)
         captions[i] = caption(QStringLiteral("lblWan2Field_%1").arg(i), captionTexts[i]);
-    modeCombo_ = new QComboBox(frame);
-    modeCombo_->setObjectName(QStringLiteral("cmbMode_2"));
+    modeCombo_ = new EntryList(QStringLiteral("cmbMode_2"), frame);
     modeCombo_->setMinimumWidth(120);
     pinCaption_ = caption(QStringLiteral("lbl_UserName_PIN"), tr("User Name:"));
     apnCaption_ = caption(QStringLiteral("lbl_Password_APN"), tr("Password:"));

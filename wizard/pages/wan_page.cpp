@@ -31,8 +31,7 @@ WanSettingsPage::WanSettingsPage(QWidget* parent)
         // Moves over a caption reach the page, which clears a link's hover.
         captions[i]->setMouseTracking(true);
     }
-    modeCombo_ = new QComboBox(settingsFrame_);
-    modeCombo_->setObjectName(QStringLiteral("cmbMode_0"));
+    modeCombo_ = new EntryList(QStringLiteral("cmbMode_0"), settingsFrame_);
     modeCombo_->setMinimumWidth(120);
     userEdit_ = new QLineEdit(settingsFrame_);
     userEdit_->setObjectName(QStringLiteral("Text2_0"));
