@@ -185,6 +185,21 @@ private slots:
         }
     }
 
+    // In German the refusal names the field in German.
+    void refusalNamesTheFieldInTheProgramsLanguage()
+    {
+        QVERIFY(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        Rig r(2);
+        r.WalkTo(7);
+        Find<QLineEdit>(*r.w, "Text2_5")->setText(QStringLiteral("ok \u20AC"));
+        Click(*r.w, "cmdNav_3");
+        QCOMPARE(r.Texts().size(), size_t(1));
+        QCOMPARE(
+            QString::fromLatin1(r.Texts().front()),
+            QStringLiteral("WLAN-Schlüssel enthält Zeichen außerhalb von Latin-1 (ISO 8859-1), "
+                           "die die Appliances nicht speichern können."));
+    }
+
     // ---- loads
 
     void loadRepeatsOnceAndReports_data()

@@ -92,7 +92,8 @@ std::optional<WizMessage> TextFromUtf8(std::string_view utf8, std::string_view w
         return std::nullopt;
     }
     WizMessage m;
-    m.text = NotLatin1Text(what);
+    // The field names come marked for the catalogue (SETWRIGHT_TRANSLATE_NOOP).
+    m.text = NotLatin1Text(Setwright::trMarked(std::string(what).c_str()));
     m.icon = MsgIcon::Information;
     return m;
 }

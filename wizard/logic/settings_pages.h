@@ -218,5 +218,7 @@ std::string AddressText(const Octets& boxes);
 // What the window copies into a text field from a box: the UTF-8 text
 // converted to Latin-1. A character outside Latin-1 is refused with a
 // message naming `what` (the field stays as it was), never sent as "?".
+// `what` is the field's English name, marked with SETWRIGHT_TRANSLATE_NOOP;
+// the message names it in the program's language.
 std::optional<WizMessage> TextFromUtf8(std::string_view utf8, std::string_view what,
                                        std::string* latin1);

@@ -4,6 +4,7 @@
 #include "address_edit.h"
 #include "controls.h"
 #include "link_label.h"
+#include "logic/tr.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -194,7 +195,8 @@ void AdvancedOptionsPage::Show(const AdvancedPage& a)
 bool AdvancedOptionsPage::Collect(AdvancedPage& a, const TextCheck& take) const
 {
     const bool ok = TakeTexts(
-        {{domainEdit_, "DNS Domain", &a.domain.text}, {subnetEdit_, "DNS Subnet", &a.subnet.text}},
+        {{domainEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Domain"), &a.domain.text},
+         {subnetEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Subnet"), &a.subnet.text}},
         take);
     ReadChoice(useIspCombo_, &a.useIsp);
     ReadChoice(accessCombo_, &a.access);

@@ -4,6 +4,7 @@
 #include "address_edit.h"
 #include "controls.h"
 #include "logic/remote_pages.h"
+#include "logic/tr.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,7 +64,8 @@ void FerrylinkSettingsPage::FocusEntry(bool byName) { server_->FocusAfterSwitch(
 bool FerrylinkSettingsPage::Collect(FerrylinkPage& fl, const TextCheck& take) const
 {
     QLineEdit* box = server_->hostName();
-    if (take(box->text(), "Ferrylink Server", &fl.server.hostName))
+    if (take(box->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Ferrylink Server"),
+             &fl.server.hostName))
         return true;
     if (box->isVisible() && box->isEnabled())
         box->setFocus();

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "logic/navigation.h"
 #include "logic/remote_pages.h"
+#include "logic/tr.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -148,13 +149,19 @@ void HarborlineSettingsPage::FocusEntry(AddressEntry which, bool byName)
 
 bool HarborlineSettingsPage::Collect(HarborlinePage& hl, const TextCheck& take) const
 {
-    return TakeTexts({{tokenEdit_, "Domain Token", &hl.token.text},
-                      {clientIdEdit_, "Appliance Name", &hl.clientId.text},
-                      {proxyAccountEdit_, "Web-Proxy Account", &hl.proxyAccount.text},
-                      {proxyPasswordEdit_, "Web-Proxy Password", &hl.proxyPassword.text},
-                      {proxy_->hostName(), "Web-Proxy", &hl.proxy.hostName},
-                      {server_->hostName(), "Harborline Server", &hl.server.hostName}},
-                     take);
+    return TakeTexts(
+        {{tokenEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Domain Token"), &hl.token.text},
+         {clientIdEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Appliance Name"),
+          &hl.clientId.text},
+         {proxyAccountEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Web-Proxy Account"),
+          &hl.proxyAccount.text},
+         {proxyPasswordEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Web-Proxy Password"),
+          &hl.proxyPassword.text},
+         {proxy_->hostName(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Web-Proxy"),
+          &hl.proxy.hostName},
+         {server_->hostName(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Harborline Server"),
+          &hl.server.hostName}},
+        take);
 }
 
 bool HarborlineSettingsPage::eventFilter(QObject* watched, QEvent* event)

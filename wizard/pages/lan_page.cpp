@@ -4,6 +4,7 @@
 #include "address_edit.h"
 #include "controls.h"
 #include "link_label.h"
+#include "logic/tr.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -93,7 +94,8 @@ void LanSettingsPage::FocusDeviceName() { deviceNameEdit_->setFocus(); }
 
 bool LanSettingsPage::Collect(LanPage& lan, const TextCheck& take) const
 {
-    if (take(deviceNameEdit_->text(), "Device Name", &lan.deviceName.text))
+    if (take(deviceNameEdit_->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Device Name"),
+             &lan.deviceName.text))
         return true;
     if (deviceNameEdit_->isVisible() && deviceNameEdit_->isEnabled())
         deviceNameEdit_->setFocus();

@@ -4,6 +4,7 @@
 #include "address_edit.h"
 #include "controls.h"
 #include "logic/network_pages.h"
+#include "logic/tr.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -113,11 +114,12 @@ void Wan2SettingsPage::FocusSimPin() { pinEdit_->setFocus(); }
 bool Wan2SettingsPage::Collect(Wan2Page& wan2, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan2.mode);
-    return TakeTexts({{pinEdit_, "SIM PIN Code", &wan2.pin.text},
-                      {apnEdit_, "APN", &wan2.apn.text},
-                      {ssidEdit_, "Wi-Fi SSID", &wan2.ssid.text},
-                      {keyEdit_, "Wi-Fi Key", &wan2.key.text}},
-                     take);
+    return TakeTexts(
+        {{pinEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "SIM PIN Code"), &wan2.pin.text},
+         {apnEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "APN"), &wan2.apn.text},
+         {ssidEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Wi-Fi SSID"), &wan2.ssid.text},
+         {keyEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Wi-Fi Key"), &wan2.key.text}},
+        take);
 }
 
 bool Wan2SettingsPage::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 
 #include "address_edit.h"
 #include "controls.h"
+#include "logic/tr.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -91,6 +92,7 @@ bool WanSettingsPage::Collect(WanPage& wan, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan.mode);
     return TakeTexts(
-        {{userEdit_, "User Name", &wan.user.text}, {passwordEdit_, "Password", &wan.password.text}},
+        {{userEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "User Name"), &wan.user.text},
+         {passwordEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Password"), &wan.password.text}},
         take);
 }

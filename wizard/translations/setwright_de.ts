@@ -1058,6 +1058,62 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
         <source>FL- Controlled</source>
         <translation>Über FL gesteuert</translation>
     </message>
+    <message>
+        <source>DNS Domain</source>
+        <translation>DNS-Domäne</translation>
+    </message>
+    <message>
+        <source>DNS Subnet</source>
+        <translation>DNS-Subnetz</translation>
+    </message>
+    <message>
+        <source>Ferrylink Server</source>
+        <translation>Ferrylink-Server</translation>
+    </message>
+    <message>
+        <source>Domain Token</source>
+        <translation>Domain-Token</translation>
+    </message>
+    <message>
+        <source>Appliance Name</source>
+        <translation>Appliance-Name</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Account</source>
+        <translation>Web-Proxy-Konto</translation>
+    </message>
+    <message>
+        <source>Web-Proxy Password</source>
+        <translation>Web-Proxy-Passwort</translation>
+    </message>
+    <message>
+        <source>Web-Proxy</source>
+        <translation>Web-Proxy</translation>
+    </message>
+    <message>
+        <source>Harborline Server</source>
+        <translation>Harborline-Server</translation>
+    </message>
+    <message>
+        <source>SIM PIN Code</source>
+        <translation>SIM-PIN-Code</translation>
+    </message>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>Wi-Fi SSID</source>
+        <translation>WLAN-SSID</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Key</source>
+        <translation>WLAN-Schlüssel</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
