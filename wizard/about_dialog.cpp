@@ -32,46 +32,36 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
     SetBackColor(this, kWhite);
     setModal(true);
 
-    auto label = [this](const char* name) {
+    const AboutTexts t = AboutDialogTexts(kVersionMajor, kVersionMinor, kVersionBuild,
+                                          CopyrightText().toLatin1().toStdString());
+    setWindowTitle(QString::fromLatin1(t.caption));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(2);
+    auto line = [this, column](const char* name, const std::string& latin1) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
+        l->setText(QString::fromLatin1(latin1));
         l->installEventFilter(this);
+        column->addWidget(l);
         return l;
     };
-    programLabel_ = label("lblTitle");
-    QFont big = programLabel_->font();
+    QLabel* program = line("lblTitle", t.lblTitle);
+    QFont big = program->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() + 2);
-    programLabel_->setFont(big);
-    versionLabel_ = label("lblVersion");
-    copyrightLabel_ = label("lblDescription");
-    warningLabel_ = label("lblWarning");
+    program->setFont(big);
+    line("lblVersion", t.lblVersion);
+    line("lblDescription", t.lblDescription);
+    column->addSpacing(8);
+    warningLabel_ = line("lblWarning", t.lblWarning);
     QFont bold = warningLabel_->font();
     bold.setBold(true);
     warningLabel_->setFont(bold);
-    warningTextLabel_ = label("lblaboutwarning");
-
-    const AboutTexts t = AboutDialogTexts(kVersionMajor, kVersionMinor, kVersionBuild,
-                                          CopyrightText().toLatin1().toStdString());
-    setWindowTitle(QString::fromLatin1(t.caption));
-    programLabel_->setText(QString::fromLatin1(t.lblTitle));
-    versionLabel_->setText(QString::fromLatin1(t.lblVersion));
-    copyrightLabel_->setText(QString::fromLatin1(t.lblDescription));
-    warningLabel_->setText(QString::fromLatin1(t.lblWarning));
-    warningTextLabel_->setText(QString::fromLatin1(t.lblaboutwarning));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(2);
-    column->addWidget(programLabel_);
-    column->addWidget(versionLabel_);
-    column->addWidget(copyrightLabel_);
-    column->addSpacing(8);
-    column->addWidget(warningLabel_);
-    column->addWidget(warningTextLabel_);
+    line("lblaboutwarning", t.lblaboutwarning);
     column->addStretch(1);
     // The form's width; as tall as the texts need at it.
     setFixedSize(kWidth, std::max(kHeight, column->totalHeightForWidth(kWidth)));

@@ -17,11 +17,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* programLabel_ = nullptr;
-    QLabel* versionLabel_ = nullptr;
-    QLabel* copyrightLabel_ = nullptr;
-    QLabel* warningLabel_ = nullptr;
-    QLabel* warningTextLabel_ = nullptr;
+    QLabel* warningLabel_ = nullptr;  // the one text a click does not close on
 };
 
 // The copyright line of the program's version information.

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "link_label.h"
 #include "logic/dialogs.h"
+#include "pages/wizard_page.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,13 +21,7 @@ constexpr int kHeight = Tw(4725);
 
 QLabel* NoticeLabel(const char* name, const std::string& latin1, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setText(QString::fromLatin1(latin1));
-    return l;
+    return NewNote(QString::fromLatin1(name), QString::fromLatin1(latin1), parent);
 }
 
 QFrame* Rule(QWidget* parent)

@@ -75,10 +75,10 @@ void FillDhcpOnLanList(ICCvComIf* com, const SettingsContext& ctx, bool threeEnt
                        ChoiceField* list)
 {
     *list = LoadTimeDhcpOnLanList();
-    if (!threeEntries)
-        list->entries.pop_back();
     if (threeEntries)
         (void)ReadChoice(com, ctx, "DHCPonLAN", list, true);
+    else
+        list->entries.pop_back();
 }
 
 void EnterAdvancedPage(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* page)
