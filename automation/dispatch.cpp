@@ -9,6 +9,7 @@
 // as COM's type-library dispatch does (dispatch_args.h); a refused one gives
 // DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with *puArgErr = its rgvarg index,
 // and no method is called.
+#include "com_server.h"
 #include "dispatch_args.h"
 #include "interface_desc.h"
 #include "object.h"
@@ -39,16 +40,20 @@ HRESULT CvComDispatch::GetTypeInfoCount(UINT* pctinfo)
 {
     if (!pctinfo)
         return E_POINTER;
-    *pctinfo = 0;  // the description lives in the registry, not in an ITypeInfo
+    *pctinfo = ComServerTypeInfoCount();
     return S_OK;
 }
 
-HRESULT CvComDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+// The type library's description of ICCvComIf, where the platform has one
+// (Windows); the stand-in describes the interface in its registry only.
+HRESULT CvComDispatch::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo)
 {
     if (!ppTInfo)
         return E_POINTER;
     *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
+    if (iTInfo != 0)
+        return DISP_E_BADINDEX;
+    return ComServerTypeInfo(IID_ICCvComIf, ppTInfo);
 }
 
 HRESULT CvComDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,

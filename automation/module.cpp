@@ -1,6 +1,8 @@
 // The module's entry points: DllCanUnloadNow, DllGetClassObject,
 // DllRegisterServer, DllUnregisterServer, and the version block. These (and
 // CvComIfVersionInfo) are the library's only exported symbols.
+#include "com_export.h"
+#include "com_server.h"
 #include "cvcomif_ids.h"
 #include "cvcomif_version.h"
 #include "factory.h"
@@ -9,34 +11,16 @@
 #include "result.h"
 #include "trace.h"
 
-#include <dlfcn.h>
-
-#include <climits>
-#include <cstdlib>
 #include <string>
 
-#define CVCOMIF_EXPORT extern "C" __attribute__((visibility("default")))
+#define CVCOMIF_EXPORT COM_EXPORT
 
 namespace {
-
-// Full path of the file this code was loaded from.
-bool ModulePath(std::string* path)
-{
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&ModulePath), &info) || !info.dli_fname)
-        return false;
-    char* real = ::realpath(info.dli_fname, nullptr);
-    if (!real)
-        return false;
-    *path = real;
-    std::free(real);
-    return true;
-}
 
 HRESULT Register(bool doRegister)
 {
     std::string path;
-    if (!ModulePath(&path))
+    if (!ComServerModulePath(&path))
         return E_UNEXPECTED;
     return ApplyRegistration(path, doRegister, nullptr);
 }

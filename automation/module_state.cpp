@@ -1,7 +1,7 @@
 // Module lock count and the live objects the runtime counts.
 #include "module_state.h"
 
-#include "loader.h"
+#include "com_server.h"
 
 #include <atomic>
 #include <cassert>
@@ -22,12 +22,12 @@ int32_t ModuleLockCount() { return g_locks.load(); }
 
 void ModuleObjectCreated()
 {
-    CoObjectCreated();
+    ComServerObjectCreated();
     ModuleLock();
 }
 
 void ModuleObjectDestroyed()
 {
-    CoObjectDestroyed();
+    ComServerObjectDestroyed();
     ModuleUnlock();
 }

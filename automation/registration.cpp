@@ -1,11 +1,10 @@
 // Registration of CCvComIf and its type library.
 #include "registration.h"
 
+#include "com_server.h"
 #include "cvcomif_ids.h"
 #include "guid.h"
 #include "interface_desc.h"
-#include "registrar.h"
-#include "registry.h"
 
 namespace {
 
@@ -110,15 +109,6 @@ std::string TypeLibRegistrationScript()
 HRESULT ApplyRegistration(const std::string& modulePath, bool doRegister, std::string* error)
 {
     const RgsVariable vars[] = {{"MODULE", modulePath}};
-    const std::string typeLib = TypeLibRegistrationScript();
-    return RegistryUpdate([&](RegKey& root) {
-        // Check both scripts before either changes the tree.
-        RegKey trial = root;
-        HRESULT hr = RegistrarApply(&trial, ClassRegistrationScript(), vars, doRegister, error);
-        if (SUCCEEDED(hr))
-            hr = RegistrarApply(&trial, typeLib, vars, doRegister, error);
-        if (SUCCEEDED(hr))
-            root = std::move(trial);
-        return hr;
-    });
+    return ComServerRegister(ClassRegistrationScript(), TypeLibRegistrationScript(), vars,
+                             doRegister, error);
 }

@@ -20,7 +20,7 @@ public:
     Factory()
     {
         CLSID clsid{};
-        if (SUCCEEDED(CLSIDFromProgIDA(kCvComIfProgId, &clsid)))
+        if (SUCCEEDED(CLSIDFromProgID(OleFromNarrow(kCvComIfProgId).c_str(), &clsid)))
             (void)CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                    reinterpret_cast<void**>(&factory_));
     }
@@ -71,6 +71,8 @@ int FleetForEach(Session& main, int jobs, const std::vector<bool>& needsSession,
     std::atomic<size_t> next{0};
     std::mutex doneLock;
     auto work = [&] {
+        // Each thread is an apartment of its own, with its own objects.
+        const bool initialized = SUCCEEDED(CoInitialize(nullptr));
         for (size_t i = next++; i < n; i = next++) {
             if (needsSession[i]) {
                 Session session(main, factory.Create());
@@ -81,6 +83,8 @@ int FleetForEach(Session& main, int jobs, const std::vector<bool>& needsSession,
             std::lock_guard guard(doneLock);
             done(i);
         }
+        if (initialized)
+            CoUninitialize();
     };
     const size_t threads = std::min(size_t(jobs), n);
     std::vector<std::thread> pool;

@@ -11,15 +11,13 @@
 
 #include "cvclient/results.h"
 
-#include <sysexits.h>
-
 #include <cstdint>
 
-inline constexpr int kExitUsage = EX_USAGE;
-inline constexpr int kExitNotConfirmed = EX_DATAERR;
-inline constexpr int kExitUnavailable = EX_UNAVAILABLE;
-inline constexpr int kExitUnknownResult = EX_SOFTWARE;
-inline constexpr int kExitIo = EX_IOERR;
+inline constexpr int kExitUsage = 64;          // EX_USAGE
+inline constexpr int kExitNotConfirmed = 65;   // EX_DATAERR
+inline constexpr int kExitUnavailable = 69;    // EX_UNAVAILABLE
+inline constexpr int kExitUnknownResult = 70;  // EX_SOFTWARE
+inline constexpr int kExitIo = 74;             // EX_IOERR
 
 // The exit status for a public result code.
 [[nodiscard]] int ExitStatusFor(int32_t code);

@@ -2,14 +2,13 @@
 #include "session.h"
 
 #include "address_text.h"
-#include "comrt.h"
+#include "com_client.h"
 #include "cvclient/credentials.h"
 #include "cvclient/results.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -141,14 +140,11 @@ int Session::Open()
     const time_t started = std::time(nullptr);
 
     void* object = nullptr;
-    const HRESULT hr = CoCreateInstanceByProgID(kCvComIfProgId, nullptr, CLSCTX_INPROC_SERVER,
-                                                IID_ICCvComIf, &object);
+    const HRESULT hr = ComCreateByProgId(kCvComIfProgId, IID_ICCvComIf, &object);
     if (FAILED(hr)) {
-        char buf[200];
-        std::snprintf(buf, sizeof buf,
-                      "cannot create %s (0x%08X): is libCvComIf.so registered with cvregsvr, "
-                      "for this user or for the system (cvregsvr --system)?",
-                      kCvComIfProgId, unsigned(hr));
+        char buf[300];
+        std::snprintf(buf, sizeof buf, "cannot create %s (0x%08X): %s", kCvComIfProgId,
+                      unsigned(hr), ComRegisterHint());
         return ReportError(out_, kExitUnavailable, buf);
     }
     com_ = static_cast<ICCvComIf*>(object);
@@ -167,11 +163,9 @@ int Session::Open()
 // the library that serves our object.
 void Session::OpenTrace()
 {
-    void* module = nullptr;
-    if (FAILED(CoGetServerModule(CLSID_CCvComIf, &module)))
-        return;
     using TraceOpenFn = int (*)(const char*);
-    if (auto fn = reinterpret_cast<TraceOpenFn>(::dlsym(module, kTraceOpenExport))) {
+    if (auto fn =
+            reinterpret_cast<TraceOpenFn>(ComServerExport(CLSID_CCvComIf, kTraceOpenExport))) {
         if (fn(options_.trace.c_str()) != 0)
             std::fprintf(stderr, "cvcom: warning: cannot create the trace file %s\n",
                          options_.trace.c_str());

@@ -18,14 +18,7 @@
 #include "result.h"
 #include "trace.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,38 +28,23 @@ namespace {
 constexpr int kMaxWaitSockets = 64;
 constexpr int kReceiveBuffer = 4 << 20;
 
-int OpenSocket(uint32_t address)
+constexpr uint32_t kAnyAddress = 0;                 // 0.0.0.0
+constexpr uint32_t kBroadcastAddress = 0xFFFFFFFF;  // 255.255.255.255
+
+NetSocket OpenSocket(uint32_t address)
 {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    // SO_RCVBUFFORCE passes the system limit when we may; otherwise take
-    // what the limit allows.
-    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBuffer, sizeof kReceiveBuffer) != 0)
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(kProtocolPort);
-    addr.sin_addr.s_addr = address;
-    // A failed bind keeps the socket: it may still send.
-    (void)bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    return fd;
+    return NetUdpOpen(address, kProtocolPort, kReceiveBuffer);
 }
 
-void CloseSocket(int fd)
+uint32_t HostOrder(uint32_t networkOrder)
 {
-    if (fd >= 0) {
-        shutdown(fd, SHUT_RDWR);
-        close(fd);
-    }
+    const auto* b = reinterpret_cast<const uint8_t*>(&networkOrder);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
 }
 
 bool IsUsableAddress(uint32_t networkOrder)
 {
-    const uint32_t a = ntohl(networkOrder);
+    const uint32_t a = HostOrder(networkOrder);
     return a != 0 && (a >> 24) != 127 && (a >> 29) != 7;
 }
 
@@ -78,19 +56,19 @@ void OpenInterfaceSockets(Transport* t)
     for (const NetAdapter& adapter : adapters) {
         if (!adapter.up || !adapter.hasIpv4 || !IsUsableAddress(adapter.address))
             continue;
-        const int fd = OpenSocket(adapter.address);
-        if (fd < 0)
+        const NetSocket fd = OpenSocket(adapter.address);
+        if (fd == kNoSocket)
             continue;
-        auto* grown = static_cast<int*>(
-            std::realloc(t->interfaceSockets, sizeof(int) * size_t(t->interfaceCount + 1)));
+        auto* grown = static_cast<NetSocket*>(
+            std::realloc(t->interfaceSockets, sizeof(NetSocket) * size_t(t->interfaceCount + 1)));
         if (!grown) {
-            CloseSocket(fd);
+            NetUdpClose(fd);
             return;
         }
         t->interfaceSockets = grown;
         char text[16];
-        Trace("Opening socket #%d [%d] for interface %d using address %s\n", t->interfaceCount, fd,
-              int(adapter.index), NetFormatIpv4(adapter.address, text));
+        Trace("Opening socket #%d [%d] for interface %d using address %s\n", t->interfaceCount,
+              int(fd), int(adapter.index), NetFormatIpv4(adapter.address, text));
         t->interfaceSockets[t->interfaceCount++] = fd;
     }
 }
@@ -98,23 +76,23 @@ void OpenInterfaceSockets(Transport* t)
 void CloseInterfaceSockets(Transport* t)
 {
     for (int32_t i = 0; i < t->interfaceCount; ++i)
-        CloseSocket(t->interfaceSockets[i]);
+        NetUdpClose(t->interfaceSockets[i]);
     std::free(t->interfaceSockets);
     t->interfaceSockets = nullptr;
     t->interfaceCount = 0;
 }
 
 // The fallback socket first, then each distinct per-interface socket, at most 64.
-int BuildPollSet(const Transport* t, pollfd* set)
+int BuildWaitSet(const Transport* t, NetSocket* set)
 {
     int n = 0;
-    auto add = [&](int fd) {
-        if (fd < 0 || n == kMaxWaitSockets)
+    auto add = [&](NetSocket fd) {
+        if (fd == kNoSocket || n == kMaxWaitSockets)
             return;
         for (int i = 0; i < n; ++i)
-            if (set[i].fd == fd)
+            if (set[i] == fd)
                 return;
-        set[n++] = pollfd{fd, POLLIN, 0};
+        set[n++] = fd;
     };
     add(t->fallbackSocket);
     for (int32_t i = 0; i < t->interfaceCount; ++i)
@@ -123,62 +101,41 @@ int BuildPollSet(const Transport* t, pollfd* set)
 }
 
 // Discards every datagram already waiting, one per ready socket per round,
-// until none is ready. The address-change listener rides in the same poll,
-// so a send costs no extra call to learn of a change; true when it had news
-// (all of which it has read).
+// until none is ready. The address-change watch is asked in the first
+// round's wait, so a send costs no extra call to learn of a change; true
+// when it had news.
 bool DrainAndCheckAddresses(Transport* t)
 {
-    pollfd set[kMaxWaitSockets + 1];
-    const int n = BuildPollSet(t, set);
-    int total = n;
-    if (t->addrChangeSocket >= 0)
-        set[total++] = pollfd{t->addrChangeSocket, POLLIN, 0};
+    NetSocket set[kMaxWaitSockets];
+    bool readable[kMaxWaitSockets];
+    const int n = BuildWaitSet(t, set);
     uint8_t scratch[kMaxFrame];
     bool changed = false;
-    for (;;) {
-        const int ready = poll(set, nfds_t(total), 0);
-        if (ready < 0 && errno == EINTR)
-            continue;
+    for (NetAddrWatch* watch = t->addrWatch;; watch = nullptr) {
+        bool news = false;
+        const int ready = NetWait(set, n, watch, 0, readable, &news);
+        changed = changed || news;
         if (ready <= 0)
             break;
         for (int i = 0; i < n; ++i) {
-            if (set[i].revents & (POLLIN | POLLERR))
-                (void)recv(set[i].fd, scratch, sizeof scratch, MSG_DONTWAIT);
-        }
-        if (total > n && set[n].revents) {
-            const bool news = NetAddrChangeSignalled(t->addrChangeSocket);
-            changed = changed || news;
-            if (!news)  // readable with nothing to read: leave it out from now on
-                total = n;
+            if (!readable[i])
+                continue;
+            int64_t length = 0;
+            uint32_t from = 0;
+            uint16_t port = 0;
+            (void)NetUdpRead(set[i], scratch, sizeof scratch, &length, &from, &port);
         }
     }
     t->fallbackPending = false;
     return changed;
 }
 
-bool SendOn(int fd, const ByteBuffer* frame)
+bool SendOn(NetSocket fd, const ByteBuffer* frame)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kProtocolPort);
-    to.sin_addr.s_addr = INADDR_BROADCAST;
-    const ssize_t sent = sendto(fd, BufUnread(frame), size_t(BufRemaining(frame)), 0,
-                                reinterpret_cast<sockaddr*>(&to), sizeof to);
-    Trace("Sending on socket [%d] to %s: %d\n", fd, "255.255.255.255", int(sent));
+    const int sent = NetUdpSendTo(fd, BufUnread(frame), size_t(BufRemaining(frame)),
+                                  kBroadcastAddress, kProtocolPort);
+    Trace("Sending on socket [%d] to %s: %d\n", int(fd), "255.255.255.255", sent);
     return sent >= 0;
-}
-
-// One datagram from fd without waiting: its length (MSG_TRUNC gives the real
-// length of one that did not fit), or -1 with errno set.
-ssize_t ReadOne(int fd, uint8_t* data, int32_t capacity, sockaddr_in* from)
-{
-    socklen_t fromLength = sizeof *from;
-    ssize_t got;
-    do {
-        got = recvfrom(fd, data, size_t(capacity), MSG_TRUNC | MSG_DONTWAIT,
-                       reinterpret_cast<sockaddr*>(from), &fromLength);
-    } while (got < 0 && errno == EINTR);
-    return got;
 }
 
 // Makes the fallback socket's filter follow the appliance the frame names
@@ -216,15 +173,16 @@ Transport* TransportOpen()
     auto* t = static_cast<Transport*>(std::calloc(1, sizeof(Transport)));
     if (!t)
         return nullptr;
-    t->fallbackSocket = -1;
-    t->addrChangeSocket = NetAddrChangeOpen();
+    t->fallbackSocket = kNoSocket;
+    t->netStarted = NetStartup();
+    t->addrWatch = NetAddrChangeOpen();
     OpenInterfaceSockets(t);
-    t->fallbackSocket = OpenSocket(INADDR_ANY);
-    Trace("Opening fallback socket [%d]\n", t->fallbackSocket);
+    t->fallbackSocket = OpenSocket(kAnyAddress);
+    Trace("Opening fallback socket [%d]\n", int(t->fallbackSocket));
     // No command is ever for us: our own broadcast would come back here on
     // every send, and other PCs' commands at any time.
-    t->commandsDropped =
-        t->fallbackSocket >= 0 && NetDropFramesInKernel(t->fallbackSocket, &FRAME_MAGIC_COMMAND, 1);
+    t->commandsDropped = t->fallbackSocket != kNoSocket &&
+        NetDropFramesInKernel(t->fallbackSocket, &FRAME_MAGIC_COMMAND, 1);
     return t;
 }
 
@@ -233,9 +191,11 @@ void TransportClose(Transport** transport)
     if (!transport || !*transport)
         return;
     Transport* t = *transport;
-    CloseSocket(t->fallbackSocket);
-    NetAddrChangeClose(t->addrChangeSocket);
+    NetUdpClose(t->fallbackSocket);
+    NetAddrChangeClose(t->addrWatch);
     CloseInterfaceSockets(t);
+    if (t->netStarted)
+        NetCleanup();
     std::free(t);
     *transport = nullptr;
 }
@@ -250,11 +210,11 @@ int32_t TransportSend(Transport* t, const ByteBuffer* frame)
     bool sent = false;
     for (int32_t i = 0; i < t->interfaceCount; ++i)
         sent = SendOn(t->interfaceSockets[i], frame) || sent;
-    if (!sent && t->fallbackSocket >= 0)
+    if (!sent && t->fallbackSocket != kNoSocket)
         sent = SendOn(t->fallbackSocket, frame);
     // Unless the kernel drops it, our broadcast comes back on the fallback
     // socket at once.
-    t->fallbackPending = sent && t->fallbackSocket >= 0 && !t->commandsDropped;
+    t->fallbackPending = sent && t->fallbackSocket != kNoSocket && !t->commandsDropped;
     return sent ? RC_OK : RC_SOCKET;
 }
 
@@ -262,46 +222,43 @@ int32_t TransportReceiveDatagram(Transport* t, uint8_t* data, int32_t capacity, 
                                  SenderAddress* sender)
 {
     *length = 0;
-    sockaddr_in from{};
-    int fd = -1;
-    ssize_t got = -1;
+    NetSocket fd = kNoSocket;
+    NetRead read = NetRead::Nothing;
+    int64_t got = 0;
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
     if (t->fallbackPending) {
         t->fallbackPending = false;
-        got = ReadOne(t->fallbackSocket, data, capacity, &from);
-        if (got >= 0)
-            fd = t->fallbackSocket;
-        else if (errno != EAGAIN && errno != EWOULDBLOCK)
-            fd = t->fallbackSocket;  // a failed read
+        read = NetUdpRead(t->fallbackSocket, data, capacity, &got, &from, &fromPort);
+        if (read != NetRead::Nothing)
+            fd = t->fallbackSocket;  // a datagram, or a failed read
     }
-    if (fd < 0) {
-        pollfd set[kMaxWaitSockets];
-        const int n = BuildPollSet(t, set);
-        int ready;
-        do {
-            ready = poll(set, nfds_t(n), int(100));
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0)
+    if (fd == kNoSocket) {
+        NetSocket set[kMaxWaitSockets];
+        bool readable[kMaxWaitSockets];
+        const int n = BuildWaitSet(t, set);
+        if (NetWait(set, n, nullptr, 100, readable, nullptr) <= 0)
             return RC_TIMEOUT;
-        for (int i = 0; i < n && fd < 0; ++i) {
-            if (set[i].revents)
-                fd = set[i].fd;  // the fallback socket is first in the set
+        for (int i = 0; i < n && fd == kNoSocket; ++i) {
+            if (readable[i])
+                fd = set[i];  // the fallback socket is first in the set
         }
-        got = ReadOne(fd, data, capacity, &from);
+        read = NetUdpRead(fd, data, capacity, &got, &from, &fromPort);
         // Readiness that no datagram backs (another reader took it): nothing
         // arrived after all.
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        if (read == NetRead::Nothing)
             return RC_TIMEOUT;
     }
     if (TraceEnabled()) {
         char text[16];
-        Trace("Receive on socket [%d] from %s: %d\n", fd, NetFormatIpv4(from.sin_addr.s_addr, text),
-              int(got));
+        Trace("Receive on socket [%d] from %s: %d\n", int(fd), NetFormatIpv4(from, text),
+              read == NetRead::Datagram ? int(std::min<int64_t>(got, INT32_MAX)) : -1);
     }
-    if (got < 0)
+    if (read != NetRead::Datagram)
         return RC_SOCKET;
-    *length = int32_t(std::min<ssize_t>(got, INT32_MAX));
+    *length = int32_t(std::min<int64_t>(got, INT32_MAX));
     if (sender)
-        *sender = SenderAddress{from.sin_addr.s_addr, ntohs(from.sin_port)};
+        *sender = SenderAddress{from, fromPort};
     return RC_OK;
 }
 

@@ -4,7 +4,7 @@
 // One socket per usable interface (bound to its address, port 8888) and a
 // fallback socket bound to 0.0.0.0:8888. Broadcast replies arrive on the
 // fallback socket, unicast replies on the socket of the address they were
-// sent to. Address changes (reported through netlink) make the next send
+// sent to. Address changes (netlink, or NotifyAddrChange) make the next send
 // reopen the per-interface sockets.
 //
 // Cost of one exchange: the drain before a send is one poll (the netlink
@@ -23,15 +23,17 @@
 #pragma once
 
 #include "bytebuffer.h"
+#include "netplatform.h"
 #include "result.h"
 
 #include <cstdint>
 
 struct Transport {
-    int fallbackSocket;     // -1 when it could not be created
-    int* interfaceSockets;  // owned, in interface order
+    NetSocket fallbackSocket;     // kNoSocket when it could not be created
+    NetSocket* interfaceSockets;  // owned, in interface order
     int32_t interfaceCount;
-    int addrChangeSocket;  // netlink listener, -1 when unavailable
+    NetAddrWatch* addrWatch;  // address-change watch, null when unavailable
+    bool netStarted;          // NetStartup succeeded: NetCleanup on close
     // Set by a send: the next receive reads the fallback socket before
     // waiting. Taking it while it is readable is what the receive rule says
     // anyway.

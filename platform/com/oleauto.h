@@ -116,3 +116,9 @@ UINT SysStringLen(BSTR text);
 void VariantInit(VARIANT* v);
 // Frees what the variant owns (a BSTR, a reference) and empties it.
 [[nodiscard]] HRESULT VariantClear(VARIANT* v);
+
+// ole32's GUID texts (guid.h has the 38-character form). StringFromGUID2
+// returns the characters written with the terminator (39), or 0 when the
+// buffer is too small.
+int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size);
+[[nodiscard]] HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);

@@ -14,12 +14,8 @@ std::string GuidToString(REFGUID guid);
 // (*guid untouched).
 [[nodiscard]] bool GuidFromString(std::string_view text, GUID* guid);
 
-// COM's OLECHAR forms. StringFromGUID2 returns the characters written with
-// the terminator (39), or 0 when the buffer is too small.
-int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size);
-[[nodiscard]] HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
-
 // Latin-1 and OLECHAR texts: one byte is one character. Characters above
 // 0xFF do not convert (false).
-std::u16string OleFromNarrow(std::string_view text);
+using OleString = std::basic_string<OLECHAR>;
+OleString OleFromNarrow(std::string_view text);
 [[nodiscard]] bool NarrowFromOle(const OLECHAR* text, std::string* out);

@@ -27,9 +27,9 @@ bool ReadHex(std::string_view text, size_t pos, int digits, uint32_t* out)
 std::string GuidToString(REFGUID g)
 {
     char buf[39];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1,
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
-                  g.Data4[5], g.Data4[6], g.Data4[7]);
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  unsigned(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
+                  g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return buf;
 }
 
@@ -59,30 +59,9 @@ bool GuidFromString(std::string_view t, GUID* guid)
     return true;
 }
 
-int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size)
+OleString OleFromNarrow(std::string_view text)
 {
-    if (!buffer || size < 39)
-        return 0;
-    std::string s = GuidToString(guid);
-    for (size_t i = 0; i < s.size(); ++i)
-        buffer[i] = static_cast<OLECHAR>(s[i]);
-    buffer[s.size()] = 0;
-    return 39;
-}
-
-HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid)
-{
-    if (!text || !clsid)
-        return E_INVALIDARG;
-    std::string narrow;
-    if (!NarrowFromOle(text, &narrow) || !GuidFromString(narrow, clsid))
-        return CO_E_CLASSSTRING;
-    return S_OK;
-}
-
-std::u16string OleFromNarrow(std::string_view text)
-{
-    std::u16string out;
+    OleString out;
     out.reserve(text.size());
     for (char c : text)
         out.push_back(static_cast<OLECHAR>(static_cast<unsigned char>(c)));

@@ -7,6 +7,7 @@
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -70,29 +72,36 @@ void NetSetAdapterQuery(int (*query)(std::vector<NetAdapter>* out))
     g_adapterQuery = query ? query : QueryGetifaddrs;
 }
 
-int NetAddrChangeOpen()
+struct NetAddrWatch {
+    int fd;
+};
+
+NetAddrWatch* NetAddrChangeOpen()
 {
     const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (fd < 0)
-        return -1;
+        return nullptr;
     sockaddr_nl addr{};
     addr.nl_family = AF_NETLINK;
     addr.nl_groups = RTMGRP_IPV4_IFADDR;
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
-        return -1;
+        return nullptr;
     }
-    return fd;
+    auto* watch = new (std::nothrow) NetAddrWatch{fd};
+    if (!watch)
+        close(fd);
+    return watch;
 }
 
-bool NetAddrChangeSignalled(int fd)
+bool NetAddrChangeSignalled(NetAddrWatch* watch)
 {
-    if (fd < 0)
+    if (!watch)
         return false;
     bool any = false;
     char scratch[8192];
     for (;;) {
-        const ssize_t n = recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        const ssize_t n = recv(watch->fd, scratch, sizeof scratch, MSG_DONTWAIT);
         if (n > 0) {
             any = true;
             continue;
@@ -109,10 +118,107 @@ bool NetAddrChangeSignalled(int fd)
     return any;
 }
 
-void NetAddrChangeClose(int fd)
+void NetAddrChangeClose(NetAddrWatch* watch)
 {
-    if (fd >= 0)
-        close(fd);
+    if (!watch)
+        return;
+    close(watch->fd);
+    delete watch;
+}
+
+bool NetStartup() { return true; }
+void NetCleanup() { }
+
+NetSocket NetUdpOpen(uint32_t address, uint16_t port, int receiveBuffer)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return kNoSocket;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    // SO_RCVBUFFORCE passes the system limit when we may; otherwise take
+    // what the limit allows.
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBuffer, sizeof receiveBuffer) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = address;
+    (void)bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    return fd;
+}
+
+void NetUdpClose(NetSocket s)
+{
+    if (s == kNoSocket)
+        return;
+    shutdown(int(s), SHUT_RDWR);
+    close(int(s));
+}
+
+int NetUdpSendTo(NetSocket s, const uint8_t* data, size_t length, uint32_t address, uint16_t port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = address;
+    ssize_t sent;
+    do {
+        sent = sendto(int(s), data, length, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    } while (sent < 0 && errno == EINTR);
+    return sent < 0 ? -1 : int(sent);
+}
+
+NetRead NetUdpRead(NetSocket s, uint8_t* data, int32_t capacity, int64_t* length, uint32_t* from,
+                   uint16_t* fromPort)
+{
+    sockaddr_in sender{};
+    socklen_t senderLength = sizeof sender;
+    ssize_t got;
+    // MSG_TRUNC: the real length of a datagram that did not fit.
+    do {
+        got = recvfrom(int(s), data, size_t(capacity), MSG_TRUNC | MSG_DONTWAIT,
+                       reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? NetRead::Nothing : NetRead::Failed;
+    *length = got;
+    *from = sender.sin_addr.s_addr;
+    *fromPort = ntohs(sender.sin_port);
+    return NetRead::Datagram;
+}
+
+int NetWait(const NetSocket* sockets, int count, NetAddrWatch* watch, int timeoutMs, bool* readable,
+            bool* changed)
+{
+    constexpr int kMost = 64;
+    if (count > kMost)
+        count = kMost;
+    // The watch rides in the same poll, so a send costs no extra call to
+    // learn of a change.
+    pollfd set[kMost + 1];
+    for (int i = 0; i < count; ++i)
+        set[i] = pollfd{int(sockets[i]), POLLIN, 0};
+    int total = count;
+    if (watch)
+        set[total++] = pollfd{watch->fd, POLLIN, 0};
+    if (changed)
+        *changed = false;
+    int ready;
+    do {
+        ready = poll(set, nfds_t(total), timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        readable[i] = (set[i].revents & (POLLIN | POLLERR)) != 0;
+        n += readable[i];
+    }
+    if (watch && set[count].revents && changed)
+        *changed = NetAddrChangeSignalled(watch);
+    return n;
 }
 
 uint32_t NetTickMs()
@@ -152,7 +258,7 @@ uint32_t Word(const uint8_t* b)
 
 }  // namespace
 
-bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count, const char* addressed,
+bool NetDropFramesInKernel(NetSocket fd, const char (*magics)[4], int count, const char* addressed,
                            const uint8_t* mac)
 {
     constexpr int kMostMagics = 8;
@@ -207,11 +313,11 @@ bool NetDropFramesInKernel(int fd, const char (*magics)[4], int count, const cha
         code[macLowAt].jf = to(macLowAt, drop);
     }
     const sock_fprog program{static_cast<unsigned short>(n), code};
-    return setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+    return setsockopt(int(fd), SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }
 
-void NetDetachKernelFilter(int fd)
+void NetDetachKernelFilter(NetSocket fd)
 {
     const int unused = 0;
-    (void)setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof unused);
+    (void)setsockopt(int(fd), SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof unused);
 }

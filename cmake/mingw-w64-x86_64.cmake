@@ -1,0 +1,18 @@
+# Cross-builds the Windows programs with Debian's mingw-w64 (64-bit, posix
+# threads). ctest runs the resulting .exe tests through Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CV_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${CV_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${CV_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${CV_MINGW_PREFIX}-windres)
+set(CV_WIDL ${CV_MINGW_PREFIX}-widl)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${CV_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
