@@ -200,6 +200,47 @@ private slots:
                            "die die Appliances nicht speichern können."));
     }
 
+    // Appliance texts are Latin-1, one byte a character: each box of the
+    // Harborline page shows 0xE9 as "é" and 0xFC as "ü", and Finish on the
+    // untouched page writes the same bytes back.
+    void harborlineBoxesShowTheAppliancesLatin1Texts()
+    {
+        const struct {
+            const char* box;
+            ScriptedAppliance::Id id;
+            const char* written;  // the write's log prefix
+            std::string held;     // the appliance's bytes
+            QString shown;
+        } rows[] = {
+            {"txtHLDomainID", ids::HLDomainToken, "SetString 0200:02E7", "tok\xE9n-\xFC",
+             QStringLiteral("tokén-ü")},
+            {"txtHLClientID", ids::HLClientID, "SetString 0200:02E5", "caf\xE9-\xFC",
+             QStringLiteral("café-ü")},
+            {"txtWebProxyAccount", ids::HLWebProxyAccount, "SetString 0200:02EE", "J\xFCrg\xE9n",
+             QStringLiteral("Jürgén")},
+            {"txtWebproxyPassword", ids::HLWebProxyPassword, "SetString 0200:02EF", "pw-\xFC\xE9",
+             QStringLiteral("pw-üé")},
+            {"txtWebProxyDNS", ids::HLWebProxyAddr, "SetString 0200:02ED",
+             "proxy.z\xFCrich.example", QStringLiteral("proxy.zürich.example")},
+            {"txtHLServerDNS", ids::HLServerAddr, "SetString 0200:02E1",
+             "hl.gen\xE8ve-\xE9.example", QStringLiteral("hl.genève-é.example")},
+        };
+        Rig r(2, {}, [&rows](GuiAppliance& a) {
+            for (const auto& row : rows)
+                a.strings[row.id] = row.held;
+        });
+        r.WalkTo(6);
+        QCOMPARE(r.w->state().iStep, 6);
+        for (const auto& row : rows)
+            QCOMPARE(Find<QLineEdit>(*r.w, row.box)->text(), row.shown);
+        r.WalkTo(7);
+        r.app.log.clear();
+        Click(*r.w, "cmdNav_3");
+        for (const auto& row : rows)
+            QCOMPARE(r.app.Lines(row.written),
+                     Log{std::string(row.written) + " \"" + row.held + "\""});
+    }
+
     // ---- loads
 
     void loadRepeatsOnceAndReports_data()

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <future>
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -303,14 +305,30 @@ private slots:
 
     // A job that ends at once hands back at once: the window is not held
     // for what is left of the quiet wait. With a quiet wait of an hour, a
-    // hand-back that waited for it would never come.
+    // hand-back that waited for it would never come; the jobs are handed
+    // over from a thread of their own, so that the test sees that and fails
+    // after a few seconds instead of blocking with the caller.
     void aJobThatEndsAtOnceHandsBackAtOnce()
     {
-        DeviceThread device(3600 * 1000);
-        int ran = 0;
-        for (int i = 0; i < 3; ++i)
-            device.Run([&ran] { ++ran; });
-        QCOMPARE(ran, 3);
+        // Shared with the caller thread, which keeps it if it never returns.
+        struct Caller {
+            DeviceThread device{3600 * 1000};
+            int ran = 0;
+            std::promise<void> handedBack;
+        };
+        auto caller = std::make_shared<Caller>();
+        std::future<void> handedBack = caller->handedBack.get_future();
+        std::thread thread([caller] {
+            for (int i = 0; i < 3; ++i)
+                caller->device.Run([&ran = caller->ran] { ++ran; });
+            caller->handedBack.set_value();
+        });
+        if (handedBack.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            thread.detach();
+            QFAIL("three jobs that end at once have not handed back within 5 s");
+        }
+        thread.join();
+        QCOMPARE(caller->ran, 3);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 

@@ -2,7 +2,7 @@
 # private registry; bad values and wrong passwords must leave the appliances
 # untouched (checked in their request log and store).
 if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
-  foreach(group discover settings params login device auto)
+  foreach(group discover settings params latin1 login device auto)
     cv_lab_test(NAME lab_cli_${group} SHAPE one-lan TIMEOUT 300
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/cvcom_lab.py ${group}
               --cvcom $<TARGET_FILE:cvcom> --cvappliance $<TARGET_FILE:cvappliance>

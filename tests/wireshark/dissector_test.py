@@ -166,6 +166,51 @@ class WellFormed(unittest.TestCase):
         self.assertEqual(row, {"cvcom.info1": "first", "cvcom.info2": "second", MALFORMED: ""})
 
 
+# Each defined flag bit, the frame that carries it alone (with the field it
+# announces, where the writer carries one) and the flag field that shows it.
+FLAG_BITS = [
+    ("cvcom.flags.write", frame(b"OBCC", 0x1)),
+    ("cvcom.flags.peer", frame(b"OBCR", 0x2)),
+    ("cvcom.flags.word1", frame(b"OBCR", 0x4, fields=b"\x01\x02\x03\x04")),
+    ("cvcom.flags.word2", frame(b"OBCR", 0x8, fields=b"\x05\x06\x07\x08")),
+    ("cvcom.flags.word3", frame(b"OBCR", 0x10, fields=b"\x09\x0a\x0b\x0c")),
+    ("cvcom.flags.number", frame(b"OBCR", 0x20, fields=(300).to_bytes(4, "big"))),
+    ("cvcom.flags.info1", frame(b"OBCR", 0x40, fields=b"first\0")),
+    ("cvcom.flags.device_name", frame(b"OBCR", 0x80, fields=b"Quay\0")),
+    ("cvcom.flags.product_name", frame(b"OBCR", 0x100, fields=b"VEL7K-4G Router\0")),
+    ("cvcom.flags.firmware", frame(b"OBCR", 0x200, fields=b"4.4.4150\0")),
+    ("cvcom.flags.info2", frame(b"OBCR", 0x400, fields=b"second\0")),
+    ("cvcom.flags.text", frame(b"OBCN", 0x10000, fields=b"hello\0" + bytes(16))),
+    ("cvcom.flags.block16", frame(b"OBCC", 0x20000, fields=bytes(range(16)))),
+    ("cvcom.flags.block128", frame(b"OBCR", 0x40000, fields=bytes(range(128)))),
+    ("cvcom.flags.time", frame(b"OBCR", 0x80000, fields=(1700000000).to_bytes(4, "big"))),
+    ("cvcom.flags.pdu", frame(b"OBCR", 0x80000000, payload=message(ITEMS[:1]))),
+]
+
+
+class FlagBits(unittest.TestCase):
+    """Each flag field shows its own bit and no other."""
+
+    def test_every_flag_field_has_a_row(self):
+        r = subprocess.run([ARGS.tshark, "-G", "fields", "-X", "lua_script:" + ARGS.lua],
+                           capture_output=True, text=True, timeout=600)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        registered = [line.split("\t") for line in r.stdout.splitlines()]
+        shown = {f[2] for f in registered if f[0] == "F" and f[2].startswith("cvcom.flags.")}
+        self.assertEqual(shown, {n for n, _ in FLAG_BITS})
+
+    def test_a_frame_with_one_bit_shows_that_bit_alone(self):
+        names = [n for n, _ in FLAG_BITS]
+        rows = fields([f for _, f in FLAG_BITS], ["cvcom.flags", MALFORMED] + names)
+        self.assertEqual(len(rows), len(FLAG_BITS))
+        for (set_bit, payload), row in zip(FLAG_BITS, rows):
+            with self.subTest(set_bit):
+                self.assertEqual(row[MALFORMED], "")
+                self.assertEqual(int(row["cvcom.flags"], 16), int.from_bytes(payload[4:8], "big"))
+                self.assertEqual({n: row[n] for n in names},
+                                 {n: "1" if n == set_bit else "0" for n in names})
+
+
 def tree_text(payload):
     out, _ = tshark([payload], "-V", "-O", "cvcom")
     return out[out.index("Appliance configuration protocol"):]

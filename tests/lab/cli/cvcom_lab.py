@@ -10,7 +10,7 @@ the appliance is checked in its request log and its store (ctl get), so
 hopes.
 
   cvcom_lab.py GROUP --cvcom P --cvappliance P --cvregsvr P --library P
-  GROUP: discover | settings | params | login | device | auto
+  GROUP: discover | settings | params | latin1 | login | device | auto
 """
 
 import argparse
@@ -88,15 +88,18 @@ class Lab:
             self.sim.wait(timeout=10)
             self.sim = None
 
-    def cvcom(self, *argv, password=None, stdin=None, env=None):
-        """Runs cvcom without a terminal; returns (status, stdout, stderr)."""
+    def cvcom(self, *argv, password=None, stdin=None, env=None, raw=False):
+        """Runs cvcom without a terminal; returns (status, stdout, stderr),
+        as text, or with raw as the bytes cvcom wrote."""
         e = {k: v for k, v in os.environ.items() if not k.startswith("CVCOM_")}
         e["CVCOM_REGISTRY"] = self.registry
         if password is not None:
             e["CVCOM_PASSWORD"] = password
         e.update(env or {})
-        r = subprocess.run([self.args.cvcom] + list(argv), env=e, input=stdin or "",
-                           capture_output=True, text=True, timeout=120, start_new_session=True)
+        given = stdin or ""
+        r = subprocess.run([self.args.cvcom] + list(argv), env=e,
+                           input=given.encode() if raw else given, capture_output=True,
+                           text=not raw, timeout=120, start_new_session=True)
         return r.returncode, r.stdout, r.stderr
 
     def json(self, *argv, **kw):
@@ -302,6 +305,58 @@ def group_params(lab):
         refused_before_sending(lab, what, m + argv, password="tulip")
 
 
+# Group texts the appliance holds in Latin-1, one byte a character (é is
+# 0xE9, ü 0xFC): each a text of its own, so that one shown in another's
+# place shows too. Command, key shown, export group, item, text.
+LATIN1_TEXTS = [
+    ("wan", "pppUser", "wan", "0x8200.0x8220", "jürgen.café"),
+    ("wan", "pppPassword", "wan", "0x8200.0x8230", "geheim-ü-é"),
+    ("ferrylink", "server", "ferrylink", "0x8500.0x85C5", "fl.zürich-é.example"),
+    ("harborline", "server", "harborline", "0x0200.0x02E1", "hl.genève-ü.example"),
+    ("harborline", "domainToken", "harborline", "0x0200.0x02E7", "token-é-ü"),
+    ("harborline", "clientId", "harborline", "0x0200.0x02E5", "client-ü-é"),
+    ("dns", "masterDomain", "dns", "0x8300.0x8351", "büro-café.example"),
+    ("dns", "masterSubnet", "dns", "0x8300.0x8353", "subnet-é-ü"),
+]
+
+
+def utf8_json(out):
+    """cvcom's JSON output as read by a strict UTF-8 reader, or None."""
+    try:
+        return json.loads(out.decode("utf-8"))
+    except ValueError:
+        return None
+
+
+def group_latin1(lab):
+    lab.start({"appliances": [{"preset": "vel7k", "mac": MAC_VEL, "params": {
+        item: text for _, _, _, item, text in LATIN1_TEXTS}}]})
+    m = ["--mac", MAC_VEL, "--show-secrets"]
+    for command in ("wan", "ferrylink", "harborline", "dns"):
+        rows = [r for r in LATIN1_TEXTS if r[0] == command]
+        st, out, err = lab.cvcom(*m, command, password="tulip", raw=True)
+        check(st == 0, "%s with Latin-1 texts: exit 0 (%s)" % (
+            command, err.decode(errors="replace").strip()))
+        lines = out.splitlines()
+        for _, key, _, _, text in rows:
+            check(("%s: %s" % (key, text)).encode() in lines,
+                  "%s text: %s shown in UTF-8 as %r" % (command, key, text))
+        st, out, err = lab.cvcom("--json", *m, command, password="tulip", raw=True)
+        doc = utf8_json(out) or {}
+        check(st == 0 and doc.get("ok") is True, "%s --json with Latin-1 texts: exit 0" % command)
+        for _, key, _, _, text in rows:
+            check(doc.get(key) == text, "%s --json: %s is %r (got %r)" % (
+                command, key, text, doc.get(key)))
+    for form in ([], ["--json"]):
+        st, out, err = lab.cvcom(*form, *m, "export", password="tulip", raw=True)
+        doc = utf8_json(out) or {}
+        what = " ".join(["export"] + form)
+        check(st == 0 and "groups" in doc, "%s with Latin-1 texts: exit 0, a document" % what)
+        for _, key, group, _, text in LATIN1_TEXTS:
+            got = doc.get("groups", {}).get(group, {}).get(key)
+            check(got == text, "%s: %s.%s is %r (got %r)" % (what, group, key, text, got))
+
+
 def group_login(lab):
     lab.start(CONFIG)
     before = lab.store(MAC_VEL)
@@ -436,7 +491,8 @@ def run_group(script, groups, namespace):
 
 
 def main():
-    return run_group("cvcom_lab.py", ("discover", "settings", "params", "login", "device", "auto"),
+    return run_group("cvcom_lab.py",
+                     ("discover", "settings", "params", "latin1", "login", "device", "auto"),
                      globals())
 
 
