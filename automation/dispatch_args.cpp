@@ -518,7 +518,9 @@ size_t ListBytes(int32_t count, size_t entry)
 
 [[nodiscard]] bool NewText(const uint8_t* bytes, size_t capacity, VARIANT* v)
 {
-    const size_t length = strnlen(reinterpret_cast<const char*>(bytes), capacity);
+    const void* end = std::memchr(bytes, 0, capacity);
+    const size_t length =
+        end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - bytes) : capacity;
     BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(length));
     if (!text)
         return false;
