@@ -5,10 +5,12 @@
 // ids are their 0-based positions. Invoke: positional arguments only, in
 // COM's reverse order (rgvarg[0] is the last); pRc is the return value (a
 // VT_I4 in pVarResult) or, when the caller passes one argument more, that
-// trailing VT_BYREF|VT_I4. Each argument is coerced to its parameter's kind
-// as COM's type-library dispatch does (dispatch_args.h); a refused one gives
-// DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with *puArgErr = its rgvarg index,
-// and no method is called.
+// trailing VT_BYREF|VT_I4 or VT_BYREF|VT_VARIANT. Each argument is coerced
+// to its parameter's kind as COM's type-library dispatch does, and variants
+// passed by reference stand in for by-reference parameters
+// (dispatch_args.h); a refused one gives DISP_E_TYPEMISMATCH or
+// DISP_E_OVERFLOW with *puArgErr = its rgvarg index, and no method is
+// called. After the call the results go back into those variants.
 #include "com_server.h"
 #include "dispatch_args.h"
 #include "interface_desc.h"
@@ -106,26 +108,36 @@ HRESULT CvComDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlag
     if (given > 0 && !pDispParams->rgvarg)
         return E_INVALIDARG;
 
-    std::vector<ArgSlot> slots(method->params.size());
-    std::vector<std::string> texts(method->params.size());
+    std::vector<DispArg> args(given);
+    auto position = [given](size_t i) { return given - 1 - static_cast<UINT>(i); };  // reverse
+    auto refuse = [&](size_t i, HRESULT hr) {
+        if (puArgErr)
+            *puArgErr = position(i);
+        return hr;
+    };
     for (size_t i = 0; i < given; ++i) {
-        UINT index = given - 1 - static_cast<UINT>(i);  // reverse order
-        HRESULT hr = DispArgConvert(method->params[i].kind, pDispParams->rgvarg[index], &slots[i],
-                                    &texts[i]);
-        if (FAILED(hr)) {
-            if (puArgErr)
-                *puArgErr = index;
-            return hr;
-        }
+        HRESULT hr = DispArgConvert(method->params[i], pDispParams->rgvarg[position(i)], &args[i]);
+        if (FAILED(hr))
+            return refuse(i, hr);
     }
+    size_t failed = 0;
+    if (HRESULT hr = DispArgBuffers(method->params, args, &failed); FAILED(hr))
+        return refuse(failed, hr);
 
+    std::vector<ArgSlot> slots(method->params.size());
+    for (size_t i = 0; i < given; ++i)
+        slots[i] = args[i].slot;
     int32_t rc = 0;
     int32_t* pRc = given == inputs + 1 ? static_cast<int32_t*>(slots[inputs].pointer) : &rc;
     HRESULT hr = method->call(this, slots.data(), pRc);
-    if (SUCCEEDED(hr) && pVarResult && pRc) {
+    if (FAILED(hr) || !pRc)
+        return hr;
+    if (pVarResult) {
         VariantInit(pVarResult);
         pVarResult->vt = VT_I4;
         pVarResult->lVal = *pRc;
     }
+    if (HRESULT written = DispArgWriteBack(method->params, args, *pRc, &failed); FAILED(written))
+        return refuse(failed, written);
     return hr;
 }

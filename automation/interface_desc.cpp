@@ -16,16 +16,20 @@ const char* Chars(const ArgSlot& a) { return static_cast<const char*>(a.pointer)
 int16_t Short(const ArgSlot& a) { return static_cast<int16_t>(a.value); }
 uint8_t Byte(const ArgSlot& a) { return static_cast<uint8_t>(a.value); }
 
-constexpr ParamDesc kSelectDevice[] = {{"pMacAddr", K::BytesIn}, {"pRc", K::Retval}};
-constexpr ParamDesc kGetDeviceList[] = {
-    {"pCount", K::IntInOut}, {"pMacList", K::BytesInOut}, {"pRc", K::Retval}};
+using B = BufferUse;
+using W = Written;
+
+constexpr ParamDesc kSelectDevice[] = {{"pMacAddr", K::BytesIn, B::Mac}, {"pRc", K::Retval}};
+constexpr ParamDesc kGetDeviceList[] = {{"pCount", K::IntInOut, B::None, -1, W::Ran},
+                                        {"pMacList", K::BytesInOut, B::MacList, 0, W::Ran},
+                                        {"pRc", K::Retval}};
 constexpr ParamDesc kLoginToDevice[] = {
     {"pUserName", K::Text}, {"pPassword", K::Text}, {"pNewPassword", K::Text}, {"pRc", K::Retval}};
 constexpr ParamDesc kGetWanConfig[] = {{"pWanMode", K::ByteOut},
-                                       {"pPppUserNameSize", K::IntInOut},
-                                       {"pPppUserName", K::BytesInOut},
-                                       {"pPppPasswordSize", K::IntInOut},
-                                       {"pPppPassword", K::BytesInOut},
+                                       {"pPppUserNameSize", K::IntInOut, B::None, -1, W::Never},
+                                       {"pPppUserName", K::BytesInOut, B::Text},
+                                       {"pPppPasswordSize", K::IntInOut, B::None, -1, W::Never},
+                                       {"pPppPassword", K::BytesInOut, B::Text},
                                        {"pWanIpAddr", K::IntOut},
                                        {"pWanIpMask", K::IntOut},
                                        {"pGatewayIpAddr", K::IntOut},
@@ -39,33 +43,45 @@ constexpr ParamDesc kGetLanIpAddr[] = {
 constexpr ParamDesc kSetLanIpAddr[] = {
     {"LanIpAddr", K::Int}, {"LanIpMask", K::Int}, {"pRc", K::Retval}};
 constexpr ParamDesc kRcOnly[] = {{"pRc", K::Retval}};
-constexpr ParamDesc kGetFlConfig[] = {
-    {"pCurrentFlMode", K::ByteOut}, {"pCapableFlMode", K::ByteOut}, {"pFlState", K::ByteOut},
-    {"pFlServerSize", K::IntInOut}, {"pFlServer", K::BytesInOut},   {"pRc", K::Retval}};
+constexpr ParamDesc kGetFlConfig[] = {{"pCurrentFlMode", K::ByteOut},
+                                      {"pCapableFlMode", K::ByteOut},
+                                      {"pFlState", K::ByteOut},
+                                      {"pFlServerSize", K::IntInOut, B::None, -1, W::Never},
+                                      {"pFlServer", K::BytesInOut, B::Text},
+                                      {"pRc", K::Retval}};
 constexpr ParamDesc kSetFlConfig[] = {
     {"tFlMode", K::Byte}, {"FlState", K::Byte}, {"pFlServer", K::Text}, {"pRc", K::Retval}};
-constexpr ParamDesc kGetDeviceListExt[] = {{"pCount", K::IntInOut},
-                                           {"pMacList", K::BytesInOut},
-                                           {"pProductNameList", K::BytesInOut},
-                                           {"pFirmwareRevisonList", K::BytesInOut},
-                                           {"pDeviceNameList", K::BytesInOut},
-                                           {"pRc", K::Retval}};
-constexpr ParamDesc kGetHlConfig[] = {
-    {"pHlServerSize", K::IntInOut},   {"pHlServer", K::BytesInOut},
-    {"pHlPort", K::ShortOut},         {"pHlAccess", K::ByteOut},
-    {"pHlDomainIdSize", K::IntInOut}, {"pHlDomainId", K::BytesInOut},
-    {"pHlClientIdSize", K::IntInOut}, {"pHlClientId", K::BytesInOut},
-    {"pHlHbInterval", K::IntOut},     {"pRc", K::Retval}};
+constexpr ParamDesc kGetDeviceListExt[] = {
+    {"pCount", K::IntInOut, B::None, -1, W::Ran},
+    {"pMacList", K::BytesInOut, B::MacList, 0, W::Ran},
+    {"pProductNameList", K::BytesInOut, B::NameList, 0, W::Ran},
+    {"pFirmwareRevisonList", K::BytesInOut, B::NameList, 0, W::Ran},
+    {"pDeviceNameList", K::BytesInOut, B::NameList, 0, W::Ran},
+    {"pRc", K::Retval}};
+constexpr ParamDesc kGetHlConfig[] = {{"pHlServerSize", K::IntInOut, B::None, -1, W::Never},
+                                      {"pHlServer", K::BytesInOut, B::Text},
+                                      {"pHlPort", K::ShortOut, B::None, -1, W::Never},
+                                      {"pHlAccess", K::ByteOut, B::None, -1, W::Never},
+                                      {"pHlDomainIdSize", K::IntInOut, B::None, -1, W::Never},
+                                      {"pHlDomainId", K::BytesInOut, B::Text},
+                                      {"pHlClientIdSize", K::IntInOut, B::None, -1, W::Never},
+                                      {"pHlClientId", K::BytesInOut, B::Text},
+                                      {"pHlHbInterval", K::IntOut, B::None, -1, W::Never},
+                                      {"pRc", K::Retval}};
 constexpr ParamDesc kSetHlConfig[] = {{"pHlServer", K::Text},   {"HlPort", K::Short},
                                       {"HlAccess", K::Byte},    {"pHlDomainId", K::Text},
                                       {"pHlClientId", K::Text}, {"HlHbInterval", K::Int},
                                       {"pRc", K::Retval}};
-constexpr ParamDesc kGetDnsConfig[] = {
-    {"pMasterDnsIpAddr", K::IntOut},     {"pMasterDnsDomainSize", K::IntInOut},
-    {"pMasterDnsDomain", K::BytesInOut}, {"pMasterDnsSubnetSize", K::IntInOut},
-    {"pMasterDnsSubnet", K::BytesInOut}, {"pUseIspDns", K::ByteOut},
-    {"pPrimaryDnsIpAddr", K::IntOut},    {"pSecondaryDnsIpAddr", K::IntOut},
-    {"pDnsAccess", K::ByteOut},          {"pRc", K::Retval}};
+constexpr ParamDesc kGetDnsConfig[] = {{"pMasterDnsIpAddr", K::IntOut},
+                                       {"pMasterDnsDomainSize", K::IntInOut, B::None, -1, W::Never},
+                                       {"pMasterDnsDomain", K::BytesInOut, B::Text},
+                                       {"pMasterDnsSubnetSize", K::IntInOut, B::None, -1, W::Never},
+                                       {"pMasterDnsSubnet", K::BytesInOut, B::Text},
+                                       {"pUseIspDns", K::ByteOut},
+                                       {"pPrimaryDnsIpAddr", K::IntOut},
+                                       {"pSecondaryDnsIpAddr", K::IntOut},
+                                       {"pDnsAccess", K::ByteOut},
+                                       {"pRc", K::Retval}};
 constexpr ParamDesc kSetDnsConfig[] = {
     {"MasterDnsIpAddr", K::Int},   {"pMasterDnsDomain", K::Text},
     {"pMasterDnsSubnet", K::Text}, {"UseIspDns", K::Byte},
@@ -84,12 +100,12 @@ constexpr ParamDesc kSetIntParm[] = {{"SubjectId", K::Short},
 constexpr ParamDesc kGetStringParm[] = {{"SubjectId", K::Short},
                                         {"ItemId", K::Short},
                                         {"pSize", K::IntInOut},
-                                        {"pData", K::ByteOut},
+                                        {"pData", K::ByteOut, B::Received, 2},
                                         {"pRc", K::Retval}};
 constexpr ParamDesc kSetStringParm[] = {{"SubjectId", K::Short},
                                         {"ItemId", K::Short},
                                         {"Length", K::Int},
-                                        {"pData", K::BytesIn},
+                                        {"pData", K::BytesIn, B::Data, 2},
                                         {"pRc", K::Retval}};
 
 const MethodDesc kMethods[] = {

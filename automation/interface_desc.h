@@ -10,13 +10,14 @@
 #include <string>
 
 // How one parameter is declared, and so how it travels through Invoke
-// (the coercions of by-value arguments are in dispatch_args.h).
+// (the coercions are in dispatch_args.h). Every by-reference kind also
+// takes a VT_BYREF|VT_VARIANT, which gets the result.
 enum class ArgKind : uint8_t {
     Short,       // [in] short                 any number, VT_BOOL or numeric VT_BSTR
     Byte,        // [in] unsigned char         any number, VT_BOOL or numeric VT_BSTR
     Int,         // [in] int                   any number, VT_BOOL or numeric VT_BSTR
     Text,        // [in] LPSTR                 VT_BSTR (Latin-1), VT_BYREF|VT_UI1 or a number
-    BytesIn,     // [in] unsigned char*        VT_BYREF|VT_UI1
+    BytesIn,     // [in] unsigned char*        VT_BYREF|VT_UI1, a byte or script array, a text
     BytesInOut,  // [in, out] unsigned char*   VT_BYREF|VT_UI1
     ByteOut,     // [out] unsigned char*       VT_BYREF|VT_UI1
     ShortOut,    // [out] short*               VT_BYREF|VT_I2
@@ -25,9 +26,32 @@ enum class ArgKind : uint8_t {
     Retval,      // [out, retval] int*         pVarResult, or a trailing VT_BYREF|VT_I4
 };
 
+// What a byte buffer holds, and so how Invoke sizes a temporary for it and
+// what it gives back when a script passes a VARIANT instead of a pointer
+// (dispatch_args.h). `sizeBy` names the parameter that gives the size.
+enum class BufferUse : uint8_t {
+    None,      // not a byte buffer
+    Mac,       // [in] a MAC address: 6 bytes
+    Data,      // [in] the bytes of a value: `sizeBy` of them (negative: up to a zero)
+    Text,      // [in, out] a zero-terminated text in kCvComTextBufferSize bytes
+    MacList,   // [in, out] 6 bytes for each of the `sizeBy` entries (at most 300)
+    NameList,  // [in, out] kNameRecordSize bytes for each of the `sizeBy` entries
+    Received,  // [out] room for `sizeBy` bytes; as many as it says after the call
+};
+
+// When the method writes a by-reference parameter.
+enum class Written : uint8_t {
+    OnSuccess,  // only when the call succeeds (*pRc is CV_SUCCESS)
+    Ran,        // whenever it ran past its argument check (none was null)
+    Never,      // not at all: its value is not read from the appliance
+};
+
 struct ParamDesc {
     const char* name;
     ArgKind kind;
+    BufferUse buffer = BufferUse::None;
+    int8_t sizeBy = -1;  // position of the parameter that sizes the buffer
+    Written written = Written::OnSuccess;
 };
 
 // One converted argument: a value or a pointer.

@@ -9,7 +9,9 @@
 // length and characters for a BSTR; another argument for VT_BYREF|VT_VARIANT).
 // Every reference points at memory the harness owns, as large as the
 // interface lets a method write (30000 bytes for a name list), so anything
-// ASan reports is the component's doing. Broken invariants trap.
+// ASan reports is the component's doing. A variant behind VT_BYREF|VT_VARIANT
+// is the harness's variable: Invoke may clear it and store a result there,
+// and the harness clears it after the call. Broken invariants trap.
 #include "cvcomif.h"
 #include "fake_device.h"
 
@@ -55,6 +57,7 @@ struct Input {
 struct Target {
     VARIANT value;                // a scalar read through VT_BYREF|X, or the inner variant
     std::vector<uint8_t> buffer;  // bytes a method may read as text or fill
+    bool variable = false;        // `value` owns what it holds, as a script's variable does
 };
 
 struct Call {
@@ -62,6 +65,9 @@ struct Call {
     std::vector<BSTR> strings;
     ~Call()
     {
+        for (Target& t : targets)
+            if (t.variable)
+                Check(VariantClear(&t.value) == S_OK);
         for (BSTR s : strings)
             SysFreeString(s);
     }
@@ -138,6 +144,10 @@ struct Call {
                 t.value = Argument(in, depth + 1);
             else
                 VariantInit(&t.value);
+            // The variable's own copy of a text, which Invoke may free.
+            if (t.value.vt == VT_BSTR && t.value.bstrVal)
+                t.value.bstrVal = SysAllocStringLen(t.value.bstrVal, SysStringLen(t.value.bstrVal));
+            t.variable = true;
             v.pvarVal = &t.value;
             return v;
         }

@@ -118,6 +118,17 @@ def main():
     seeds['script_login_references'] = call(
         3, [byref(BSTR, 'admin'), wrapped(scalar(BSTR, 'tulip')), scalar(EMPTY)])
     seeds['script_set_lan_overflow'] = call(7, [scalar(R8, 4294967296.0), scalar(UI8, 1 << 63)])
+    # Every by-reference parameter a script's variable, pRc too; byte inputs
+    # as a MAC text.
+    for dispid, name, params in METHODS:
+        if not any(k in (BUF, SOUT, IOUT) for k in params):
+            continue
+        inputs = dispid in (1, 20)
+        seeds['script_variables_' + name] = call(dispid, [
+            wrapped(scalar(I2, 300)) if k == IOUT
+            else wrapped(scalar(BSTR, '02:43:56:00:00:01')) if k == BUF and inputs
+            else wrapped(scalar(EMPTY)) if k in (BUF, SOUT)
+            else typed(k, i) for i, k in enumerate(params)] + [wrapped(scalar(EMPTY))])
     seeds['nested_variant_reference'] = call(17, [
         wrapped(wrapped(scalar(I4, 1))), scalar(I2, 1), scalar(UI1, 2), byref(I4)])
     for name, data in seeds.items():

@@ -101,6 +101,7 @@ constexpr HRESULT DISP_E_BADVARTYPE = MakeHr(0x80020008u);
 constexpr HRESULT DISP_E_EXCEPTION = MakeHr(0x80020009u);
 constexpr HRESULT DISP_E_OVERFLOW = MakeHr(0x8002000Au);
 constexpr HRESULT DISP_E_BADINDEX = MakeHr(0x8002000Bu);
+constexpr HRESULT DISP_E_ARRAYISLOCKED = MakeHr(0x8002000Du);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeHr(0x8002000Eu);
 
 // Class contexts; only in-process servers exist here.

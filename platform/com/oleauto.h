@@ -1,5 +1,5 @@
-// OLE Automation data: VARIANT, DISPPARAMS, EXCEPINFO and BSTR with COM's
-// layout (a VARIANT is 16 bytes on 32-bit and 24 bytes on 64-bit targets).
+// OLE Automation data: VARIANT, DISPPARAMS, EXCEPINFO, BSTR and SAFEARRAY with
+// COM's layout (a VARIANT is 16 bytes on 32-bit and 24 bytes on 64-bit targets).
 // Only the variant types that automation servers here exchange have names;
 // the union still has COM's size, so other types pass through unharmed.
 #pragma once
@@ -30,8 +30,34 @@ enum : VARTYPE {
     VT_UI8 = 21,
     VT_INT = 22,
     VT_UINT = 23,
+    VT_ARRAY = 0x2000,
     VT_BYREF = 0x4000,
 };
+
+// A SAFEARRAY's descriptor, with COM's layout: rgsabound holds cDims bounds
+// (the rightmost dimension first); pvData holds the elements, each
+// cbElements bytes.
+struct SAFEARRAYBOUND {
+    ULONG cElements;
+    LONG lLbound;
+};
+
+struct SAFEARRAY {
+    USHORT cDims;
+    USHORT fFeatures;
+    ULONG cbElements;
+    ULONG cLocks;
+    void* pvData;
+    SAFEARRAYBOUND rgsabound[1];
+};
+using LPSAFEARRAY = SAFEARRAY*;
+
+// fFeatures, COM's values.
+constexpr USHORT FADF_HAVEVARTYPE = 0x0080;  // the element type is kept with it
+constexpr USHORT FADF_BSTR = 0x0100;
+constexpr USHORT FADF_UNKNOWN = 0x0200;
+constexpr USHORT FADF_DISPATCH = 0x0400;
+constexpr USHORT FADF_VARIANT = 0x0800;
 
 struct VARIANT {
     VARTYPE vt;
@@ -71,6 +97,8 @@ struct VARIANT {
         VARIANT_BOOL* pboolVal;
         BSTR* pbstrVal;
         VARIANT* pvarVal;
+        SAFEARRAY* parray;
+        SAFEARRAY** pparray;
         void* byref;
         struct {
             void* pvRecord;
@@ -114,8 +142,35 @@ void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 
 void VariantInit(VARIANT* v);
-// Frees what the variant owns (a BSTR, a reference) and empties it.
+// Frees what the variant owns (a BSTR, an interface reference, an array with
+// its elements) and empties it. DISP_E_ARRAYISLOCKED, with the variant left
+// as it was, for an array whose data is being accessed.
 [[nodiscard]] HRESULT VariantClear(VARIANT* v);
+
+// One-dimensional SAFEARRAYs as COM makes them: descriptor and zero-filled
+// elements in one block, the element type kept with it (FADF_HAVEVARTYPE).
+// Element types: the integer and real types, VT_BOOL, VT_ERROR, VT_BSTR,
+// VT_VARIANT, VT_UNKNOWN and VT_DISPATCH; null for any other or when memory
+// runs out. Destroying the array frees what its elements own.
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
+// S_OK also for null; DISP_E_ARRAYISLOCKED, the array kept, while its data
+// is accessed.
+[[nodiscard]] HRESULT SafeArrayDestroy(SAFEARRAY* psa);
+// Locks the array and gives its elements; every access is ended by one
+// SafeArrayUnaccessData (E_UNEXPECTED when nothing is locked).
+[[nodiscard]] HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData);
+[[nodiscard]] HRESULT SafeArrayUnaccessData(SAFEARRAY* psa);
+// Dimensions (0 for null) and the element size in bytes (0 for null).
+UINT SafeArrayGetDim(SAFEARRAY* psa);
+UINT SafeArrayGetElemsize(SAFEARRAY* psa);
+// Bounds of dimension nDim (1 = the leftmost); DISP_E_BADINDEX for a
+// dimension the array lacks. The upper bound of an empty dimension is one
+// below its lower bound.
+[[nodiscard]] HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
+[[nodiscard]] HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);
+// The element type: the kept one, else that of an owning kind's flag
+// (FADF_BSTR and so on); E_INVALIDARG when neither tells it.
+[[nodiscard]] HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt);
 
 // ole32's GUID texts (guid.h has the 38-character form). StringFromGUID2
 // returns the characters written with the terminator (39), or 0 when the

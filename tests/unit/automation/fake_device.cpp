@@ -93,7 +93,7 @@ int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macT
 
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6])
 {
-    Record(ctx, "DevSelect");
+    Record(ctx, "DevSelect").ints = {mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
     std::memcpy(ctx->mac, mac, 6);
 }
 
