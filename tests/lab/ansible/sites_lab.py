@@ -8,8 +8,10 @@ for this test) and reaches its own site LAN, where cvappliance stands for
 the site's appliances. ansible-playbook runs sites.yml over SSH against an
 inventory of the two; the playbook checks each case as it runs, this driver
 checks what only the output shows (the diff, no secret anywhere) and, in
-the simulators' stores, what the appliances hold at the end. Before the
-lab part: ansible-lint on the collection and the documented playbook.
+the simulators' stores and request logs, what the appliances hold and
+which were rebooted. Before the lab part: each module's documentation
+through ansible-doc, ansible-lint on the collection and the documented
+playbook.
 
   sites_lab.py --collections DIR --example DIR --cvcom P --cvappliance P
                --cvregsvr P --library P
@@ -77,8 +79,16 @@ def env_of(lab_dir, collections):
     return e
 
 
+MODULES = ("appliance_info", "appliance_settings", "appliance_reboot", "appliance_password")
+
+
 def lint(args, env):
-    """ansible-lint, offline, on the collection and the documented playbook."""
+    """ansible-lint, offline, on the collection and the documented playbook;
+    ansible-doc reads each module's documentation."""
+    for module in MODULES:
+        r = run(["ansible-doc", "--json", "cvcom.fleet." + module], env=env)
+        check(r.returncode == 0, "ansible-doc cvcom.fleet.%s: its documentation reads%s" % (
+            module, "" if r.returncode == 0 else "\n" + r.stderr))
     collection = os.path.join(args.collections, "ansible_collections", "cvcom", "fleet")
     for what, cwd, targets in (("the collection", collection, []),
                                ("the documented playbook", args.example, ["."])):

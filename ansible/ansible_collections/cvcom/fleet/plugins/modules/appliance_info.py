@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # The appliances that answer at a site, and the settings of those asked for.
 
 from __future__ import absolute_import, division, print_function

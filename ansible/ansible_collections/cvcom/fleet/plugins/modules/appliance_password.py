@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # Sets the login password of appliances of a site with cvcom passwd.
 
 from __future__ import absolute_import, division, print_function
@@ -11,13 +10,13 @@ module: appliance_password
 short_description: Set the login password of appliances of a site
 version_added: 1.0.0
 description:
-  - For each appliance, first logs in with I(new_password) (a read of the
-    LAN address): when that works the password is already set and nothing
-    is changed. Otherwise runs C(cvcom passwd), logging in with I(password).
+  - For each appliance, first logs in with I(new_password), reading the LAN
+    address. When that works the password is already set and nothing is
+    changed; otherwise runs C(cvcom passwd), logging in with I(password).
   - As cvcom does, a change whose answer was lost counts as done when a
     login with the new password works; when that login gets no answer
-    either, the appliance is reported with C(result) C(unknown): either
-    password may be the one in force.
+    either, the appliance is reported with C(result) C(unknown), since
+    either password may be the one in force.
   - In check mode only the login with I(new_password) is tried.
 options:
   new_password:

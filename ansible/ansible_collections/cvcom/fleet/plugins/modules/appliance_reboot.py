@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # Reboots appliances of a site with cvcom reboot.
 
 from __future__ import absolute_import, division, print_function

@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # The desired settings of a site's appliances, applied with cvcom apply.
 
 from __future__ import absolute_import, division, print_function
@@ -15,9 +14,9 @@ description:
     with the document and written only where it differs; the task reports
     C(changed) only when something was (or, in check mode, would be) written.
   - The desired state is a settings document, the one C(cvcom export) writes
-    (C(format), C(version), C(kind), C(groups), C(params)): from I(src), from
-    I(document), or inline as I(groups) and I(params), which override the keys
-    of the other two.
+    with C(format), C(version), C(kind), C(groups) and C(params). It comes
+    from I(src) or I(document), or inline as I(groups) and I(params), which
+    override the keys of the other two.
   - In check mode nothing is written (C(cvcom apply --dry-run)); the result
     lists what would change. With C(--diff) each appliance's changed keys are
     shown before and after, secrets as C(********).
