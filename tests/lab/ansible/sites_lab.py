@@ -90,9 +90,16 @@ def lint(args, env):
         check(r.returncode == 0, "ansible-doc cvcom.fleet.%s: its documentation reads%s" % (
             module, "" if r.returncode == 0 else "\n" + r.stderr))
     collection = os.path.join(args.collections, "ansible_collections", "cvcom", "fleet")
+    # ansible-lint's own collection finder takes the folder above the first
+    # entry: name ansible_collections itself, so that it checks each task's
+    # options against the modules. --strict: its warnings count too.
+    lint_env = dict(env, ANSIBLE_COLLECTIONS_PATH=os.path.join(args.collections,
+                                                               "ansible_collections"))
     for what, cwd, targets in (("the collection", collection, []),
-                               ("the documented playbook", args.example, ["."])):
-        r = run(["ansible-lint", "--offline", "--nocolor", "-p"] + targets, cwd=cwd, env=env)
+                               ("the documented playbook", args.example,
+                                ["harborline.yml", "inventory.yml"])):
+        r = run(["ansible-lint", "--offline", "--nocolor", "--strict", "-p"] + targets, cwd=cwd,
+                env=lint_env)
         check(r.returncode == 0,
               "ansible-lint on %s: no finding%s" % (what, "" if r.returncode == 0
                                                      else "\n" + r.stdout + r.stderr))
