@@ -10,6 +10,7 @@
 #   setwright          the wizard, its desktop entry, metainfo and icons
 #   python3-cvcomif    the Python module
 #   cvcom-wireshark    the dissector
+#   cvcom-ansible      the Ansible collection cvcom.fleet (architecture all)
 #
 # Dependencies on system libraries are what dpkg-shlibdeps reads from the
 # programs; the runtime is private, so its users depend on this very version.
@@ -42,11 +43,15 @@ set(cv_components runtime cli python dissector)
 if(CV_WIZARD)
   list(APPEND cv_components wizard)
 endif()
+if(CV_ANSIBLE_GALAXY)
+  list(APPEND cv_components ansible)
+endif()
 set(cv_package_runtime ${cv_lib_package})
 set(cv_package_cli cvcom)
 set(cv_package_wizard setwright)
 set(cv_package_python python3-cvcomif)
 set(cv_package_dissector cvcom-wireshark)
+set(cv_package_ansible cvcom-ansible)
 # Every package has its copyright and changelog in its own document folder.
 foreach(component IN LISTS cv_components)
   install(FILES ${cv_control}/changelog.gz debian/copyright
@@ -133,5 +138,22 @@ appliances with it: the frame header and its optional fields, and the
 SNMPv1 message with each parameter item by its catalogue name. It takes
 UDP port 8888 and, unless switched off in the preferences, any other port
 whose datagrams have the protocol's frame layout.")
+
+# Runs on the control machine; the site hosts need cvcom, not this.
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SECTION admin)
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_DEPENDS "ansible-core (>= 2.14) | ansible (>= 7)")
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SUGGESTS "cvcom")
+set(CPACK_COMPONENT_ANSIBLE_DESCRIPTION
+  "Ansible collection for Corvane family appliances at many sites
+The collection cvcom.fleet lets Ansible configure Corvane family appliances
+at many sites from one playbook: its modules run cvcom on a host at each
+site and read its JSON output. They list the appliances and their
+settings, bring them to a settings document with check mode and diffs,
+reboot them and set their passwords.
+
+Install this package on the machine that runs ansible-playbook, and the
+cvcom package on each site host.")
 
 include(CPack)

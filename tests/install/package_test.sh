@@ -24,7 +24,7 @@ exec 9>/tmp/cvcomif-package-test.lock
 flock 9
 
 # In the order they are installed: the runtime first, as apt would.
-packages=(libcvcomif9 cvcom python3-cvcomif cvcom-wireshark setwright)
+packages=(libcvcomif9 cvcom python3-cvcomif cvcom-wireshark setwright cvcom-ansible)
 registry=/etc/cvcom/registry.json
 # installed, config-files, half-installed ...; empty or not-installed: absent
 state() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null; }
@@ -185,6 +185,28 @@ grep -qx 'OBCC ff:ff:ff:ff:ff:ff ' "$work/decoded" &&
   grep -qx 'OBCR 02:43:56:00:00:01 VEL7K-4G Router' "$work/decoded" &&
   grep -qx 'OBCR 02:43:56:00:00:02 Harborline Edge 300' "$work/decoded" ||
   fail "tshark did not decode the capture: $(cat "$work/decoded")"
+
+install_package cvcom-ansible
+echo "== cvcom-ansible: Ansible finds the collection with no configuration"
+# A fresh home and no ANSIBLE_* setting: only the system-wide folders count.
+mkdir -p "$work/ansible-home"
+ansible_clean() {
+  env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/ansible-home" LANG=C.UTF-8 "$@"
+}
+listed=$(ansible_clean ansible-galaxy collection list cvcom.fleet 2>&1)
+grep -q '^/usr/share/ansible/collections/ansible_collections' <<<"$listed" &&
+  grep -Eq '^cvcom\.fleet +[0-9]' <<<"$listed" ||
+  fail "ansible-galaxy does not list the installed collection: $listed"
+for module in appliance_info appliance_settings appliance_reboot appliance_password; do
+  ansible_clean ansible-doc "cvcom.fleet.$module" >/dev/null 2>"$work/ansible-doc.err" ||
+    fail "ansible-doc cvcom.fleet.$module: $(cat "$work/ansible-doc.err")"
+done
+# The module on this machine as its own site host, with the installed cvcom.
+out=$(lab env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/ansible-home" LANG=C.UTF-8 \
+  ansible localhost -c local -o -m cvcom.fleet.appliance_info 2>&1) ||
+  fail "cvcom.fleet.appliance_info in the lab: $out"
+grep -q 'SUCCESS' <<<"$out" && grep -q '02:43:56:00:00:02' <<<"$out" ||
+  fail "cvcom.fleet.appliance_info did not list the appliances: $out"
 
 install_package setwright
 echo "== setwright"

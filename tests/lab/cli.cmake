@@ -28,3 +28,12 @@ if(TARGET cvcom AND TARGET cvappliance AND TARGET cvregsvr AND TARGET setwright)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/usage_status_lab.sh $<TARGET_FILE:cvcom>
             $<TARGET_FILE:cvregsvr> $<TARGET_FILE:cvappliance> $<TARGET_FILE:setwright>)
 endif()
+
+# cvcom's JSON output, successes and failures of every command, against the
+# schema files in cli/schema (the contract the Ansible collection reads).
+if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
+  cv_lab_test(NAME lab_cli_schema SHAPE one-lan TIMEOUT 300
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/schema_lab.py contract
+            --cvcom $<TARGET_FILE:cvcom> --cvappliance $<TARGET_FILE:cvappliance>
+            --cvregsvr $<TARGET_FILE:cvregsvr> --library $<TARGET_FILE:CvComIf>)
+endif()

@@ -16,6 +16,10 @@ cv_lab_test(NAME lab_shape_two_lans_pc2_no_address SHAPE two-lans TIMEOUT 60
   LAB_ARGS --pc2-no-address --lan1 "${CV_LAB_PROBE} listen 8888 $LAB_LAN1_NS"
            --lan2 "${CV_LAB_PROBE} listen 8888 $LAB_LAN2_NS" --wait-udp 8888
   COMMAND ${CV_LAB_PROBE} check two-lans --pc2-no-address)
+cv_lab_test(NAME lab_shape_two_sites SHAPE two-sites TIMEOUT 60
+  LAB_ARGS --lan1 "${CV_LAB_PROBE} listen 8888 $LAB_LAN1_NS"
+           --lan2 "${CV_LAB_PROBE} listen 8888 $LAB_LAN2_NS" --wait-udp 8888
+  COMMAND ${CV_LAB_PROBE} check two-sites)
 cv_lab_test(NAME lab_shape_no_interface SHAPE no-interface TIMEOUT 60
   COMMAND ${CV_LAB_PROBE} check no-interface)
 
