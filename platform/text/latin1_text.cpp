@@ -1,5 +1,5 @@
-// Latin-1 and UTF-8; see latin1.h.
-#include "cvclient/latin1.h"
+// Latin-1 and UTF-8; see latin1_text.h.
+#include "latin1_text.h"
 
 #include <cstdint>
 

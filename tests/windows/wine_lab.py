@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""Lab tests of the Windows programs under Wine: CvComIf.dll, cvcom.exe and
+the installer, against cvappliance in LAN1.
+
+Runs inside the PC namespace of a lab (scripts/lab). Each run gets a Wine
+prefix of its own ($LAB_DIR/wine, copied from a prepared template) whose
+wineserver starts here, inside the namespace, so that the adapter list Wine
+answers with is the lab's. The Windows programs run as a Windows user would
+run them; what reached the appliance is read from its request log.
+
+  wine_lab.py GROUP --windows-build DIR --template DIR --cvappliance P
+                    [--cvcom P --cvregsvr P --library P]
+  GROUP: installer | contract | cvcom
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+MAC = "02:43:56:00:00:01"    # factory password
+MAC2 = "02:43:56:00:00:02"   # the same kind, for the second client's apply
+MAC_HL = "02:43:56:00:00:03"
+
+CONFIG = {"appliances": [
+    {"preset": "vel7k", "mac": MAC, "deviceName": "Office"},
+    {"preset": "vel7k", "mac": MAC2, "deviceName": "Office"},
+    {"preset": "harborline", "mac": MAC_HL, "password": "Secret-1"},
+]}
+
+CLSID = "{BD076786-45F0-4491-8F46-77DD0457295A}"
+LIBID = "{145625B5-B30D-46F1-8736-E7C3FF7D393F}"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+failures = []
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what)
+    sys.stdout.flush()
+    if not cond:
+        failures.append(what)
+    return cond
+
+
+class Wine:
+    """A prefix of its own with its wineserver started in this namespace."""
+
+    def __init__(self, lab_dir, template):
+        self.prefix = os.path.join(lab_dir, "wine")
+        subprocess.run(["cp", "-a", template, self.prefix], check=True)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY") and not k.startswith("CVCOM_")}
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        # Detached, with no pipe of ours: Wine's helper processes outlive
+        # the program that starts them and would hold a pipe open.
+        subprocess.run(["setsid", "sh", "-c", "wineserver -p && wine wineboot -u"],
+                       env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=120)
+        self.drive = os.path.join(self.prefix, "drive_c")
+
+    def run(self, *argv, cwd=None, env=None, timeout=120):
+        e = dict(self.env)
+        e.update(env or {})
+        r = subprocess.run(["wine"] + list(argv), env=e, cwd=cwd, capture_output=True,
+                           stdin=subprocess.DEVNULL, timeout=timeout)
+        out = r.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        err = r.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        return r.returncode, out, err
+
+    def reg_query(self, key, value=None):
+        argv = ["reg", "query", key] + (["/v", value] if value else [])
+        st, out, _ = self.run(*argv)
+        return st, out
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Appliances:
+    def __init__(self, args, lab_dir):
+        self.args = args
+        self.ns = os.environ["LAB_LAN1_NS"]
+        self.log = os.path.join(lab_dir, "requests.jsonl")
+        path = os.path.join(lab_dir, "appliances.json")
+        with open(path, "w") as f:
+            json.dump(CONFIG, f)
+        self.control = os.path.join(lab_dir, "ctl.sock")
+        self.sim = subprocess.Popen(
+            ["ip", "netns", "exec", self.ns, args.cvappliance, "--quiet", "--config", path,
+             "--log", self.log, "--control", self.control], stdin=subprocess.DEVNULL)
+        for _ in range(100):
+            out = subprocess.run(["ip", "netns", "exec", self.ns, "ss", "-Hulpn"],
+                                 capture_output=True, text=True).stdout
+            if ":8888 " in out and os.path.exists(self.control):
+                return
+            if self.sim.poll() is not None:
+                raise SystemExit("cvappliance ended at start")
+            time.sleep(0.1)
+        raise SystemExit("cvappliance did not open port 8888")
+
+    def requests(self, mac=None):
+        lines = []
+        if os.path.exists(self.log):
+            with open(self.log) as f:
+                for line in f:
+                    if line.strip():
+                        entry = json.loads(line)
+                        if mac is None or entry.get("mac", "").upper() == mac:
+                            lines.append(entry)
+        return lines
+
+    def stop(self):
+        self.sim.terminate()
+        self.sim.wait(timeout=10)
+
+
+def install_dll(wine, build):
+    """CvComIf.dll and cvcom.exe in C:\\cv, the DLL registered."""
+    folder = os.path.join(wine.drive, "cv")
+    os.makedirs(folder, exist_ok=True)
+    for name in ("automation/CvComIf.dll", "cli/cvcom.exe"):
+        shutil.copy(os.path.join(build, name), folder)
+    st, _, err = wine.run("regsvr32", "/s", "C:\\cv\\CvComIf.dll")
+    check(st == 0, "regsvr32 CvComIf.dll exits 0 (%d %s)" % (st, err.strip()))
+    return folder
+
+
+# --- installer ---------------------------------------------------------------
+
+def vbscript(wine, name, *args):
+    """Runs one of the test's VBScripts with cscript; (status, lines)."""
+    work = os.path.join(wine.drive, "scripts")
+    os.makedirs(work, exist_ok=True)
+    shutil.copy(os.path.join(HERE, "scripts", name), work)
+    # cscript takes a Unix path starting with / for a switch: a relative one.
+    st, out, err = wine.run("cscript", "//nologo", name, *args, cwd=work)
+    return st, [l for l in out.split("\n") if l.strip()], err
+
+
+def group_installer(args, lab_dir):
+    wine = Wine(lab_dir, args.template)
+    sim = Appliances(args, lab_dir)
+    try:
+        setup = [f for f in os.listdir(args.windows_build) if f.endswith("-setup.exe")]
+        if not check(len(setup) == 1, "one installer in the build (%s)" % setup):
+            return
+        shutil.copy(os.path.join(args.windows_build, setup[0]), wine.drive)
+        st, _, _ = wine.run("C:\\" + setup[0], "/S", timeout=180)
+        check(st == 0, "silent install exits 0 (%d)" % st)
+        folder = os.path.join(wine.drive, "Program Files", "CvComIf")
+        for name in ("CvComIf.dll", "cvcom.exe", "uninstall.exe"):
+            check(os.path.exists(os.path.join(folder, name)), "installed " + name)
+        st, out = wine.reg_query(
+            "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CvComIf",
+            "DisplayVersion")
+        check(st == 0 and "9.6.21403" in out, "listed among the installed programs")
+        st, out, _ = wine.run("cmd", "/c", "cvcom", "--version")
+        check(st == 0 and out.strip() == "cvcom 9.6.21403",
+              "cvcom found on the PATH (%r)" % out.strip())
+
+        # A script that holds nothing but VARIANTs, as VBScript does.
+        st, lines, err = vbscript(wine, "configure.vbs", MAC, "admin", "tulip", "Lab Site")
+        print("\n".join("  | " + l for l in lines))
+        check(lines and lines[-1] == "done", "the VBScript ran to its end (%s)" % err.strip())
+        check("found " + MAC in lines, "the script found the appliance in the list")
+        check("selected 0" in lines and "login 0" in lines, "selected and logged in")
+        check("lan 10.0.0.1 255.255.255.0" in lines, "the script read the LAN address")
+        check("name written 0" in lines and "name read Lab Site" in lines,
+              "the script wrote the device name and read it back")
+        names = [r for r in sim.requests(MAC)
+                 if any(i.get("value") == "Lab Site" for i in r.get("items", []))]
+        check(len(names) >= 1, "the appliance received the new device name")
+
+        # Silent uninstall: the uninstaller copies itself away and returns,
+        # so wait until its folder is gone.
+        st, _, _ = wine.run("C:\\Program Files\\CvComIf\\uninstall.exe", "/S", timeout=120)
+        check(st == 0, "silent uninstall starts (%d)" % st)
+        for _ in range(300):
+            if not os.path.exists(folder):
+                break
+            time.sleep(0.1)
+        check(not os.path.exists(folder), "the install folder is gone")
+        st, lines, _ = vbscript(wine, "create.vbs")
+        check(lines and lines[-1].startswith("no object"),
+              "CreateObject fails after the uninstall (%s)" % lines)
+        for key in ("HKCR\\CvComIf.CCvComIf", "HKCR\\CvComIf.CCvComIf.1",
+                    "HKCR\\CLSID\\" + CLSID, "HKCR\\TypeLib\\" + LIBID,
+                    "HKCR\\Interface\\{F90FD7FB-5A3D-4F5B-AEE7-E427C33FD5FE}",
+                    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CvComIf"):
+            st, _ = wine.reg_query(key)
+            check(st != 0, "no key " + key)
+        st, out = wine.reg_query(
+            "HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment", "Path")
+        check("CvComIf" not in out, "the PATH no longer names the install folder")
+    finally:
+        sim.stop()
+        wine.stop()
+
+
+# --- contract ----------------------------------------------------------------
+
+def group_contract(args, lab_dir):
+    wine = Wine(lab_dir, args.template)
+    sim = Appliances(args, lab_dir)
+    try:
+        folder = install_dll(wine, args.windows_build)
+        shutil.copy(os.path.join(args.windows_build, "tests/windows/contract_test.exe"), folder)
+        st, out, err = wine.run("C:\\cv\\contract_test.exe", timeout=240)
+        sys.stdout.write(out)
+        sys.stderr.write(err)
+        check(st == 0, "contract_test.exe passes (%d)" % st)
+    finally:
+        sim.stop()
+        wine.stop()
+
+
+# --- cvcom.exe beside the Linux cvcom ----------------------------------------
+
+class LinuxCvcom:
+    def __init__(self, args, lab_dir):
+        self.exe = args.cvcom
+        self.registry = os.path.join(lab_dir, "registry.json")
+        subprocess.run([args.cvregsvr, "-s", args.library], check=True,
+                       env=dict(os.environ, CVCOM_REGISTRY=self.registry))
+
+    def run(self, *argv, password=None):
+        e = {k: v for k, v in os.environ.items() if not k.startswith("CVCOM_")}
+        e["CVCOM_REGISTRY"] = self.registry
+        if password is not None:
+            e["CVCOM_PASSWORD"] = password
+        r = subprocess.run([self.exe] + list(argv), env=e, capture_output=True,
+                           stdin=subprocess.DEVNULL, timeout=120, start_new_session=True)
+        return r.returncode, r.stdout.decode(), r.stderr.decode()
+
+
+def without_timing(entries):
+    """Request log entries as the appliance saw them, less time and ids."""
+    keep = []
+    for e in entries:
+        e = {k: v for k, v in e.items() if k not in ("time", "requestId", "from", "mac")}
+        keep.append(e)
+    return keep
+
+
+def group_cvcom(args, lab_dir):
+    wine = Wine(lab_dir, args.template)
+    sim = Appliances(args, lab_dir)
+    linux = LinuxCvcom(args, lab_dir)
+    try:
+        install_dll(wine, args.windows_build)
+
+        def windows(*argv, password="tulip"):
+            e = {"CVCOM_PASSWORD": password} if password is not None else {}
+            return wine.run("C:\\cv\\cvcom.exe", *argv, env=e)
+
+        same = [("discover",), ("--json", "discover"), ("--mac", MAC, "lan"),
+                ("--mac", MAC, "--json", "lan"), ("--mac", MAC, "export"),
+                ("--mac", MAC, "--json", "wan")]
+        for argv in same:
+            lst, lout, lerr = linux.run(*argv, password="tulip")
+            wst, wout, werr = windows(*argv)
+            check(lst == 0 and wst == lst and wout == lout,
+                  "same output for cvcom %s (%d/%d)%s" % (
+                      " ".join(argv), lst, wst,
+                      "" if wout == lout else "\n  linux:   %r\n  windows: %r" % (lout, wout)))
+
+        # apply: the same document, its dry run, then one real apply each on
+        # two appliances that start alike.
+        st, out, _ = linux.run("--mac", MAC, "export", password="tulip")
+        doc = json.loads(out) if st == 0 else {}
+        doc.setdefault("ferrylink", {})["server"] = "fl.site7.example"
+        with open(os.path.join(lab_dir, "site.json"), "w") as f:
+            json.dump(doc, f)
+        shutil.copy(os.path.join(lab_dir, "site.json"), os.path.join(wine.drive, "cv"))
+        for mac in (MAC, MAC2):
+            lst, lout, _ = linux.run("--mac", mac, "--json", "apply", "--dry-run",
+                                     os.path.join(lab_dir, "site.json"), password="tulip")
+            wst, wout, _ = windows("--mac", mac, "--json", "apply", "--dry-run",
+                                   "C:\\cv\\site.json")
+            check(wst == lst and wout == lout,
+                  "same dry run of apply on %s (%d/%d)%s" % (
+                      mac, lst, wst, "" if wout == lout else "\n  %r\n  %r" % (lout, wout)))
+        before1, before2 = len(sim.requests(MAC)), len(sim.requests(MAC2))
+        lst, lout, lerr = linux.run("--mac", MAC, "apply", os.path.join(lab_dir, "site.json"),
+                                    password="tulip")
+        wst, wout, werr = windows("--mac", MAC2, "apply", "C:\\cv\\site.json")
+        check(lst == 0 and wst == 0, "both applies succeed (%d %s / %d %s)" % (
+            lst, lerr.strip(), wst, werr.strip()))
+        log1 = without_timing(sim.requests(MAC)[before1:])
+        log2 = without_timing(sim.requests(MAC2)[before2:])
+        check(log1 and log1 == log2,
+              "the appliance's request log of one apply is the same for both (%d/%d lines)"
+              % (len(log1), len(log2)))
+
+        # Bad input, as on Linux.
+        st, _, err = windows("--no-such-option")
+        check(st == 64, "an unknown option exits 64 (%d)" % st)
+        before = len(sim.requests())
+        st, _, err = windows("--mac", MAC, "set", "DeviceName", "Caf\u00e9 \u03a9")
+        lst, _, lerr = linux.run("--mac", MAC, "set", "DeviceName", "Caf\u00e9 \u03a9",
+                                 password="tulip")
+        check(st == lst and st != 0 and len(sim.requests()) == before,
+              "a text beyond the code page is refused before anything is sent (%d/%d: %s)"
+              % (st, lst, err.strip()))
+        st, _, _ = wine.run("regsvr32", "/u", "/s", "C:\\cv\\CvComIf.dll")
+        check(st == 0, "regsvr32 /u exits 0")
+        st, _, err = windows("discover")
+        check(st == 69 and "regsvr32" in err,
+              "without registration cvcom says how to register (%d %s)" % (st, err.strip()))
+    finally:
+        sim.stop()
+        wine.stop()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("group", choices=["installer", "contract", "cvcom"])
+    p.add_argument("--windows-build", required=True)
+    p.add_argument("--template", required=True)
+    p.add_argument("--cvappliance", required=True)
+    p.add_argument("--cvcom")
+    p.add_argument("--cvregsvr")
+    p.add_argument("--library")
+    args = p.parse_args()
+    lab_dir = os.environ["LAB_DIR"]
+    {"installer": group_installer, "contract": group_contract, "cvcom": group_cvcom}[
+        args.group](args, lab_dir)
+    print("%s: %s" % (args.group, "FAILED" if failures else "all checks passed"))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
