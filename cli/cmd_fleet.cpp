@@ -16,6 +16,7 @@
 #include "cvclient/results.h"
 #include "fleet.h"
 #include "fleet_jobs.h"
+#include "requests.h"
 #include "results.h"
 #include "settings_doc.h"
 #include "values.h"
@@ -41,7 +42,9 @@ struct Outcome {
     std::vector<FleetChange> changes;
     std::string step;  // failed step, or why skipped
     int32_t rc = CV_SUCCESS;
-    int status = 0;  // exit status of a failure
+    int status = 0;          // exit status of a failure
+    int32_t retries = 0;     // requests sent again for this appliance
+    std::string unanswered;  // a failure for want of an answer: how it was asked
 };
 
 Json ShownValue(const GlobalOptions& g, const DocSetting& s, const DocValue& v)
@@ -117,14 +120,18 @@ Json OutcomeJson(const GlobalOptions& g, const Outcome& o, bool dryRun)
     Json j;
     j["mac"] = o.mac;
     j["result"] = o.result;
-    if (o.result != "skipped")
+    if (o.result != "skipped") {
         j["written"] = o.written;
+        j["retries"] = o.retries;
+    }
     if (o.result == "failed") {
         j["step"] = o.step;
         if (o.rc != CV_SUCCESS) {
             j["code"] = o.rc;
             j["name"] = ResultName(o.rc);
         }
+        if (!o.unanswered.empty())
+            j["unanswered"] = o.unanswered;
     } else if (o.result == "skipped") {
         j["why"] = o.step;
     }
@@ -143,18 +150,21 @@ Json OutcomeJson(const GlobalOptions& g, const Outcome& o, bool dryRun)
 
 void PrintTable(const std::vector<Outcome>& outcomes)
 {
-    std::printf("%-18s %-10s %-8s %s\n", "MAC", "RESULT", "WRITTEN", "DETAIL");
+    std::printf("%-18s %-10s %-8s %-8s %s\n", "MAC", "RESULT", "WRITTEN", "RETRIES", "DETAIL");
     for (const Outcome& o : outcomes) {
         std::string detail;
         if (o.result == "failed")
-            detail = o.step + (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "");
+            detail = o.step + (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "") +
+                (o.unanswered.empty() ? "" : " (" + o.unanswered + ")");
         else if (o.result == "skipped")
             detail = o.step;
         else if (o.result == "dry-run")
             detail = std::to_string(o.changes.size()) + " to change";
-        const std::string written = o.result == "skipped" ? "-" : std::to_string(o.written);
-        std::printf("%-18s %-10s %-8s %s\n", o.mac.c_str(), o.result.c_str(), written.c_str(),
-                    detail.c_str());
+        const bool skipped = o.result == "skipped";
+        const std::string written = skipped ? "-" : std::to_string(o.written);
+        const std::string retries = skipped ? "-" : std::to_string(o.retries);
+        std::printf("%-18s %-10s %-8s %-8s %s\n", o.mac.c_str(), o.result.c_str(), written.c_str(),
+                    retries.c_str(), detail.c_str());
     }
     std::fflush(stdout);
 }
@@ -291,8 +301,9 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         }
     }
     // From here on, one JSON object at the end: failures of single
-    // appliances go to stderr as they happen.
+    // appliances go to stderr as they happen, resends with each appliance.
     s.SetJson(false);
+    s.SetReportResends(false);
 
     const size_t n = targets.size();
     std::vector<Outcome> outcomes(n);
@@ -307,11 +318,16 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         if (!w) {
             o.result = "skipped";
             o.step = t.skip;
-        } else if (!w->com()) {
+            return;
+        }
+        if (!w->com()) {
             o.result = "failed";
             o.step = "create object";
             o.status = kExitUnavailable;
-        } else if (int st = w->Select(t.mac)) {
+            return;
+        }
+        const int32_t resendsBefore = ResendCount(w->com());
+        if (int st = w->Select(t.mac)) {
             o.result = "failed";
             o.step = "select";
             o.status = st;
@@ -328,6 +344,9 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
                 o.status = ExitStatusFor(o.rc);
             }
         }
+        o.retries = ResendCount(w->com()) - resendsBefore;
+        if (o.result == "failed" && o.rc == CV_COMMUNICATION_BROKEN)
+            o.unanswered = UnansweredText(LastOutcome(w->com()), g.timeoutMs, g.retries);
     };
     auto done = [&](size_t i) {
         const Outcome& o = outcomes[i];
@@ -343,6 +362,10 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         else
             line = o.result == "unchanged" ? "already as the document says"
                                            : std::to_string(o.written) + " written";
+        if (!o.unanswered.empty())
+            line += " (" + o.unanswered + ")";
+        if (const std::string resent = ResendText(o.retries); !resent.empty())
+            line += "; " + resent;
         std::fprintf(stderr, "cvcom: [%zu/%zu] %s: %s\n", i + 1, n, o.mac.c_str(), line.c_str());
         if (dryRun && o.result == "dry-run")
             PrintChanges(g, o);
