@@ -154,6 +154,31 @@ class EveryMethod(unittest.TestCase):
         self.assertEqual(cvcomif.live_objects(), 0)
 
 
+class ReplyWaitAndRetries(unittest.TestCase):
+    """wait_ms and retries of CreateObject: the object's second interface."""
+
+    def test_a_lost_reply_is_sent_again_and_counted(self):
+        with cvcomif.CreateObject("CvComIf.CCvComIf", wait_ms=300, retries=2) as cv:
+            self.assertEqual(cv.CvComGetReplyWait(), 300)
+            self.assertEqual(cv.CvComGetRetries(), 2)
+            logged_in(cv)
+            before = cv.CvComGetResendCount()
+            subprocess.run(["ip", "netns", "exec", LAB.ns, ARGS.cvappliance, "ctl", "--control",
+                            LAB.control, "fault", "mac=" + MAC, "drop=1"], check=True,
+                           capture_output=True)
+            ip, _ = cv.CvComGetLanIpAddr()
+            self.assertEqual(cvcomif.ip_text(ip), LAB.store()["0x0A60.0x0A30"])
+            self.assertEqual(cv.CvComGetResendCount() - before, 1)
+            self.assertEqual(cv.CvComGetLastOutcome(), 1)  # answered
+
+    def test_a_refused_setting_raises_and_releases(self):
+        with self.assertRaises(cvcomif.ResultError) as e:
+            cvcomif.CreateObject("CvComIf.CCvComIf", retries=101)
+        self.assertEqual(e.exception.rc, 1)
+        gc.collect()
+        self.assertEqual(cvcomif.live_objects(), 0)
+
+
 class Booleans(unittest.TestCase):
     """True and False reach the appliance as the object coerces a COM
     boolean (VARIANT_TRUE is -1): -1 in an int parameter, 255 in a byte
