@@ -159,17 +159,20 @@ class ReplyWaitAndRetries(unittest.TestCase):
 
     def test_a_lost_reply_is_sent_again_and_counted(self):
         with cvcomif.CreateObject("CvComIf.CCvComIf", wait_ms=300, retries=2) as cv:
-            self.assertEqual(cv.CvComGetReplyWait(), 300)
-            self.assertEqual(cv.CvComGetRetries(), 2)
-            logged_in(cv)
-            before = cv.CvComGetResendCount()
+            self.assertEqual(cv.CvComGetReplyWait().pWaitMs, 300)
+            self.assertEqual(cv.CvComGetRetries().pRetries, 2)
+            # The other appliance: the first one may be rebooting after the
+            # test of every method.
+            cv.CvComSelectDevice(cvcomif.mac(MAC_OTHER))
+            cv.CvComLoginToDevice("admin", "tulip", None)
+            before = cv.CvComGetResendCount().pResends
             subprocess.run(["ip", "netns", "exec", LAB.ns, ARGS.cvappliance, "ctl", "--control",
-                            LAB.control, "fault", "mac=" + MAC, "drop=1"], check=True,
+                            LAB.control, "fault", "mac=" + MAC_OTHER, "drop=1"], check=True,
                            capture_output=True)
             ip, _ = cv.CvComGetLanIpAddr()
-            self.assertEqual(cvcomif.ip_text(ip), LAB.store()["0x0A60.0x0A30"])
-            self.assertEqual(cv.CvComGetResendCount() - before, 1)
-            self.assertEqual(cv.CvComGetLastOutcome(), 1)  # answered
+            self.assertEqual(cvcomif.ip_text(ip), LAB.store(MAC_OTHER)["0x0A60.0x0A30"])
+            self.assertEqual(cv.CvComGetResendCount().pResends - before, 1)
+            self.assertEqual(cv.CvComGetLastOutcome().pOutcome, 1)  # answered
 
     def test_a_refused_setting_raises_and_releases(self):
         with self.assertRaises(cvcomif.ResultError) as e:
