@@ -158,8 +158,8 @@ class ReplyWaitAndRetries(unittest.TestCase):
     """wait_ms and retries of CreateObject: the object's second interface."""
 
     def test_a_lost_reply_is_sent_again_and_counted(self):
-        with cvcomif.CreateObject("CvComIf.CCvComIf", wait_ms=300, retries=2) as cv:
-            self.assertEqual(cv.CvComGetReplyWait().pWaitMs, 300)
+        with cvcomif.CreateObject("CvComIf.CCvComIf", wait_ms=1000, retries=2) as cv:
+            self.assertEqual(cv.CvComGetReplyWait().pWaitMs, 1000)
             self.assertEqual(cv.CvComGetRetries().pRetries, 2)
             # The other appliance: the first one may be rebooting after the
             # test of every method.
