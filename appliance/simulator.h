@@ -18,6 +18,13 @@
 struct Simulator {
     std::vector<Appliance*> appliances;          // owned, in configuration order
     std::unordered_map<uint64_t, size_t> byMac;  // MAC -> index
+    // Datagrams lost on purpose (SimulatorSetLoss): each appliance misses a
+    // command, and each reply datagram goes missing, with this probability,
+    // drawn from a generator seeded once, so a run can be repeated.
+    double loss = 0;
+    uint64_t lossState = 0;
+    uint64_t lostCommands = 0;
+    uint64_t lostReplies = 0;
 };
 
 struct Handled {
@@ -39,6 +46,11 @@ void SimulatorFree(Simulator** sim);
 // freed).
 [[nodiscard]] int32_t SimulatorAdd(Simulator* sim, Appliance** a);
 Appliance* SimulatorFind(const Simulator* sim, const uint8_t mac[6]);
+
+// Loses each command an appliance receives and each reply with probability
+// `p` (0 to 1), reproducibly from `seed`. RC_OK, or RC_BAD_ARGUMENT for p
+// outside 0..1 (nothing changed).
+[[nodiscard]] int32_t SimulatorSetLoss(Simulator* sim, double p, uint64_t seed);
 
 // Handles one received datagram. Never fails.
 void SimulatorHandle(Simulator* sim, const uint8_t* bytes, int32_t length, uint32_t sender,

@@ -1,7 +1,8 @@
 // IDispatch of CCvComIf, driven by the interface description.
 //
 // GetIDsOfNames: names compare without regard to ASCII case; the first name
-// is the method (dispatch id 1-20), further names are its parameters, whose
+// is the method (dispatch id 1-20 of ICCvComIf, 101-106 of
+// ICCvComIfRequests: one IDispatch serves both duals), further names are its parameters, whose
 // ids are their 0-based positions. Invoke: positional arguments only, in
 // COM's reverse order (rgvarg[0] is the last); pRc is the return value (a
 // VT_I4 in pVarResult) or, when the caller passes one argument more, that
@@ -69,10 +70,7 @@ HRESULT CvComDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNam
         return E_INVALIDARG;
     for (UINT i = 0; i < cNames; ++i)
         rgDispId[i] = DISPID_UNKNOWN;
-    const MethodDesc* method = nullptr;
-    for (const MethodDesc& m : InterfaceMethods())
-        if (rgszNames[0] && SameName(rgszNames[0], m.name))
-            method = &m;
+    const MethodDesc* method = FindDispatchMethod(rgszNames[0]);
     if (!method)
         return DISP_E_UNKNOWNNAME;
     rgDispId[0] = method->dispid;
@@ -93,7 +91,7 @@ HRESULT CvComDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlag
 {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
-    const MethodDesc* method = FindMethod(dispIdMember);
+    const MethodDesc* method = FindDispatchMethod(dispIdMember);
     if (!method || !(wFlags & DISPATCH_METHOD))
         return DISP_E_MEMBERNOTFOUND;
     if (!pDispParams)

@@ -83,6 +83,18 @@ inline constexpr const char* kClassHelp = "CCvComIf Class";
 std::span<const MethodDesc> InterfaceMethods();
 // By dispatch id; null when there is none.
 const MethodDesc* FindMethod(DISPID dispid);
+
+// The six methods of ICCvComIfRequests in slot order, dispatch ids 101-106
+// (clear of ICCvComIf's), described the same way (requests_desc.cpp). Their
+// `call` takes the object's ICCvComIf and reaches the second interface of
+// the same object.
+inline constexpr const char* kRequestsInterfaceName = "ICCvComIfRequests";
+inline constexpr const char* kRequestsInterfaceHelp = "ICCvComIfRequests Interface";
+std::span<const MethodDesc> RequestsMethods();
+// A member of either interface, by dispatch id or by name (ASCII case
+// ignored); null when there is none. What the object's IDispatch serves.
+const MethodDesc* FindDispatchMethod(DISPID dispid);
+const MethodDesc* FindDispatchMethod(const OLECHAR* name);
 // "[in] unsigned char*" etc.: the declaration of one parameter.
 const char* ArgKindDeclaration(ArgKind kind);
 // "[in] unsigned char* pMacAddr, [out, retval] int* pRc"

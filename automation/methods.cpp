@@ -48,7 +48,7 @@ using Table = std::unique_ptr<uint8_t, FreeDeleter>;
 // Discovery into zero-filled tables of kCvComMaxDevices entries, then the
 // found entries into the caller's arrays (the name lists optional).
 // DevDiscover's code, or CV_RESOURCE_LACK when the tables cannot be had.
-[[nodiscard]] int32_t DeviceList(const DeviceContext* ctx, int32_t* pCount, uint8_t* macList,
+[[nodiscard]] int32_t DeviceList(DeviceContext* ctx, int32_t* pCount, uint8_t* macList,
                                  uint8_t* productList, uint8_t* firmwareList, uint8_t* nameList)
 {
     constexpr size_t kNames = size_t{kCvComMaxDevices} * kNameRecordSize;

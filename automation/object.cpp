@@ -26,6 +26,7 @@ CvComObject* CvComObjectCreate(IUnknown* outer)
     o->inner.self = o;
     o->errorInfo.self = o;
     o->dispatch.self = o;
+    o->requests.self = o;
     o->refs = 1;
     o->controlling = outer ? outer : &o->inner;
     DevInit(&o->ctx);
@@ -47,6 +48,8 @@ HRESULT CvComUnknown::QueryInterface(REFIID riid, void** ppv)
         *ppv = static_cast<IUnknown*>(this);
     } else if (riid == IID_ICCvComIf || riid == IID_IDispatch) {
         *ppv = static_cast<ICCvComIf*>(&self->dispatch);
+    } else if (riid == IID_ICCvComIfRequests) {
+        *ppv = static_cast<ICCvComIfRequests*>(&self->requests);
     } else if (riid == IID_ISupportErrorInfo) {
         *ppv = static_cast<ISupportErrorInfo*>(&self->errorInfo);
     } else {

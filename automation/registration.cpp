@@ -69,6 +69,28 @@ const std::string& ClassScriptText()
     return text;
 }
 
+// One dual interface of the type library under HKCR\\Interface.
+std::string InterfaceEntry(const std::string& libid, const IID& iid, const char* name,
+                           const char* help, std::span<const MethodDesc> methods)
+{
+    std::string s =
+        "        ForceRemove " + GuidToString(iid) + " = s " + Quote(name) + "\n        {\n";
+    s += "            val HelpString = s " + Quote(help) + "\n";
+    s += "            val Flags = s 'dual oleautomation'\n";
+    s += "            TypeLib = s '" + libid + "' { val Version = s " + Quote(kTypeLibVersion) +
+        " }\n";
+    s += "            Methods\n            {\n";
+    for (const MethodDesc& m : methods) {
+        s += "                '" + std::to_string(m.dispid) + "' = s " + Quote(m.name) + "\n";
+        s += "                {\n";
+        s += "                    val HelpString = s " + Quote(m.help) + "\n";
+        s += "                    val Params = s " + Quote(MethodSignature(m)) + "\n";
+        s += "                }\n";
+    }
+    s += "            }\n        }\n";
+    return s;
+}
+
 }  // namespace
 
 std::string_view ClassRegistrationScript() { return ClassScriptText(); }
@@ -87,22 +109,14 @@ std::string TypeLibRegistrationScript()
     s += "                CCvComIf = s " + Quote(kClassHelp) + "\n                {\n";
     s += "                    val CLSID = s '" + GuidToString(CLSID_CCvComIf) + "'\n";
     s += "                    val DefaultInterface = s " + Quote(kInterfaceName) + "\n";
+    s += "                    val Interfaces = s " +
+        Quote(std::string(kInterfaceName) + " " + kRequestsInterfaceName) + "\n";
     s += "                }\n            }\n        }\n    }\n";
-    s += "    Interface\n    {\n        ForceRemove " + GuidToString(IID_ICCvComIf) + " = s " +
-        Quote(kInterfaceName) + "\n        {\n";
-    s += "            val HelpString = s " + Quote(kInterfaceHelp) + "\n";
-    s += "            val Flags = s 'dual oleautomation'\n";
-    s += "            TypeLib = s '" + libid + "' { val Version = s " + Quote(kTypeLibVersion) +
-        " }\n";
-    s += "            Methods\n            {\n";
-    for (const MethodDesc& m : InterfaceMethods()) {
-        s += "                '" + std::to_string(m.dispid) + "' = s " + Quote(m.name) + "\n";
-        s += "                {\n";
-        s += "                    val HelpString = s " + Quote(m.help) + "\n";
-        s += "                    val Params = s " + Quote(MethodSignature(m)) + "\n";
-        s += "                }\n";
-    }
-    s += "            }\n        }\n    }\n}\n";
+    s += "    Interface\n    {\n";
+    s += InterfaceEntry(libid, IID_ICCvComIf, kInterfaceName, kInterfaceHelp, InterfaceMethods());
+    s += InterfaceEntry(libid, IID_ICCvComIfRequests, kRequestsInterfaceName,
+                        kRequestsInterfaceHelp, RequestsMethods());
+    s += "    }\n}\n";
     return s;
 }
 

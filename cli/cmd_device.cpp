@@ -4,6 +4,7 @@
 #include "cvclient/credentials.h"
 #include "cvclient/password.h"
 #include "cvclient/results.h"
+#include "requests.h"
 #include "results.h"
 #include "secrets.h"
 #include "values.h"
@@ -92,12 +93,18 @@ int CmdReboot(const GlobalOptions& g)
     const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComReboot);
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "reboot");
+    // The library counts an unanswered reboot as done (the appliance may
+    // restart before it answers); say only what is known.
+    const bool answered = LastOutcome(s.com()) != CV_EXCHANGE_UNANSWERED_ONCE;
     Json j = Ok(s);
-    j["rebooting"] = true;
-    if (!g.json)
+    j["rebooting"] = answered;
+    j["answered"] = answered;
+    if (g.json)
+        PrintResult(out, j);
+    else if (answered)
         std::printf("%s is rebooting\n", s.macText().c_str());
     else
-        PrintResult(out, j);
+        std::printf("%s: reboot sent, no answer\n", s.macText().c_str());
     return 0;
 }
 
@@ -116,6 +123,23 @@ int CmdReset(const GlobalOptions& g)
     if (int st = s.LogIn())
         return st;
     const int32_t rc = CallCvCom(s.com(), &ICCvComIf::CvComResetConfig);
+    if (rc == CV_COMMUNICATION_BROKEN && LastOutcome(s.com()) == CV_EXCHANGE_UNANSWERED_ONCE) {
+        // Never sent again: whether the appliance reset is unknown.
+        Json j = Ok(s);
+        j["ok"] = false;
+        j["reset"] = nullptr;
+        j["answered"] = false;
+        j["code"] = rc;
+        j["name"] = ResultName(rc);
+        if (g.json)
+            PrintResult(out, j);
+        else
+            std::fprintf(stderr,
+                         "cvcom: %s: reset sent, no answer: whether it took effect is "
+                         "unknown\n",
+                         s.macText().c_str());
+        return ExitStatusFor(rc);
+    }
     if (rc != CV_SUCCESS)
         return ReportResult(out, rc, "reset");
     Json j = Ok(s);

@@ -16,6 +16,8 @@
 #include "cvclient/results.h"
 #include "fleet.h"
 #include "fleet_jobs.h"
+#include "fleet_report.h"
+#include "requests.h"
 #include "results.h"
 #include "settings_doc.h"
 #include "values.h"
@@ -28,31 +30,13 @@
 
 namespace {
 
+using Outcome = FleetOutcome;
+
 struct Target {
     uint8_t mac[6];
     std::string macText;
     std::string skip;  // why it is left alone; empty: apply
 };
-
-struct Outcome {
-    std::string mac;
-    std::string result;  // "changed", "unchanged", "dry-run", "failed", "skipped"
-    int written = 0;
-    std::vector<FleetChange> changes;
-    std::string step;  // failed step, or why skipped
-    int32_t rc = CV_SUCCESS;
-    int status = 0;  // exit status of a failure
-};
-
-Json ShownValue(const GlobalOptions& g, const DocSetting& s, const DocValue& v)
-{
-    // As the group commands show a secret: masked unless asked for or empty.
-    if (s.secret && !g.showSecrets && !(v.text.empty() && v.number == 0))
-        return "********";
-    return DocValueJson(s, v);
-}
-
-std::string Scalar(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
 [[nodiscard]] int ReadDocument(const Output& out, const std::string& file, SettingsDoc* doc)
 {
@@ -106,55 +90,9 @@ void PrintChanges(const GlobalOptions& g, const Outcome& o)
                 o.changes.size() == 1 ? "" : "s");
     for (const FleetChange& c : o.changes) {
         const DocSetting& s = DocSettings()[c.index];
-        std::printf("  %s: %s -> %s\n", s.name.c_str(), Scalar(ShownValue(g, s, c.from)).c_str(),
-                    Scalar(ShownValue(g, s, c.to)).c_str());
-    }
-    std::fflush(stdout);
-}
-
-Json OutcomeJson(const GlobalOptions& g, const Outcome& o, bool dryRun)
-{
-    Json j;
-    j["mac"] = o.mac;
-    j["result"] = o.result;
-    if (o.result != "skipped")
-        j["written"] = o.written;
-    if (o.result == "failed") {
-        j["step"] = o.step;
-        if (o.rc != CV_SUCCESS) {
-            j["code"] = o.rc;
-            j["name"] = ResultName(o.rc);
-        }
-    } else if (o.result == "skipped") {
-        j["why"] = o.step;
-    }
-    if (dryRun || !o.changes.empty()) {
-        Json changes = Json::array();
-        for (const FleetChange& c : o.changes) {
-            const DocSetting& s = DocSettings()[c.index];
-            changes.push_back({{"name", s.name},
-                               {"from", ShownValue(g, s, c.from)},
-                               {"to", ShownValue(g, s, c.to)}});
-        }
-        j["changes"] = changes;
-    }
-    return j;
-}
-
-void PrintTable(const std::vector<Outcome>& outcomes)
-{
-    std::printf("%-18s %-10s %-8s %s\n", "MAC", "RESULT", "WRITTEN", "DETAIL");
-    for (const Outcome& o : outcomes) {
-        std::string detail;
-        if (o.result == "failed")
-            detail = o.step + (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "");
-        else if (o.result == "skipped")
-            detail = o.step;
-        else if (o.result == "dry-run")
-            detail = std::to_string(o.changes.size()) + " to change";
-        const std::string written = o.result == "skipped" ? "-" : std::to_string(o.written);
-        std::printf("%-18s %-10s %-8s %s\n", o.mac.c_str(), o.result.c_str(), written.c_str(),
-                    detail.c_str());
+        std::printf("  %s: %s -> %s\n", s.name.c_str(),
+                    FleetScalar(FleetShownValue(s, c.from, g.showSecrets)).c_str(),
+                    FleetScalar(FleetShownValue(s, c.to, g.showSecrets)).c_str());
     }
     std::fflush(stdout);
 }
@@ -291,8 +229,9 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         }
     }
     // From here on, one JSON object at the end: failures of single
-    // appliances go to stderr as they happen.
+    // appliances go to stderr as they happen, resends with each appliance.
     s.SetJson(false);
+    s.SetReportResends(false);
 
     const size_t n = targets.size();
     std::vector<Outcome> outcomes(n);
@@ -307,11 +246,16 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         if (!w) {
             o.result = "skipped";
             o.step = t.skip;
-        } else if (!w->com()) {
+            return;
+        }
+        if (!w->com()) {
             o.result = "failed";
             o.step = "create object";
             o.status = kExitUnavailable;
-        } else if (int st = w->Select(t.mac)) {
+            return;
+        }
+        const int32_t resendsBefore = ResendCount(w->com());
+        if (int st = w->Select(t.mac)) {
             o.result = "failed";
             o.step = "select";
             o.status = st;
@@ -328,21 +272,13 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
                 o.status = ExitStatusFor(o.rc);
             }
         }
+        o.retries = ResendCount(w->com()) - resendsBefore;
+        if (o.result == "failed" && o.rc == CV_COMMUNICATION_BROKEN)
+            o.unanswered = UnansweredText(LastOutcome(w->com()), g.timeoutMs, g.retries);
     };
     auto done = [&](size_t i) {
         const Outcome& o = outcomes[i];
-        std::string line;
-        if (o.result == "failed")
-            line = "failed at " + o.step +
-                (o.rc != CV_SUCCESS ? std::string(": ") + ResultName(o.rc) : "") + " after " +
-                std::to_string(o.written) + " written";
-        else if (o.result == "skipped")
-            line = "skipped: " + o.step;
-        else if (o.result == "dry-run")
-            line = std::to_string(o.changes.size()) + " to change";
-        else
-            line = o.result == "unchanged" ? "already as the document says"
-                                           : std::to_string(o.written) + " written";
+        const std::string line = FleetProgressLine(o);
         std::fprintf(stderr, "cvcom: [%zu/%zu] %s: %s\n", i + 1, n, o.mac.c_str(), line.c_str());
         if (dryRun && o.result == "dry-run")
             PrintChanges(g, o);
@@ -360,11 +296,11 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         j["dryRun"] = dryRun;
         Json list = Json::array();
         for (const Outcome& o : outcomes)
-            list.push_back(OutcomeJson(g, o, dryRun));
+            list.push_back(FleetOutcomeJson(o, g.showSecrets, dryRun));
         j["appliances"] = list;
         PrintResult(out, j);
     } else {
-        PrintTable(outcomes);
+        PrintFleetTable(outcomes);
     }
     return firstFailure;
 }

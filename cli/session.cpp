@@ -1,6 +1,8 @@
 // The session; see session.h.
 #include "session.h"
 
+#include "requests.h"
+
 #include "address_text.h"
 #include "com_client.h"
 #include "cvclient/credentials.h"
@@ -50,10 +52,19 @@ Session::Session(const Session& prepared, ICCvComIf* com)
 {
     options_.trace.clear();  // the first session opened it for the process
     out_.json = false;
+    reportResends_ = false;  // the command reports per appliance
+    if (com_ && SetRequestOptions() != 0)
+        ReleaseObject();
 }
 
 Session::~Session()
 {
+    if (com_ && reportResends_) {
+        if (const std::string resent = ResendText(ResendCount(com_)); !resent.empty())
+            std::fprintf(stderr, "cvcom: %s: %s (no answer within %d ms)\n",
+                         macText_.empty() ? "note" : macText_.c_str(), resent.c_str(),
+                         options_.timeoutMs);
+    }
     if (com_)
         com_->Release();
     if (initialized_)
@@ -133,6 +144,14 @@ int Session::Prepare(bool needsLogin)
     return 0;
 }
 
+int Session::SetRequestOptions()
+{
+    std::string error;
+    if (::SetRequestOptions(com_, options_.timeoutMs, options_.retries, &error))
+        return 0;
+    return ReportError(out_, kExitUnavailable, error);
+}
+
 int Session::Open()
 {
     CoInitialize(nullptr);
@@ -148,6 +167,8 @@ int Session::Open()
         return ReportError(out_, kExitUnavailable, buf);
     }
     com_ = static_cast<ICCvComIf*>(object);
+    if (int st = SetRequestOptions())
+        return st;
 
     if (!options_.trace.empty()) {
         OpenTrace();

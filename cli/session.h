@@ -29,7 +29,9 @@ struct GlobalOptions {
     bool yes = false;
     bool showSecrets = false;
     std::string trace;
-    int jobs = 16;  // appliances served at once by commands that take several
+    int jobs = 16;         // appliances served at once by commands that take several
+    int timeoutMs = 1000;  // the wait for each answer (requests.h)
+    int retries = 3;       // resends of a request that is safe to repeat
 };
 
 // Environment variables cvcom reads besides the factory and master password
@@ -57,7 +59,8 @@ public:
     // anything is sent; reads the password now unless --default-login may
     // make it unnecessary. 0 or an exit status (reported).
     [[nodiscard]] int Prepare(bool needsLogin);
-    // Creates the automation object (and opens the trace). 0 or exit status.
+    // Creates the automation object (and opens the trace), with the wait
+    // and retries of the options. 0 or exit status.
     [[nodiscard]] int Open();
     // Selects --mac, or discovers and selects the only appliance found.
     [[nodiscard]] int Target();
@@ -80,9 +83,14 @@ public:
     const std::string& password() const { return password_; }
     const std::string& user() const { return user_; }
     LoginUsed loginUsed() const { return used_; }
+    // Whether the session tells on stderr, as it ends, how many requests its
+    // object sent again (off for a command that reports them per appliance).
+    void SetReportResends(bool report) { reportResends_ = report; }
 
 private:
     void OpenTrace();
+    // Applies --timeout and --retries to com_. 0 or exit status (reported).
+    int SetRequestOptions();
 
     GlobalOptions options_;
     Output out_;
@@ -98,6 +106,7 @@ private:
     bool canPrompt_ = false;
     std::string master_;
     LoginUsed used_ = LOGIN_NONE;
+    bool reportResends_ = true;
     // The password typed at the first login that needed one, shared by a
     // session and the sessions made from it.
     struct Typed {

@@ -61,6 +61,7 @@ int32_t ChannelCreate(Channel** out)
     if (!channel)
         return RC_BAD_DATA;
     channel->ops = g_ops ? g_ops : SocketTransportOps();
+    channel->replyWaitMs = kReplyWaitMs;
     channel->transport = channel->ops->open(channel->ops->context);
     if (!channel->transport) {
         std::free(channel);
@@ -95,6 +96,14 @@ int32_t ChannelClose()
 }
 
 Channel* ChannelGet() { return g_channel; }
+
+int32_t ChannelSetReplyWait(Channel* channel, uint32_t ms)
+{
+    if (!channel || ms < kMinReplyWaitMs || ms > kMaxReplyWaitMs)
+        return RC_BAD_ARGUMENT;
+    channel->replyWaitMs = ms;
+    return RC_OK;
+}
 
 int32_t ChannelSendRequest(Channel* channel, Message** request)
 {
@@ -132,7 +141,8 @@ int32_t ChannelReceiveReply(Channel* channel, Message** reply)
         return RC_BAD_ARGUMENT;
     const Message* request = channel->lastRequest;
     const uint32_t start = g_tick();
-    auto expired = [&] { return uint32_t(g_tick() - start) >= kReplyWaitMs; };
+    const uint32_t wait = channel->replyWaitMs;
+    auto expired = [&] { return uint32_t(g_tick() - start) >= wait; };
 
     uint8_t data[kMaxFrame];
     for (;;) {

@@ -5,8 +5,9 @@
 // its own, so objects on several threads never share a request counter, a
 // last request or sockets. A Channel is used by one thread at a time.
 //
-// Sends one command, then waits up to 5000 ms (in receive slices of 100 ms)
-// for the one response that answers it. Passed over: commands (our own
+// Sends one command, then waits up to the channel's reply wait (5000 ms
+// unless its owner sets another; in receive slices of 100 ms, so a wait ends
+// within one slice after it is due) for the one response that answers it. Passed over: commands (our own
 // broadcast coming back, other hosts), notifications, frames from another
 // MAC, frames whose compared flag bits differ, PDUs that are not a
 // GetResponse with the request's id, and datagrams that hold no frame
@@ -26,12 +27,16 @@
 
 constexpr uint32_t kReplyWaitMs = 5000;
 constexpr uint32_t kReceiveSliceMs = 100;
+// The reply waits an owner may set: from 1 ms to 10 minutes.
+constexpr uint32_t kMinReplyWaitMs = 1;
+constexpr uint32_t kMaxReplyWaitMs = 600000;
 
 struct Channel {
     int32_t requestCounter;
     void* transport;       // what TransportOps::open returned
     Message* lastRequest;  // owned
     const TransportOps* ops;
+    uint32_t replyWaitMs;  // kReplyWaitMs from creation on
 };
 
 // A new channel with its own transport in *channel: 0, or RC_BAD_DATA (and
@@ -48,6 +53,11 @@ int32_t ChannelOpen();
 int32_t ChannelClose();
 // The open process-wide channel, or null.
 Channel* ChannelGet();
+
+// Sets how long ChannelReceiveReply waits: 0, or RC_BAD_ARGUMENT (nothing
+// changed) for a null channel or a wait outside kMinReplyWaitMs ..
+// kMaxReplyWaitMs.
+[[nodiscard]] int32_t ChannelSetReplyWait(Channel* channel, uint32_t ms);
 
 int32_t ChannelSendRequest(Channel* channel, Message** request);
 int32_t ChannelReceiveReply(Channel* channel, Message** reply);

@@ -32,6 +32,19 @@ constexpr int32_t kNameRecordSize = 100;  // discovery name tables
 
 struct Channel;
 
+// What became of the last request a context sent (DeviceContext::lastOutcome).
+enum ExchangeOutcome : int32_t {
+    EXCHANGE_NONE = 0,             // nothing sent yet, or the request could not be sent
+    EXCHANGE_ANSWERED = 1,         // an answer came (whatever it said)
+    EXCHANGE_UNANSWERED = 2,       // a repeatable request: no answer to any of its sends
+    EXCHANGE_UNANSWERED_ONCE = 3,  // a request never repeated (reboot, factory reset,
+                                   // password change): sent once, no answer; its
+                                   // effect is unknown
+};
+
+// Resends a context may be asked for per request: 0 to this many.
+constexpr int32_t kMaxRetries = 100;
+
 struct DeviceContext {
     uint8_t mac[6];
     char userName[kCredentialSize];
@@ -40,12 +53,22 @@ struct DeviceContext {
     // their own Channel may work on several threads at once, one thread per
     // context.
     Channel* channel;
+    // Requests that are safe to repeat (reads, writes of values, discovery)
+    // are sent again, as new requests, up to this many times when no answer
+    // comes within the Channel's wait. 0: each request is sent once.
+    int32_t retries;
+    // Requests sent again since DevInit, counted by the device operations.
+    int32_t resends;
+    ExchangeOutcome lastOutcome;
 };
 
-// All zero: no device selected, empty credentials, the process-wide Channel.
+// All zero: no device selected, empty credentials, the process-wide Channel,
+// no retries.
 void DevInit(DeviceContext* ctx);
 
 // Discovery: `*count` in = capacity n of the tables, out = entries filled.
+// With retries the discovery is broadcast again, up to `retries` times, as
+// long as the previous round brought an appliance not heard before.
 // macTable holds n * 6 bytes; the name tables n * 100 bytes each, or null.
 // PUBLIC_SUCCESS after a full wait without a new answer;
 // PUBLIC_SYNTAX_OR_SEMANTIC_ERROR for capacity 0 or no MAC table (*count
@@ -57,9 +80,18 @@ void DevInit(DeviceContext* ctx);
                                   char* firmwareRevisions, char* deviceNames);
 // The same through the context's Channel; the context's MAC and credentials
 // play no part.
-[[nodiscard]] int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
+[[nodiscard]] int32_t DevDiscoverWith(DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
                                       char* productNames, char* firmwareRevisions,
                                       char* deviceNames);
+// The context's retry count: 0, or PUBLIC_SYNTAX_OR_SEMANTIC_ERROR (nothing
+// changed) outside 0 .. kMaxRetries.
+[[nodiscard]] int32_t DevSetRetries(DeviceContext* ctx, int32_t retries);
+// The reply wait of the context's Channel: PUBLIC_SUCCESS, or
+// PUBLIC_SYNTAX_OR_SEMANTIC_ERROR (nothing changed) outside 1 .. 600000 ms,
+// PUBLIC_COMMUNICATION_BROKEN when the context has no Channel.
+[[nodiscard]] int32_t DevSetReplyWait(DeviceContext* ctx, int32_t ms);
+// The wait its Channel has (5000 ms unless set), 0 without a Channel.
+int32_t DevReplyWait(const DeviceContext* ctx);
 void DevSelect(DeviceContext* ctx, const uint8_t mac[6]);
 
 // Checks and stores the credentials, then changes the password when

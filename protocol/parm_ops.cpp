@@ -47,6 +47,7 @@ int32_t DevSetStringParm(DeviceContext* ctx, uint16_t subject, uint16_t item, in
 
 int32_t DevReboot(DeviceContext* ctx)
 {
+    ctx->lastOutcome = EXCHANGE_NONE;
     Channel* channel = ContextChannel(ctx);
     if (!channel)
         return PUBLIC_COMMUNICATION_BROKEN;
@@ -57,9 +58,12 @@ int32_t DevReboot(DeviceContext* ctx)
     MsgSetFlags(msg, FRAME_WRITE);
     int32_t rc = ChannelSendRequest(channel, &msg);
     if (rc == RC_OK) {
+        // Never repeated: a second reboot command could reach the appliance
+        // as it comes back up.
         Message* reply = nullptr;
         rc = ChannelReceiveReply(channel, &reply);
         MsgFree(&reply);
+        NoteOutcome(ctx, rc, false);
         // The appliance may restart before it answers.
         if (rc == RC_TIMEOUT)
             rc = RC_OK;

@@ -47,43 +47,86 @@ void WriteTextOut(char* dst, int32_t size, const char* text)
     dst[n] = '\0';
 }
 
+bool RequestRepeatable(RequestKind kind)
+{
+    return kind == RequestKind::Read || kind == RequestKind::Write;
+}
+
+void NoteOutcome(DeviceContext* ctx, int32_t receiveCode, bool repeatable)
+{
+    if (receiveCode == RC_OK)
+        ctx->lastOutcome = EXCHANGE_ANSWERED;
+    else if (receiveCode == RC_TIMEOUT)
+        ctx->lastOutcome = repeatable ? EXCHANGE_UNANSWERED : EXCHANGE_UNANSWERED_ONCE;
+    else
+        ctx->lastOutcome = EXCHANGE_NONE;
+}
+
+namespace {
+
+// The command of one send: the context's MAC and credentials, the PDU of
+// `kind` and the items. Null with *rc set when it cannot be built.
+Message* BuildRequest(const DeviceContext* ctx, RequestKind kind,
+                      std::span<const RequestItem> items, int32_t* rc)
+{
+    Message* msg = MsgCreate();
+    if (!msg) {
+        *rc = RC_NO_MEMORY;
+        return nullptr;
+    }
+    MsgSetAddress(msg, ctx->mac);
+    *rc = MsgSetCredentials(msg, ctx->userName, ctx->password);
+    if (*rc == RC_OK && kind != RequestKind::Read)
+        *rc =
+            MsgSetPduType(msg, kind == RequestKind::Reset ? uint8_t(PDU_RESET) : uint8_t(PDU_SET));
+    if (*rc == RC_OK && kind == RequestKind::Reset)
+        *rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0);
+    for (const RequestItem& item : items) {
+        if (*rc != RC_OK || kind == RequestKind::Reset)
+            break;
+        if (kind == RequestKind::Read)
+            *rc = MsgAddItem(msg, item.subject, item.item, VALUE_NULL, nullptr, 0);
+        else
+            *rc = MsgAddItem(msg, item.subject, item.item, item.type, item.value, item.length);
+    }
+    if (*rc != RC_OK)
+        MsgFree(&msg);
+    return msg;
+}
+
+}  // namespace
+
 int32_t RunRequest(DeviceContext* ctx, RequestKind kind, std::span<const RequestItem> items,
                    std::span<const ReplyValue> outputs)
 {
     // The context's credentials are texts of at most 99 characters.
     assert(std::memchr(ctx->userName, 0, sizeof ctx->userName));
     assert(std::memchr(ctx->password, 0, sizeof ctx->password));
+    ctx->lastOutcome = EXCHANGE_NONE;
     Channel* channel = ContextChannel(ctx);
     if (!channel)
         return RC_SOCKET;
-    Message* msg = MsgCreate();
-    if (!msg)
-        return RC_NO_MEMORY;
-    MsgSetAddress(msg, ctx->mac);
-    int32_t rc = MsgSetCredentials(msg, ctx->userName, ctx->password);
-    if (rc == RC_OK && kind != RequestKind::Read)
-        rc = MsgSetPduType(msg, kind == RequestKind::Write ? uint8_t(PDU_SET) : uint8_t(PDU_RESET));
-    if (rc == RC_OK && kind == RequestKind::Reset)
-        rc = MsgAddItemOid(msg, kParamRoot, kParamRootLength, VALUE_NULL, nullptr, 0);
-    for (const RequestItem& item : items) {
-        if (rc != RC_OK)
-            break;
-        if (kind == RequestKind::Reset)
-            break;
-        if (kind == RequestKind::Read)
-            rc = MsgAddItem(msg, item.subject, item.item, VALUE_NULL, nullptr, 0);
-        else
-            rc = MsgAddItem(msg, item.subject, item.item, item.type, item.value, item.length);
-    }
-    if (rc != RC_OK) {
-        MsgFree(&msg);
-        return rc;
-    }
-    rc = ChannelSendRequest(channel, &msg);
-    if (rc != RC_OK)
-        return rc;
+    const bool repeatable = RequestRepeatable(kind);
+    const int32_t sends = repeatable ? 1 + ctx->retries : 1;
+
     Message* reply = nullptr;
-    rc = ChannelReceiveReply(channel, &reply);
+    int32_t rc = RC_OK;
+    for (int32_t send = 0; send < sends; ++send) {
+        // Each send is a new request with a new id: a late answer to an
+        // earlier one is passed over like any stale answer.
+        Message* msg = BuildRequest(ctx, kind, items, &rc);
+        if (!msg)
+            return rc;
+        if (send > 0)
+            ++ctx->resends;
+        rc = ChannelSendRequest(channel, &msg);
+        if (rc != RC_OK)
+            return rc;
+        rc = ChannelReceiveReply(channel, &reply);
+        if (rc != RC_TIMEOUT)
+            break;
+    }
+    NoteOutcome(ctx, rc, repeatable);
     if (rc == RC_OK) {
         int32_t status = 0;
         rc = MsgGetErrorStatus(reply, &status);

@@ -41,13 +41,21 @@ Channel* ContextChannel(const DeviceContext* ctx);
 void WriteTextOut(char* dst, int32_t size, const char* text);
 
 // Read: GetRequest, items go out as NULL and their values come back.
-// Write: SetRequest with the items' values. Reset: the factory-reset PDU
-// with the one item named by the parameter root (the items are ignored).
-enum class RequestKind { Read, Write, Reset };
+// Write: SetRequest with the items' values. WriteOnce: the same, for a
+// write whose repeat is not harmless (the password). Reset: the
+// factory-reset PDU with the one item named by the parameter root (the
+// items are ignored).
+enum class RequestKind { Read, Write, WriteOnce, Reset };
 
-// Runs one exchange. Returns the library code (RC_) or the reply's non-zero
-// error status (ERR_); the first failure wins, outputs taken before it stay
-// written.
+// Whether a request of this kind may be sent again when its answer is lost:
+// reads, and writes of values (the same value twice leaves the same state).
+bool RequestRepeatable(RequestKind kind);
+
+// Runs one exchange. A repeatable request that gets no answer within the
+// wait is sent again, as a new request, up to ctx->retries times (each
+// counted in ctx->resends); ctx->lastOutcome says how it ended. Returns the
+// library code (RC_) or the reply's non-zero error status (ERR_); the first
+// failure wins, outputs taken before it stay written.
 [[nodiscard]] int32_t RunRequest(DeviceContext* ctx, RequestKind kind,
                                  std::span<const RequestItem> items,
                                  std::span<const ReplyValue> outputs);
@@ -87,3 +95,7 @@ enum class CredentialProof {
     ItemRefused,  // ERR_BAD_VALUE or ERR_READ_ONLY
 };
 CredentialProof JudgeCredentialProof(int32_t code);
+
+// Records how a request sent once ended, from the code of its receive
+// (RC_OK: answered; RC_TIMEOUT: unanswered).
+void NoteOutcome(DeviceContext* ctx, int32_t receiveCode, bool repeatable);

@@ -9,8 +9,10 @@ first, or hold their replies past the library's wait, and while the
 appliance being worked on is power-cycled. Then, with the faults off, a
 dry run of the same document reads every appliance back: an appliance
 that still differs must have been reported failed, and one reported
-changed or unchanged must differ in nothing. One summary line per round;
-exit 1 when any appliance broke that rule.
+changed or unchanged must differ in nothing. One summary line per round,
+and a line per failed appliance with why (cvcom resends a lost read or
+write, so only the appliances whose every reply comes past the wait
+should fail); exit 1 when any appliance broke that rule.
 """
 import json
 import os
@@ -124,6 +126,13 @@ def main():
               % (r, counts["changed"], counts["unchanged"], counts["failed"], failed_ok,
                  len(wrong), status, took, ",".join(rebooted) or "none",
                  sum(len(v) for v in kinds.values()), len(unread)), flush=True)
+        late = set(kinds["delayMs"])
+        for a in result["appliances"]:
+            if a["result"] == "failed":
+                print("  failed %s (%s): %s %s; %d requests sent again"
+                      % (a["mac"], "replies past the wait" if a["mac"] in late else "other fault",
+                         a.get("step"), a.get("unanswered") or a.get("name", ""),
+                         a.get("retries", 0)), flush=True)
         for mac, why in wrong:
             print("  %s: %s" % (mac, why), flush=True)
         broken += len(wrong)

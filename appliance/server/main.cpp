@@ -189,6 +189,15 @@ int main(int argc, char** argv)
     net->add_option("--buffer", so.bufferBytes,
                     "Socket receive/send buffer size in bytes (default 8 MiB)")
         ->check(CLI::Range(65536, 1 << 30));
+    double loss = 0;
+    uint64_t seed = 1;
+    net->add_option("--loss", loss,
+                    "Lose each received command (per appliance) and each reply with this\n"
+                    "probability, 0..1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
+    net->add_option("--seed", seed,
+                    "Seed of the --loss draws: the same seed loses the same datagrams of the\n"
+                    "same sequence (default 1)");
     net->add_flag("--allow-main-namespace", allowMain,
                   "Run even in the machine's own network namespace (only on an isolated network)");
 
@@ -340,6 +349,10 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cvappliance: ignoring unreadable state %s\n", path.c_str());
         }
     }
+    (void)SimulatorSetLoss(sim, loss, seed);  // --loss was checked to be 0..1
+    if (loss > 0 && !so.quiet)
+        std::fprintf(stderr, "cvappliance: losing datagrams with probability %g, seed %llu\n", loss,
+                     static_cast<unsigned long long>(seed));
     const int rc = ServerRun(sim, so);
     SimulatorFree(&sim);
     return rc;

@@ -16,3 +16,6 @@ inline constexpr CLSID CLSID_CCvComIf{
 
 inline constexpr const char* kCvComIfProgId = "CvComIf.CCvComIf.1";
 inline constexpr const char* kCvComIfVersionIndependentProgId = "CvComIf.CCvComIf";
+// {13285446-F0F4-4B61-B02A-140419FAF68C}
+inline constexpr IID IID_ICCvComIfRequests{
+    0x13285446, 0xF0F4, 0x4B61, {0xB0, 0x2A, 0x14, 0x04, 0x19, 0xFA, 0xF6, 0x8C}};

@@ -57,20 +57,22 @@ __all__ = [
 
 
 def _interface_methods(clsid):
-    """{dispid: (name, Params text)} of the class's interface in its type library record."""
+    """{dispid: (name, Params text)} of the interfaces in the class's type library record.
+
+    The object's IDispatch serves the members of all of them (ICCvComIf and
+    ICCvComIfRequests), each under a dispatch id of its own."""
     libid = reg_value("CLSID\\%s\\TypeLib" % clsid)
+    methods = {}
     if libid:
         for iid in reg_subkeys("Interface"):
             base = "Interface\\" + iid
             if (reg_value(base + "\\TypeLib") or "").upper() != libid.upper():
                 continue
-            methods = {}
             for d in reg_subkeys(base + "\\Methods"):
                 key = base + "\\Methods\\" + d
                 if d.isdigit():
                     methods[int(d)] = (reg_value(key) or "", reg_value(key, "Params") or "")
-            return methods
-    return {}
+    return methods
 
 
 class Object:
@@ -197,8 +199,14 @@ class Object:
         return outputs
 
 
-def CreateObject(progid):
-    """A new object of the class registered under `progid`, as a script's CreateObject."""
+def CreateObject(progid, *, wait_ms=None, retries=None):
+    """A new object of the class registered under `progid`, as a script's CreateObject.
+
+    wait_ms and retries, when given, set how the object sends its requests
+    (CvComSetReplyWait and CvComSetRetries of its second interface): the
+    wait for each answer, and how often a request that is safe to repeat
+    is sent again when its answer is lost. Which requests are repeated is
+    the library's rule, the same for every client."""
     rt = runtime()
     clsid = GUID()
     hr = rt.comrt_CLSIDFromProgID(ole(progid), ctypes.byref(clsid))
@@ -216,4 +224,13 @@ def CreateObject(progid):
     except BaseException:
         release_object(ptr.value)
         raise
-    return Object(ptr.value, progid, methods)
+    obj = Object(ptr.value, progid, methods)
+    try:
+        if wait_ms is not None:
+            obj.CvComSetReplyWait(wait_ms)
+        if retries is not None:
+            obj.CvComSetRetries(retries)
+    except BaseException:
+        obj.release()
+        raise
+    return obj

@@ -12,9 +12,9 @@ endif()
 
 # export and apply: copy one appliance's settings to others, an appliance
 # that stops answering halfway, documents refused before anything is sent,
-# many appliances at once (--jobs).
+# many appliances at once (--jobs), datagrams lost on purpose (--loss).
 if(TARGET cvcom AND TARGET CvComIf AND TARGET cvappliance AND TARGET cvregsvr)
-  foreach(group copy fault refuse jobs)
+  foreach(group copy fault refuse jobs loss)
     cv_lab_test(NAME lab_cli_fleet_${group} SHAPE one-lan TIMEOUT 300
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli/fleet_lab.py ${group}
               --cvcom $<TARGET_FILE:cvcom> --cvappliance $<TARGET_FILE:cvappliance>

@@ -64,13 +64,13 @@ class Lab:
         env = dict(os.environ, CVCOM_REGISTRY=self.registry)
         subprocess.run([args.cvregsvr, "-s", args.library], env=env, check=True)
 
-    def start(self, config):
+    def start(self, config, extra=()):
         path = os.path.join(self.dir, "cli-appliances.json")
         with open(path, "w") as f:
             json.dump(config, f)
         self.sim = subprocess.Popen(
             ["ip", "netns", "exec", self.ns, self.args.cvappliance, "--quiet", "--config", path,
-             "--log", self.log, "--control", self.control],
+             "--log", self.log, "--control", self.control, *extra],
             stdin=subprocess.DEVNULL)
         for _ in range(100):
             out = subprocess.run(["ip", "netns", "exec", self.ns, "ss", "-Hulpn"],

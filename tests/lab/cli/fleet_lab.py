@@ -331,7 +331,8 @@ def group_jobs(lab):
     lines = [l for l in err.splitlines() if l.startswith("cvcom: [")]
     check(sorted(lines) == sorted("cvcom: [%d/8] %s: %s" % (
         i + 1, mac, "failed at login: CV_AUTHENTICATION_FAILED after 0 written" if mac == refusing
-        else "failed at login: CV_COMMUNICATION_BROKEN after 0 written" if mac == silent
+        else "failed at login: CV_COMMUNICATION_BROKEN after 0 written (no answer within "
+             "1000 ms, sent 4 times); 3 requests sent again" if mac == silent
         else "%d written" % by_mac.get(mac, {}).get("written", -1))
         for i, mac in enumerate(AT_ONCE)), "--jobs 16: one progress line per appliance")
 
@@ -348,8 +349,51 @@ def group_jobs(lab):
                                          password="tulip")
 
 
+LOSSY = ["02:43:56:00:03:%02X" % i for i in range(1, 7)]
+NO_REBOOT_ANSWER = "02:43:56:00:03:10"
+
+
+def group_loss(lab):
+    # One appliance in ten misses a command or its reply; with --jobs 1 the
+    # seed fixes which ones, so the run repeats exactly.
+    config = {"appliances": [{"preset": "vel7k", "mac": mac} for mac in LOSSY] + [
+        {"preset": "vel7k", "mac": NO_REBOOT_ANSWER,
+         "capabilities": {"answerReboot": False, "rebootSilenceMs": 0}}]}
+    lab.start(config, ("--loss", "0.1", "--seed", "29"))
+    doc = {"format": "cvcom-settings", "version": 1, "kind": 2,
+           "groups": {"dns": {"primary": "9.9.29.29"}},
+           "params": {"WAN2APN": "lossy.apn", "HLHeartBeat": 77}}
+    path = write_doc(lab, doc)
+    st, res, err = lab.json("--jobs", "1", "--timeout", "200", "--retries", "6",
+                            "--mac", ",".join(LOSSY), "apply", path, password="tulip")
+    got = res.get("appliances", [])
+    check(st == 0 and [a.get("result") for a in got] == ["changed"] * len(LOSSY),
+          "--loss 0.1: every appliance changed (%s)" % err.strip())
+    retries = [a.get("retries") for a in got]
+    check(all(isinstance(n, int) and n >= 0 for n in retries) and sum(retries) >= 1,
+          "the resends of each appliance in the JSON, some of them lost (%s)" % retries)
+    for a in got:
+        if a.get("retries"):
+            check("; %d request%s sent again" % (a["retries"], "" if a["retries"] == 1 else "s")
+                  in err, "%s: its resends on its progress line" % a["mac"])
+    for mac in LOSSY:
+        s = lab.store(mac)
+        check(s.get("0x8300.0x8331") == "9.9.29.29", "%s: holds the document's DNS, read back" % mac)
+
+    # A reboot whose answer never comes: sent once, and said so.
+    n = len(lab.requests(NO_REBOOT_ANSWER))
+    st, out, err = lab.cvcom("--timeout", "300", "--retries", "5", "--mac", NO_REBOOT_ANSWER,
+                             "reboot", password="tulip")
+    kinds = [r.get("kind") for r in lab.requests(NO_REBOOT_ANSWER)[n:]]
+    # (The seed may lose the command itself on the way: then it is not logged.)
+    check(kinds.count("reboot") <= 1, "reboot: never sent twice (%s)" % kinds)
+    check(st == 0 and "reboot sent, no answer" in out,
+          "reboot: says it was sent and got no answer (%r, %r)" % (out, err))
+
+
 def main():
-    return cvcom_lab.run_group("fleet_lab.py", ("copy", "fault", "refuse", "jobs"), globals())
+    return cvcom_lab.run_group("fleet_lab.py", ("copy", "fault", "refuse", "jobs", "loss"),
+                               globals())
 
 
 if __name__ == "__main__":

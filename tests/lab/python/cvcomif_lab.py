@@ -154,6 +154,34 @@ class EveryMethod(unittest.TestCase):
         self.assertEqual(cvcomif.live_objects(), 0)
 
 
+class ReplyWaitAndRetries(unittest.TestCase):
+    """wait_ms and retries of CreateObject: the object's second interface."""
+
+    def test_a_lost_reply_is_sent_again_and_counted(self):
+        with cvcomif.CreateObject("CvComIf.CCvComIf", wait_ms=1000, retries=2) as cv:
+            self.assertEqual(cv.CvComGetReplyWait().pWaitMs, 1000)
+            self.assertEqual(cv.CvComGetRetries().pRetries, 2)
+            # The other appliance: the first one may be rebooting after the
+            # test of every method.
+            cv.CvComSelectDevice(cvcomif.mac(MAC_OTHER))
+            cv.CvComLoginToDevice("admin", "tulip", None)
+            before = cv.CvComGetResendCount().pResends
+            subprocess.run(["ip", "netns", "exec", LAB.ns, ARGS.cvappliance, "ctl", "--control",
+                            LAB.control, "fault", "mac=" + MAC_OTHER, "drop=1"], check=True,
+                           capture_output=True)
+            ip, _ = cv.CvComGetLanIpAddr()
+            self.assertEqual(cvcomif.ip_text(ip), LAB.store(MAC_OTHER)["0x0A60.0x0A30"])
+            self.assertEqual(cv.CvComGetResendCount().pResends - before, 1)
+            self.assertEqual(cv.CvComGetLastOutcome().pOutcome, 1)  # answered
+
+    def test_a_refused_setting_raises_and_releases(self):
+        with self.assertRaises(cvcomif.ResultError) as e:
+            cvcomif.CreateObject("CvComIf.CCvComIf", retries=101)
+        self.assertEqual(e.exception.rc, 1)
+        gc.collect()
+        self.assertEqual(cvcomif.live_objects(), 0)
+
+
 class Booleans(unittest.TestCase):
     """True and False reach the appliance as the object coerces a COM
     boolean (VARIANT_TRUE is -1): -1 in an int parameter, 255 in a byte

@@ -53,6 +53,7 @@ int32_t ChannelCreate(Channel** channel)
     if (g_fake.channelOpenResult != 0)
         return g_fake.channelOpenResult;
     *channel = new Channel{};
+    (*channel)->replyWaitMs = 5000;
     return 0;
 }
 
@@ -67,8 +68,29 @@ void ChannelFree(Channel** channel)
 
 void DevInit(DeviceContext* ctx) { std::memset(ctx, 0, sizeof *ctx); }
 
-int32_t DevDiscoverWith(const DeviceContext* ctx, uint32_t* count, uint8_t* macTable,
-                        char* productNames, char* firmwareRevisions, char* deviceNames)
+int32_t DevSetRetries(DeviceContext* ctx, int32_t retries)
+{
+    Record(ctx, "DevSetRetries").ints = {retries};
+    if (g_fake.result == 0)
+        ctx->retries = retries;
+    return g_fake.result;
+}
+
+int32_t DevSetReplyWait(DeviceContext* ctx, int32_t ms)
+{
+    Record(ctx, "DevSetReplyWait").ints = {ms};
+    if (g_fake.result == 0 && ctx->channel)
+        ctx->channel->replyWaitMs = uint32_t(ms);
+    return g_fake.result;
+}
+
+int32_t DevReplyWait(const DeviceContext* ctx)
+{
+    return ctx->channel ? int32_t(ctx->channel->replyWaitMs) : 0;
+}
+
+int32_t DevDiscoverWith(DeviceContext* ctx, uint32_t* count, uint8_t* macTable, char* productNames,
+                        char* firmwareRevisions, char* deviceNames)
 {
     FakeCall& c = Record(ctx, "DevDiscover");
     c.ints = {*count};
