@@ -244,7 +244,7 @@ class Slot {
 public:
     enum Kind { Int, Short, Byte, Buffer, Text };
 
-    // A buffer or text of `size` bytes; script variables start as `initial`.
+    // A buffer or text of `size` bytes; a script variable starts empty.
     Slot(Form form, Kind kind, size_t size = 1) : form_(form), kind_(kind), bytes_(size, 0xAB)
     {
         VariantInit(&var_);
@@ -377,6 +377,7 @@ void Number(Args& a, Form f, VARTYPE declared, int32_t v)
     }
 }
 
+// One record of a device list: the text, zero-padded to 100 bytes.
 std::string Record(const std::string& text) { return text + std::string(100 - text.size(), '\0'); }
 
 // ---------------------------------------------------------------------------
