@@ -7,12 +7,14 @@
 // polled without waiting and armed again after each change it reports.
 #include "netplatform.h"
 
-#include <iphlpapi.h>
-#include <mstcpip.h>
-#include <mswsock.h>
+// windows.h and winsock2.h come before the IP Helper headers that use them.
 #include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <iphlpapi.h>
+#include <mstcpip.h>
+#include <mswsock.h>
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,10 @@
 // when standard input and output are redirected. Texts cross in UTF-16.
 #include "terminal.h"
 
-#include <shellapi.h>
+// shellapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 
