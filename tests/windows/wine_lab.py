@@ -31,6 +31,8 @@ CONFIG = {"appliances": [
     {"preset": "vel7k", "mac": MAC2, "deviceName": "Office"},
     {"preset": "harborline", "mac": MAC_HL, "password": "Secret-1"},
 ]}
+# The contract test finds exactly one appliance.
+CONTRACT_CONFIG = {"appliances": [{"preset": "vel7k", "mac": MAC}]}
 
 CLSID = "{BD076786-45F0-4491-8F46-77DD0457295A}"
 LIBID = "{145625B5-B30D-46F1-8736-E7C3FF7D393F}"
@@ -84,13 +86,13 @@ class Wine:
 
 
 class Appliances:
-    def __init__(self, args, lab_dir):
+    def __init__(self, args, lab_dir, config=CONFIG):
         self.args = args
         self.ns = os.environ["LAB_LAN1_NS"]
         self.log = os.path.join(lab_dir, "requests.jsonl")
         path = os.path.join(lab_dir, "appliances.json")
         with open(path, "w") as f:
-            json.dump(CONFIG, f)
+            json.dump(config, f)
         self.control = os.path.join(lab_dir, "ctl.sock")
         self.sim = subprocess.Popen(
             ["ip", "netns", "exec", self.ns, args.cvappliance, "--quiet", "--config", path,
@@ -208,7 +210,7 @@ def group_installer(args, lab_dir):
 
 def group_contract(args, lab_dir):
     wine = Wine(lab_dir, args.template)
-    sim = Appliances(args, lab_dir)
+    sim = Appliances(args, lab_dir, CONTRACT_CONFIG)
     try:
         folder = install_dll(wine, args.windows_build)
         shutil.copy(os.path.join(args.windows_build, "tests/windows/contract_test.exe"), folder)
@@ -275,7 +277,8 @@ def group_cvcom(args, lab_dir):
         # two appliances that start alike.
         st, out, _ = linux.run("--mac", MAC, "export", password="tulip")
         doc = json.loads(out) if st == 0 else {}
-        doc.setdefault("ferrylink", {})["server"] = "fl.site7.example"
+        doc.setdefault("groups", {}).setdefault("ferrylink", {})["server"] = "fl.site7.example"
+        doc.pop("mac", None)
         with open(os.path.join(lab_dir, "site.json"), "w") as f:
             json.dump(doc, f)
         shutil.copy(os.path.join(lab_dir, "site.json"), os.path.join(wine.drive, "cv"))
