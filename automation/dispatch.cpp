@@ -20,25 +20,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-bool SameName(const OLECHAR* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        OLECHAR ca = *a;
-        char cb = *b;
-        if (ca >= u'A' && ca <= u'Z')
-            ca = static_cast<OLECHAR>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb + 32);
-        if (ca != static_cast<OLECHAR>(static_cast<unsigned char>(cb)))
-            return false;
-    }
-    return *a == 0 && *b == 0;
-}
-
-}  // namespace
-
 HRESULT CvComDispatch::GetTypeInfoCount(UINT* pctinfo)
 {
     if (!pctinfo)
@@ -77,7 +58,7 @@ HRESULT CvComDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNam
     HRESULT hr = S_OK;
     for (UINT i = 1; i < cNames; ++i) {
         for (size_t p = 0; p < method->params.size(); ++p)
-            if (rgszNames[i] && SameName(rgszNames[i], method->params[p].name))
+            if (rgszNames[i] && DispSameName(rgszNames[i], method->params[p].name))
                 rgDispId[i] = static_cast<DISPID>(p);
         if (rgDispId[i] == DISPID_UNKNOWN)
             hr = DISP_E_UNKNOWNNAME;

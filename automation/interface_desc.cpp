@@ -251,3 +251,18 @@ std::string MethodSignature(const MethodDesc& method)
     }
     return s;
 }
+
+bool DispSameName(const OLECHAR* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        OLECHAR ca = *a;
+        char cb = *b;
+        if (ca >= u'A' && ca <= u'Z')
+            ca = static_cast<OLECHAR>(ca + 32);
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb + 32);
+        if (ca != static_cast<OLECHAR>(static_cast<unsigned char>(cb)))
+            return false;
+    }
+    return *a == 0 && *b == 0;
+}

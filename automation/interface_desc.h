@@ -95,6 +95,8 @@ std::span<const MethodDesc> RequestsMethods();
 // ignored); null when there is none. What the object's IDispatch serves.
 const MethodDesc* FindDispatchMethod(DISPID dispid);
 const MethodDesc* FindDispatchMethod(const OLECHAR* name);
+// A name as IDispatch compares it: equal but for ASCII case.
+bool DispSameName(const OLECHAR* a, const char* b);
 // "[in] unsigned char*" etc.: the declaration of one parameter.
 const char* ArgKindDeclaration(ArgKind kind);
 // "[in] unsigned char* pMacAddr, [out, retval] int* pRc"

@@ -57,21 +57,6 @@ const MethodDesc kMethods[] = {
      }},
 };
 
-bool SameName(const OLECHAR* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        OLECHAR ca = *a;
-        char cb = *b;
-        if (ca >= u'A' && ca <= u'Z')
-            ca = static_cast<OLECHAR>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb + 32);
-        if (ca != static_cast<OLECHAR>(static_cast<unsigned char>(cb)))
-            return false;
-    }
-    return *a == 0 && *b == 0;
-}
-
 }  // namespace
 
 std::span<const MethodDesc> RequestsMethods() { return kMethods; }
@@ -89,7 +74,7 @@ const MethodDesc* FindDispatchMethod(const OLECHAR* name)
         return nullptr;
     for (std::span<const MethodDesc> table : {InterfaceMethods(), RequestsMethods()})
         for (const MethodDesc& m : table)
-            if (SameName(name, m.name))
+            if (DispSameName(name, m.name))
                 return &m;
     return nullptr;
 }

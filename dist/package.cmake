@@ -21,10 +21,13 @@ set(CV_BIN ${CMAKE_INSTALL_FULL_BINDIR})
 set(CV_REGSVR ${CMAKE_INSTALL_FULL_LIBDIR}/cvcomif/cvregsvr)
 set(CV_SERVER ${CMAKE_INSTALL_FULL_LIBDIR}/cvcomif/libCvComIf.so.${PROJECT_VERSION_MAJOR})
 set(CV_PYTHON_MODULE ${CMAKE_INSTALL_PREFIX}/${CV_PYTHON_DIR}/cvcomif)
+set(CV_ANSIBLE_COLLECTION
+    ${CMAKE_INSTALL_PREFIX}/${CV_ANSIBLE_COLLECTIONS_DIR}/ansible_collections/cvcom/fleet)
 set(cv_control ${CMAKE_CURRENT_BINARY_DIR}/debian)
 set(cv_lib_package libcvcomif${PROJECT_VERSION_MAJOR})
 # script.in -> the control file it becomes
-foreach(script postinst:postinst prerm:prerm postrm:postrm python-prerm:python/prerm)
+foreach(script postinst:postinst prerm:prerm postrm:postrm python-prerm:python/prerm
+               ansible-prerm:ansible/prerm)
   string(REPLACE ":" ";" script ${script})
   list(GET script 0 in)
   list(GET script 1 out)
@@ -145,6 +148,7 @@ set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SECTION admin)
 set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_ANSIBLE_PACKAGE_DEPENDS "ansible-core (>= 2.14) | ansible (>= 7)")
 set(CPACK_DEBIAN_ANSIBLE_PACKAGE_SUGGESTS "cvcom")
+set(CPACK_DEBIAN_ANSIBLE_PACKAGE_CONTROL_EXTRA ${cv_control}/ansible/prerm)
 set(CPACK_COMPONENT_ANSIBLE_DESCRIPTION
   "Ansible collection for Corvane family appliances at many sites
 The collection cvcom.fleet lets Ansible configure Corvane family appliances

@@ -1,4 +1,5 @@
 #include "netplatform.h"
+#include "netplatform_priv.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -60,17 +61,9 @@ int ResolveGetaddrinfo(const char* host, uint32_t* address)
     return 0;
 }
 
-int (*g_adapterQuery)(std::vector<NetAdapter>*) = QueryGetifaddrs;
-int (*g_resolver)(const char*, uint32_t*) = ResolveGetaddrinfo;
-
 }  // namespace
 
-int NetListAdapters(std::vector<NetAdapter>* out) { return g_adapterQuery(out); }
-
-void NetSetAdapterQuery(int (*query)(std::vector<NetAdapter>* out))
-{
-    g_adapterQuery = query ? query : QueryGetifaddrs;
-}
+int NetSystemAdapters(std::vector<NetAdapter>* out) { return QueryGetifaddrs(out); }
 
 struct NetAddrWatch {
     int fd;
@@ -228,16 +221,9 @@ uint32_t NetTickMs()
     return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
-int NetResolveIpv4(const char* host, uint32_t* address)
+int NetSystemResolve(const char* host, uint32_t* address)
 {
-    if (!host || !address)
-        return -1;
-    return g_resolver(host, address);
-}
-
-void NetSetResolver(int (*resolve)(const char* host, uint32_t* address))
-{
-    g_resolver = resolve ? resolve : ResolveGetaddrinfo;
+    return ResolveGetaddrinfo(host, address);
 }
 
 const char* NetFormatIpv4(uint32_t address, char text[16])

@@ -6,6 +6,7 @@
 // signals an event object on the next IPv4 address change; the watch is
 // polled without waiting and armed again after each change it reports.
 #include "netplatform.h"
+#include "netplatform_priv.h"
 
 // windows.h and winsock2.h come before the IP Helper headers that use them.
 #include <windows.h>
@@ -95,17 +96,9 @@ int ResolveGethostbyname(const char* host, uint32_t* address)
     return rc;
 }
 
-int (*g_adapterQuery)(std::vector<NetAdapter>*) = QueryGetAdaptersAddresses;
-int (*g_resolver)(const char*, uint32_t*) = ResolveGethostbyname;
-
 }  // namespace
 
-int NetListAdapters(std::vector<NetAdapter>* out) { return g_adapterQuery(out); }
-
-void NetSetAdapterQuery(int (*query)(std::vector<NetAdapter>* out))
-{
-    g_adapterQuery = query ? query : QueryGetAdaptersAddresses;
-}
+int NetSystemAdapters(std::vector<NetAdapter>* out) { return QueryGetAdaptersAddresses(out); }
 
 struct NetAddrWatch {
     HANDLE event;
@@ -279,16 +272,9 @@ int NetWait(const NetSocket* sockets, int count, NetAddrWatch* watch, int timeou
 
 uint32_t NetTickMs() { return GetTickCount(); }
 
-int NetResolveIpv4(const char* host, uint32_t* address)
+int NetSystemResolve(const char* host, uint32_t* address)
 {
-    if (!host || !address)
-        return -1;
-    return g_resolver(host, address);
-}
-
-void NetSetResolver(int (*resolve)(const char* host, uint32_t* address))
-{
-    g_resolver = resolve ? resolve : ResolveGethostbyname;
+    return ResolveGethostbyname(host, address);
 }
 
 const char* NetFormatIpv4(uint32_t address, char text[16])

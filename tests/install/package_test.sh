@@ -194,7 +194,7 @@ ansible_clean() {
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/ansible-home" LANG=C.UTF-8 "$@"
 }
 listed=$(ansible_clean ansible-galaxy collection list cvcom.fleet 2>&1)
-grep -q '^/usr/share/ansible/collections/ansible_collections' <<<"$listed" &&
+grep -q '^# /usr/share/ansible/collections/ansible_collections$' <<<"$listed" &&
   grep -Eq '^cvcom\.fleet +[0-9]' <<<"$listed" ||
   fail "ansible-galaxy does not list the installed collection: $listed"
 for module in appliance_info appliance_settings appliance_reboot appliance_password; do

@@ -16,7 +16,6 @@ run them; what reached the appliance is read from its request log.
 import argparse
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -37,6 +36,8 @@ CONTRACT_CONFIG = {"appliances": [{"preset": "vel7k", "mac": MAC}]}
 CLSID = "{BD076786-45F0-4491-8F46-77DD0457295A}"
 LIBID = "{145625B5-B30D-46F1-8736-E7C3FF7D393F}"
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "lab", "support"))
+import appliance_sim  # noqa: E402
 
 failures = []
 
@@ -86,41 +87,18 @@ class Wine:
 
 
 class Appliances:
+    """cvappliance in LAN1, with its request log."""
+
     def __init__(self, args, lab_dir, config=CONFIG):
-        self.args = args
-        self.ns = os.environ["LAB_LAN1_NS"]
         self.log = os.path.join(lab_dir, "requests.jsonl")
-        path = os.path.join(lab_dir, "appliances.json")
-        with open(path, "w") as f:
-            json.dump(config, f)
-        self.control = os.path.join(lab_dir, "ctl.sock")
-        self.sim = subprocess.Popen(
-            ["ip", "netns", "exec", self.ns, args.cvappliance, "--quiet", "--config", path,
-             "--log", self.log, "--control", self.control], stdin=subprocess.DEVNULL)
-        for _ in range(100):
-            out = subprocess.run(["ip", "netns", "exec", self.ns, "ss", "-Hulpn"],
-                                 capture_output=True, text=True).stdout
-            if ":8888 " in out and os.path.exists(self.control):
-                return
-            if self.sim.poll() is not None:
-                raise SystemExit("cvappliance ended at start")
-            time.sleep(0.1)
-        raise SystemExit("cvappliance did not open port 8888")
+        self.proc = appliance_sim.start(args.cvappliance, os.environ["LAB_LAN1_NS"], config,
+                                        self.log, os.path.join(lab_dir, "ctl.sock"))
 
     def requests(self, mac=None):
-        lines = []
-        if os.path.exists(self.log):
-            with open(self.log) as f:
-                for line in f:
-                    if line.strip():
-                        entry = json.loads(line)
-                        if mac is None or entry.get("mac", "").upper() == mac:
-                            lines.append(entry)
-        return lines
+        return appliance_sim.requests(self.log, mac)
 
     def stop(self):
-        self.sim.terminate()
-        self.sim.wait(timeout=10)
+        appliance_sim.stop(self.proc)
 
 
 def install_dll(wine, build):

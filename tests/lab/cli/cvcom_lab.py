@@ -20,6 +20,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import appliance_sim  # noqa: E402
+
 MAC_VEL = "02:43:56:00:00:01"      # factory password
 MAC_HL = "02:43:56:00:00:02"       # password Secret-1
 MAC_S = "02:43:56:00:00:03"        # excluded model
@@ -65,28 +68,12 @@ class Lab:
         subprocess.run([args.cvregsvr, "-s", args.library], env=env, check=True)
 
     def start(self, config, extra=()):
-        path = os.path.join(self.dir, "cli-appliances.json")
-        with open(path, "w") as f:
-            json.dump(config, f)
-        self.sim = subprocess.Popen(
-            ["ip", "netns", "exec", self.ns, self.args.cvappliance, "--quiet", "--config", path,
-             "--log", self.log, "--control", self.control, *extra],
-            stdin=subprocess.DEVNULL)
-        for _ in range(100):
-            out = subprocess.run(["ip", "netns", "exec", self.ns, "ss", "-Hulpn"],
-                                 capture_output=True, text=True).stdout
-            if ":8888 " in out and os.path.exists(self.control):
-                return
-            if self.sim.poll() is not None:
-                raise SystemExit("cvappliance ended at start")
-            time.sleep(0.1)
-        raise SystemExit("cvappliance did not open port 8888")
+        self.sim = appliance_sim.start(self.args.cvappliance, self.ns, config, self.log,
+                                       self.control, extra)
 
     def stop(self):
-        if self.sim:
-            self.sim.terminate()
-            self.sim.wait(timeout=10)
-            self.sim = None
+        appliance_sim.stop(self.sim)
+        self.sim = None
 
     def cvcom(self, *argv, password=None, stdin=None, env=None, raw=False):
         """Runs cvcom without a terminal; returns (status, stdout, stderr),
@@ -111,16 +98,7 @@ class Lab:
 
     def requests(self, mac=None):
         """Request log lines (optionally of one MAC)."""
-        lines = []
-        if os.path.exists(self.log):
-            with open(self.log) as f:
-                for line in f:
-                    line = line.strip()
-                    if line:
-                        entry = json.loads(line)
-                        if mac is None or entry.get("mac", "").upper() == mac:
-                            lines.append(entry)
-        return lines
+        return appliance_sim.requests(self.log, mac)
 
     def store(self, mac):
         r = subprocess.run(["ip", "netns", "exec", self.ns, self.args.cvappliance, "ctl",

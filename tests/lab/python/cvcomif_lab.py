@@ -18,6 +18,9 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import appliance_sim  # noqa: E402
+
 MAC = "02:43:56:00:02:00"
 MAC_OTHER = "02:43:56:00:02:01"
 PASSWORD = "Tulip-2"
@@ -37,30 +40,17 @@ class Appliances:
         self.ns = os.environ["LAB_LAN1_NS"]
         self.log = os.path.join(d, "py-requests.jsonl")
         self.control = os.path.join(d, "py-ctl.sock")
-        config = os.path.join(d, "py-appliances.json")
-        with open(config, "w") as f:
-            json.dump({"appliances": [
-                {"preset": "vel7k", "mac": MAC, "password": PASSWORD, "deviceName": "Quay",
-                 "params": {"LAN2IP": "10.0.0.1", "LAN2MASK": "255.255.255.0",
-                            "MasterDNSDomain": "harbour.example"}},
-                {"preset": "harborline", "mac": MAC_OTHER},
-            ]}, f)
-        self.proc = subprocess.Popen(
-            ["ip", "netns", "exec", self.ns, ARGS.cvappliance, "--quiet", "--config", config,
-             "--log", self.log, "--control", self.control], stdin=subprocess.DEVNULL)
-        for _ in range(100):
-            out = subprocess.run(["ip", "netns", "exec", self.ns, "ss", "-Hulpn"],
-                                 capture_output=True, text=True).stdout
-            if ":8888 " in out and os.path.exists(self.control):
-                return
-            if self.proc.poll() is not None:
-                raise SystemExit("cvappliance ended at start")
-            time.sleep(0.1)
-        raise SystemExit("cvappliance did not open port 8888")
+        config = {"appliances": [
+            {"preset": "vel7k", "mac": MAC, "password": PASSWORD, "deviceName": "Quay",
+             "params": {"LAN2IP": "10.0.0.1", "LAN2MASK": "255.255.255.0",
+                        "MasterDNSDomain": "harbour.example"}},
+            {"preset": "harborline", "mac": MAC_OTHER},
+        ]}
+        self.proc = appliance_sim.start(ARGS.cvappliance, self.ns, config, self.log,
+                                        self.control)
 
     def stop(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
+        appliance_sim.stop(self.proc)
 
     def requests(self):
         if not os.path.exists(self.log):
