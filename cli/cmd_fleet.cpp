@@ -46,10 +46,7 @@ struct Outcome {
 
 Json ShownValue(const GlobalOptions& g, const DocSetting& s, const DocValue& v)
 {
-    // As the group commands show a secret: masked unless asked for or empty.
-    if (s.secret && !g.showSecrets && !(v.text.empty() && v.number == 0))
-        return "********";
-    return DocValueJson(s, v);
+    return DocShownValue(s, v, g.showSecrets);
 }
 
 std::string Scalar(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }

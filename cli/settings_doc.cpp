@@ -326,6 +326,22 @@ Json DocValueJson(const DocSetting& s, const DocValue& v)
     return nullptr;
 }
 
+Json DocShownValue(const DocSetting& s, const DocValue& v, bool showSecrets)
+{
+    if (s.secret && !showSecrets && !(v.text.empty() && v.number == 0))
+        return "********";
+    return DocValueJson(s, v);
+}
+
+Json GroupToJson(DocGroup g, const DeviceGroups& groups, bool showSecrets)
+{
+    Json j = Json::object();
+    for (const DocSetting& s : DocSettings())
+        if (s.group == g && s.get)
+            j[s.key] = DocShownValue(s, s.get(groups), showSecrets);
+    return j;
+}
+
 bool DocValueFits(const DocSetting& s, const DocValue& v, std::string* why)
 {
     DocValue back;
