@@ -264,7 +264,6 @@ int Session::LogIn()
         return r.exitStatus;
     if (r.rc != CV_SUCCESS)
         return ReportResult(out_, r.rc, "login to " + macText_);
-    used_ = r.used;
     if (r.used == LOGIN_FACTORY)
         password_ = FactoryPassword();
     else if (r.used == LOGIN_MASTER)

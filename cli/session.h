@@ -79,7 +79,6 @@ public:
     const std::string& macText() const { return macText_; }
     const std::string& password() const { return password_; }
     const std::string& user() const { return user_; }
-    LoginUsed loginUsed() const { return used_; }
 
 private:
     void OpenTrace();
@@ -97,7 +96,6 @@ private:
     bool havePassword_ = false;
     bool canPrompt_ = false;
     std::string master_;
-    LoginUsed used_ = LOGIN_NONE;
     // The password typed at the first login that needed one, shared by a
     // session and the sessions made from it.
     struct Typed {

@@ -80,15 +80,6 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid)
     return S_OK;
 }
 
-std::u16string OleFromNarrow(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text)
-        out.push_back(static_cast<OLECHAR>(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool NarrowFromOle(const OLECHAR* text, std::string* out)
 {
     std::string s;

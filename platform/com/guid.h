@@ -19,7 +19,6 @@ std::string GuidToString(REFGUID guid);
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size);
 [[nodiscard]] HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 
-// Latin-1 and OLECHAR texts: one byte is one character. Characters above
+// An OLECHAR text as Latin-1: one character is one byte. Characters above
 // 0xFF do not convert (false).
-std::u16string OleFromNarrow(std::string_view text);
 [[nodiscard]] bool NarrowFromOle(const OLECHAR* text, std::string* out);
