@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QLabel;
 class QLineEdit;
 
 class AddressEdit : public QFrame {
@@ -21,13 +22,17 @@ public:
     int frameNumber() const { return frame_; }
     int first() const { return first_; }
     QLineEdit* box(int i) const { return boxes_[size_t(i)]; }
-    QLineEdit* dot(int i) const { return dots_[size_t(i)]; }
+    QLabel* dot(int i) const { return dots_[size_t(i)]; }
     const std::array<int, 3>& dotNumbers() const { return dotNumbers_; }
+    // Names the group for assistive technology by its caption ("IP
+    // Address:" names the group "IP Address", its boxes "IP Address, octet
+    // 1" to "4"); the group reads as one grouping, its dots as plain text.
+    void SetCaption(const QString& caption);
 
 private:
     int frame_;
     int first_;
     std::array<int, 3> dotNumbers_;
     std::array<QLineEdit*, 4> boxes_{};
-    std::array<QLineEdit*, 3> dots_{};
+    std::array<QLabel*, 3> dots_{};
 };

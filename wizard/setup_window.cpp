@@ -146,8 +146,23 @@ SetupWindow::~SetupWindow() { device_.SetObserver(nullptr); }
 
 MsgAnswer SetupWindow::MsgBox(const WizMessage& message)
 {
-    CursorLift lift;
-    return seams_.msgBox(this, message);
+    // The box takes the keyboard focus; once it is gone, the window gets it
+    // back, on the widget that had it (a caller then moves it to the field
+    // the message is about).
+    QPointer<QWidget> had = focusWidget();
+    MsgAnswer answer;
+    {
+        CursorLift lift;
+        answer = seams_.msgBox(this, message);
+    }
+    if (!closing_ && !closePending_ && isVisible()) {
+        activateWindow();
+        if (had && had->isVisible() && had->isEnabled())
+            had->setFocus(Qt::ActiveWindowFocusReason);
+        else if (cmdNav(3)->isVisible() && cmdNav(3)->isEnabled())
+            cmdNav(3)->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 bool SetupWindow::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
@@ -406,6 +421,15 @@ bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SetupWindow::DeviceWaitStarted(bool discovery)
 {
+    // The buttons do nothing while the device works (input waits): they
+    // look so, and come back as they were. The focus stays where it was.
+    focusBeforeWait_ = QApplication::focusWidget();
+    waitDisabled_.clear();
+    for (int i = 1; i <= 4; ++i)
+        if (QPushButton* button = cmdNav(i); button->isEnabled()) {
+            waitDisabled_.push_back(button);
+            button->setEnabled(false);
+        }
     if (!discovery)
         return;
     searchClock_ = std::make_unique<QElapsedTimer>();
@@ -416,6 +440,13 @@ void SetupWindow::DeviceWaitStarted(bool discovery)
 
 void SetupWindow::DeviceWaitEnded(bool discovery)
 {
+    for (const QPointer<QPushButton>& button : waitDisabled_)
+        if (button)
+            button->setEnabled(true);
+    waitDisabled_.clear();
+    if (focusBeforeWait_ && focusBeforeWait_->isEnabled() && focusBeforeWait_->isVisible())
+        focusBeforeWait_->setFocus(Qt::OtherFocusReason);
+    focusBeforeWait_ = nullptr;
     if (!discovery)
         return;
     progressTimer_->stop();

@@ -169,6 +169,8 @@ private:
     // ---- saving (setup_window_saving.cpp)
     // Finish: 0 when every store succeeded (page 9 follows).
     int32_t SaveSequence();
+    // Page 7's password box and notice, as the password now stands.
+    void ShowFinishPassword();
     // The short sequence; the page to show next (9, 3, or 0: stay).
     int SaveLanAndReboot();
     void ShowRebootPage(int fromPage);
@@ -197,6 +199,11 @@ private:
     void BoxEntered(int index);
     void BoxLeft(int index);
     void BoxEdited(int index);
+    // A dotted address in box `index` fills it and the next boxes of its
+    // group; false when the text is no such address.
+    bool SpreadDottedAddress(int index, const QString& text);
+    // Silver with Tag "False" above 255, else white with Tag "True".
+    void MarkOctet(QLineEdit* box);
     void BoxKeyReleased(int index, int keyCode);
     // A page's address group joins the numbered boxes these handlers serve.
     void AddAddressGroup(AddressEdit* group);
@@ -232,7 +239,7 @@ private:
 
     // address groups
     ControlArray<QLineEdit> txt_ip;
-    ControlArray<QLineEdit> txt_ipdot;
+    ControlArray<QLabel> txt_ipdot;
     ControlArray<QFrame> Picture1;
 
     // The About dialog while it is open.
@@ -272,6 +279,8 @@ private:
     // DeviceWaitObserver
     void DeviceWaitStarted(bool discovery) override;
     void DeviceWaitEnded(bool discovery) override;
+    std::vector<QPointer<QPushButton>> waitDisabled_;  // usable again after the wait
+    QPointer<QWidget> focusBeforeWait_;
 
     // Every user action that may call the device runs inside one; a close
     // asked for meanwhile runs when the outermost one ends.

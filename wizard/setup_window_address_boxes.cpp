@@ -10,6 +10,7 @@
 #include "address_edit.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -112,6 +113,8 @@ void SetupWindow::BoxEdited(int index)
     const QString text = box->text();
     if (text.isEmpty())
         return;
+    if (SpreadDottedAddress(index, text))
+        return;
     QString digits;
     for (QChar c : text) {
         if ((c == QLatin1Char('.') || c == QLatin1Char(' ')) && !In(kTypingStops, index) &&
@@ -125,13 +128,49 @@ void SetupWindow::BoxEdited(int index)
         if (QLineEdit* next = txt_ip(index + 1); next && next->isVisible())
             FocusBox(txt_ip, index + 1);
     }
-    if (NumericValue(digits) > 255) {
+    MarkOctet(box);
+}
+
+void SetupWindow::MarkOctet(QLineEdit* box)
+{
+    if (NumericValue(box->text()) > 255) {
         SetBackColor(box, kSilver);
         SetTag(box, QStringLiteral("False"));
     } else {
         SetBackColor(box, kWhite);
         SetTag(box, QStringLiteral("True"));
     }
+}
+
+bool SetupWindow::SpreadDottedAddress(int index, const QString& text)
+{
+    // "10.0.0.1" typed or pasted into a box: its parts fill this box and
+    // the next ones of its group. A lone trailing dot ("10.") is typing
+    // that moves on, handled as such.
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts[1].trimmed().isEmpty())
+        return false;
+    const int groupEnd = index - index % 4 + 3;
+    int filled = index;
+    for (int k = 0; k < parts.size() && index + k <= groupEnd; ++k) {
+        QLineEdit* box = txt_ip(index + k);
+        if (!box)
+            break;
+        QString digits;
+        for (QChar c : parts[k])
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 3)
+                digits += c;
+        {
+            const QSignalBlocker quiet(box);
+            box->setText(digits);
+        }
+        MarkOctet(box);
+        filled = index + k;
+    }
+    FocusBox(txt_ip, filled);
+    if (QLineEdit* last = txt_ip(filled); last && last->hasFocus())
+        last->end(false);
+    return true;
 }
 
 void SetupWindow::BoxKeyReleased(int index, int keyCode)

@@ -7,12 +7,6 @@
 #include "logic/advanced_page.h"
 #include "pages/advanced_page.h"
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 void SetupWindow::OpenAdvancedPage()
 {
     Action action(this);

@@ -29,8 +29,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
 // The buttons on the right sit this much left of the form's places, inside
 // the window's frame (BuildNavBar).
 constexpr int kNavRightShift = 8;
@@ -101,12 +99,9 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageHarborline:
         harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));
         break;
-    case kPageFinish: {
-        const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
-        finishPage_->Show(ShowPreservePassword(state_),
-                          notice ? std::optional(DisplayText(L1(*notice))) : std::nullopt);
+    case kPageFinish:
+        ShowFinishPassword();
         break;
-    }
     case kPageAdvanced:
         ShowPasswordStatus();
         advancedPage_->ShowAppliance(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))),

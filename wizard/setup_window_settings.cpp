@@ -37,8 +37,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
 // One address group: its first box, its dot boxes and its frame.
 struct Group {
     int first;
@@ -74,7 +72,7 @@ public:
         for (int i = 0; i < 4; ++i)
             SetUsable(w_->txt_ip(first + i), usable);
         for (int dot : g.dots)
-            if (QLineEdit* d = w_->txt_ipdot(dot))
+            if (QLabel* d = w_->txt_ipdot(dot))
                 SetBackColor(d, usable ? kWhite : kSilver);
         if (QFrame* f = w_->Picture1(g.frame))
             SetBackColor(f, usable ? kWhite : kSilver);
@@ -88,21 +86,6 @@ public:
     {
         Boxes(first, field.boxes);
         Usable(first, field.known);
-    }
-    static void Text(QLineEdit* box, const TextField& field)
-    {
-        box->setText(L1(field.text));
-        SetUsable(box, field.known);
-    }
-    static void Choice(QComboBox* combo, const ChoiceField& field)
-    {
-        if (field.entries.empty())
-            return;  // not filled yet: the list keeps its load-time entries
-        const QSignalBlocker block(combo);
-        combo->clear();
-        for (const std::string& e : field.entries)
-            combo->addItem(L1(e));
-        combo->setCurrentIndex(field.index);
     }
 
     static Octets ReadBoxes(const SetupWindow& w, int first)

@@ -39,6 +39,7 @@ private slots:
             {3, 4, "1a2", "12", 4, "True", false},     // letters are dropped
             {3, 11, "255", "255", 11, "True", false},  // last box of the LAN mask stays
             {3, 7, "100", "100", 7, "True", false},    // last box of the LAN address stays
+            {3, 7, "1005", "100", 7, "True", false},   // a fourth digit is refused
             {5, 3, "200", "200", 3, "True", false},    // last Ferrylink box stays
             {3, 5, "300", "300", 6, "False", true},    // above 255: silver, "False"
             {11, 66, "7 ", "7", 67, "True", false},    // a blank moves on like a dot

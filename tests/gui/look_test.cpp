@@ -130,6 +130,21 @@ private slots:
         QCOMPARE(r.w->state().iStep, 3);
         QVERIFY(!status->isVisible());
     }
+
+    // Page 9's password warning after a Finish that made the MAC text the
+    // password stands out without looking like a link: no underline.
+    void page9WarningIsNoLink()
+    {
+        Rig r(0);
+        r.WalkTo(7);
+        QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_3")), Qt::LeftButton);
+        QCOMPARE(r.w->state().iStep, 9);
+        auto* warning = r.w->findChild<QLabel*>(QStringLiteral("Label10"));
+        QVERIFY(warning->isVisible());
+        QVERIFY(warning->text().contains(QStringLiteral("MAC address")));
+        QVERIFY(!warning->font().underline());
+        QVERIFY(warning->font().bold());
+    }
 };
 
 QTEST_MAIN(LookTest)

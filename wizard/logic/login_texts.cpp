@@ -92,11 +92,21 @@ std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMast
     return notices;
 }
 
-std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw)
+std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw,
+                                                bool preservePassword)
 {
-    if (!s.login.bDefaultPassword || s.login.bPasswordEntered || s.login.bMasterOrMacLogin ||
-        !sMasterPw.empty())
+    if (s.login.bPasswordEntered || !sMasterPw.empty())
         return std::nullopt;
+    if (s.login.bMasterOrMacLogin)
+        return Setwright::tr(
+            "The appliance's password is now its MAC address, which anyone on the network can "
+            "read from a search. Set a password of your own.");
+    if (!s.login.bDefaultPassword)
+        return std::nullopt;
+    if (preservePassword)
+        return Setwright::tr(
+            "The appliance still has its factory password, and Finish keeps it: anyone who "
+            "knows the appliance line can log in. Set a password of your own first.");
     return Setwright::tr(
         "The appliance still has its factory password. Finish replaces it with the "
         "appliance's MAC address, which anyone on the network can read from a search. Set "

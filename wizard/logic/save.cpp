@@ -248,7 +248,7 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
             ? Setwright::tr("The password is the MAC address, which anyone on the network can "
                             "read: change it!")
             : Setwright::tr("The password is Master Password.");
-        t.label10Underlined = true;
+        t.label10Bold = true;
         t.label10Visible = true;
         t.chkSaveSettings = configured + std::string(4, kCr) + exitText;
     } else {

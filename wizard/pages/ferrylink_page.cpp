@@ -13,12 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 FerrylinkSettingsPage::FerrylinkSettingsPage(QWidget* parent)
     : WizardPage(5, QStringLiteral("lblStep_11"), tr("Enter Ferrylink Parameter"), parent)
 {

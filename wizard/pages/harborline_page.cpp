@@ -15,12 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 HarborlineSettingsPage::HarborlineSettingsPage(QWidget* parent)
     : WizardPage(6, QStringLiteral("lblStep_14"), tr("Enter Harborline Parameters"), parent)
 {

@@ -13,8 +13,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
 // The switch: as narrow as its longer caption.
 void FitToggle(QPushButton* button)
 {

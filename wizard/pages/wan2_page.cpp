@@ -14,12 +14,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
     : WizardPage(11, QStringLiteral("lblStep_16"), tr("Enter WAN2 Parameters"), parent)
 {

@@ -12,12 +12,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 WanSettingsPage::WanSettingsPage(QWidget* parent)
     : WizardPage(4, QStringLiteral("lblStep_4"), tr("Enter WAN Parameters"), parent)
 {
