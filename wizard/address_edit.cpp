@@ -65,8 +65,10 @@ AddressEdit::AddressEdit(int frame, int first, const std::array<int, 3>& dots, Q
         row->addWidget(box);
         boxes_[size_t(i)] = box;
         if (i < 3) {
-            auto* dot = new QLabel(QStringLiteral("."), this);
+            auto* dot = new QLabel(this);
             dot->setObjectName(QStringLiteral("txt_ipdot_%1").arg(dots[size_t(i)]));
+            dot->setTextFormat(Qt::PlainText);
+            dot->setText(QStringLiteral("."));
             dot->setAlignment(Qt::AlignCenter);
             dot->setFixedWidth(dotWidth);
             SetBackColor(dot, kWhite);
