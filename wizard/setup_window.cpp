@@ -3,6 +3,7 @@
 #include "setup_window.h"
 
 #include "about_dialog.h"
+#include "address_edit.h"
 #include "listdelegate.h"
 #include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
@@ -177,7 +178,6 @@ void SetupWindow::Load()
     // 2. The automation object.
     CreateCvCom();
     // 3.
-    state_.bSetFocus = true;
     state_.sUserName = "admin";
     state_.bSaveAfterPwChange = false;
     // 5. Page 6's frame has no border (HarborlineSettingsPage).
@@ -244,8 +244,9 @@ void SetupWindow::ResetAddressBoxes()
         f.setPointSize(8);
         box->setFont(f);
     }
-    for (const auto& [index, dot] : txt_ipdot)
-        dot->setEnabled(false);
+    for (const auto& [first, group] : groups_)
+        for (int i = 0; i < 3; ++i)
+            group->dot(i)->setEnabled(false);
 }
 
 void SetupWindow::FillLists()
@@ -380,42 +381,6 @@ void SetupWindow::closeEvent(QCloseEvent* event)
 
 // Outside any action: the close does the rest (closeEvent).
 void SetupWindow::EndAsExit() { close(); }
-
-// ------------------------------------------------------------------ events
-
-bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    const int box = txt_ip.indexOf(watched);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (box >= 0) {
-            BoxEntered(box);
-            // A click places the cursor after the focus came in: select
-            // again once it has, so typing replaces the value as after Tab.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
-        }
-        break;
-    case QEvent::FocusOut:
-        if (box >= 0)
-            BoxLeft(box);
-        break;
-    case QEvent::KeyRelease:
-        if (box >= 0) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            const int code = key == Qt::Key_Return || key == Qt::Key_Enter ? 13
-                : key == Qt::Key_Left                                      ? 37
-                : key == Qt::Key_Right                                     ? 39
-                                                                           : 0;
-            if (code)
-                BoxKeyReleased(box, code);
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 // ------------------------------------------------------------------ device waits
 

@@ -104,7 +104,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -195,24 +194,14 @@ private:
     bool OpenUrl(const QString& url);
     ICCvComIf* objCvCom() { return &proxy_; }
 
-    // ---- address boxes (setup_window_address_boxes.cpp)
-    void BoxEntered(int index);
-    void BoxLeft(int index);
-    void BoxEdited(int index);
-    // A dotted address in box `index` fills it and the next boxes of its
-    // group; false when the text is no such address.
-    bool SpreadDottedAddress(int index, const QString& text);
-    // Silver with Tag "False" above 255, else white with Tag "True".
-    void MarkOctet(QLineEdit* box);
-    void BoxKeyReleased(int index, int keyCode);
-    // A page's address group joins the numbered boxes these handlers serve.
+    // ---- address groups: each page's groups, filed by their first box's
+    // number (the page checks name boxes by number).
     void AddAddressGroup(AddressEdit* group);
+    AddressEdit* group(int first) const;
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
     WizardState state_;
-    // Set by a box losing focus: the next edit of any box is ignored.
-    bool SkipNextChange = false;
 
     // ---- controls
     QStackedWidget* pages_ = nullptr;
@@ -239,8 +228,7 @@ private:
 
     // address groups
     ControlArray<QLineEdit> txt_ip;
-    ControlArray<QLabel> txt_ipdot;
-    ControlArray<QFrame> Picture1;
+    std::map<int, AddressEdit*> groups_;
 
     // The About dialog while it is open.
     QPointer<AboutDialog> about;

@@ -1,5 +1,6 @@
 // The address boxes as a person types into them: focus moves, dropped
 // characters, validity marks and colours, reformatting on leaving, arrows.
+#include "address_edit.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -128,16 +129,15 @@ private slots:
         }
     }
 
-    // While the WAN pages are filled from an appliance, text changes do
+    // While a group is filled from an appliance, its text changes do
     // nothing.
     void noChangeHandlingWhileFilling()
     {
         Seams seams;
         auto w = OnPage(seams, 4);
         Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);
-        w->StateForTest().bSetFocus = false;
         Find<QLineEdit>(*w, "txt_ip_12")->setFocus();
-        Find<QLineEdit>(*w, "txt_ip_12")->setText(QStringLiteral("19x"));
+        Find<AddressEdit>(*w, "Picture1_3")->SetOctets({"19x", "2", "3", "4"});
         QCOMPARE(Find<QLineEdit>(*w, "txt_ip_12")->text(), QStringLiteral("19x"));
         QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_12"));
     }

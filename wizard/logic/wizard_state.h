@@ -39,7 +39,6 @@ struct WizardState {
     bool bNextEnabled = false;
     bool bSaveAfterPwChange = false;  // page 2 reached by Yes on page 3: save and reboot after
     bool bPasswordForFinish = false;  // page 2 reached from page 7's password offer: back to 7
-    bool bSetFocus = true;            // address boxes react to text changes
 
     ProductKind productKind = ProductKind::Standard;  // page and store sequences
     std::string LanIfName, WanIfName, Wan2IfName;

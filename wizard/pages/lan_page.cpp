@@ -50,6 +50,9 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
     addresses_[1] = NewAddressGroup(2, 8, {6, 7, 8}, maskLabel_->text());
     AddRow(grid, 2, maskLabel_, addresses_[1]);
     maskLabel_->setBuddy(addresses_[1]->box(0));
+    // The arrow keys run through address and mask as one row.
+    addresses_[0]->SetNeighbours(nullptr, addresses_[1]);
+    addresses_[1]->SetNeighbours(addresses_[0], nullptr);
 
     hintNote_ = NewNote(QStringLiteral("lblLAN"), QString(), this);
     hintNote_->setMouseTracking(true);

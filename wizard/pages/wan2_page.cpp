@@ -65,9 +65,13 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
             Compacted(NewAddressGroup(g.frame, g.first, g.dots, captions[i + 1]->text()));
         AddRow(grid, i + 1, captions[i + 1], addresses_[size_t(i)]);
     }
-    // The first box takes the focus for a caption's mnemonic.
-    for (int i = 0; i < 3; ++i)
-        captions[i + 1]->setBuddy(addresses_[size_t(i)]->box(0));
+    // The first box takes the focus for a caption's mnemonic; the arrow
+    // keys run through address, mask and gateway as one row.
+    for (size_t i = 0; i < 3; ++i) {
+        captions[i + 1]->setBuddy(addresses_[i]->box(0));
+        addresses_[i]->SetNeighbours(i > 0 ? addresses_[i - 1] : nullptr,
+                                     i < 2 ? addresses_[i + 1] : nullptr);
+    }
     AddRow(grid, 4, pinCaption_, pinEdit_);
     AddRow(grid, 5, apnCaption_, apnEdit_);
     AddRow(grid, 6, captions[4], ssidEdit_);

@@ -52,6 +52,10 @@ WanSettingsPage::WanSettingsPage(QWidget* parent)
         // The first box takes the focus for the caption's mnemonic.
         captions[i + 1]->setBuddy(addresses_[size_t(i)]->box(0));
     }
+    // The arrow keys run through address, mask and gateway as one row.
+    for (size_t i = 0; i < 3; ++i)
+        addresses_[i]->SetNeighbours(i > 0 ? addresses_[i - 1] : nullptr,
+                                     i < 2 ? addresses_[i + 1] : nullptr);
     AddRow(grid, 4, captions[4], userEdit_);
     AddRow(grid, 5, captions[5], passwordEdit_);
     grid->setRowStretch(6, 1);
