@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -102,6 +103,30 @@ QString AgainstReading(QWidget* window, const std::vector<QWidget*>& order, size
     return {};
 }
 
+// Every page of every kind, the advanced options included, shown in turn.
+void EveryPage(const std::function<void(Rig&, int kind, int page)>& visit)
+{
+    for (int kind : {0, 2, 4, 5}) {
+        for (bool advanced : {false, true}) {
+            Rig r(kind);
+            if (advanced) {
+                r.WalkTo(3);
+                ClickLink(*r.w, "lblAdvanced");
+                QCOMPARE(r.w->state().iStep, 8);
+            }
+            for (int guard = 0; guard < 12; ++guard) {
+                const int page = r.w->state().iStep;
+                visit(r, kind, page);
+                if (advanced || page == 9)
+                    break;
+                Click(*r.w, "cmdNav_3");
+                if (r.w->state().iStep == page)
+                    break;
+            }
+        }
+    }
+}
+
 QString Described(QWidget* w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
@@ -146,34 +171,21 @@ private slots:
     void tabFollowsTheReadingOrder()
     {
         QStringList wrong;
-        for (int kind : {0, 2, 4, 5}) {
-            for (bool advanced : {false, true}) {
-                Rig r(kind);
-                if (advanced) {
-                    r.WalkTo(3);
-                    ClickLink(*r.w, "lblAdvanced");
-                    QCOMPARE(r.w->state().iStep, 8);
-                }
-                for (int guard = 0; guard < 12; ++guard) {
-                    const int page = r.w->state().iStep;
-                    const std::vector<QWidget*> order = TabOrder(r);
-                    QVERIFY(!order.empty());
-                    for (size_t i = 1; i < order.size(); ++i) {
-                        const QString why = AgainstReading(r.w.get(), order, i);
-                        if (!why.isEmpty())
-                            wrong << QStringLiteral("kind %1 page %2: %3 to %4 %5")
-                                         .arg(kind)
-                                         .arg(page)
-                                         .arg(Described(order[i - 1]), Described(order[i]), why);
-                    }
-                    if (advanced || page == 9)
-                        break;
-                    Click(*r.w, "cmdNav_3");
-                    if (r.w->state().iStep == page)
-                        break;
-                }
+        EveryPage([&wrong](Rig& r, int kind, int page) {
+            const std::vector<QWidget*> order = TabOrder(r);
+            if (order.empty())
+                wrong << QStringLiteral("kind %1 page %2: nothing on the Tab chain")
+                             .arg(kind)
+                             .arg(page);
+            for (size_t i = 1; i < order.size(); ++i) {
+                const QString why = AgainstReading(r.w.get(), order, i);
+                if (!why.isEmpty())
+                    wrong << QStringLiteral("kind %1 page %2: %3 to %4 %5")
+                                 .arg(kind)
+                                 .arg(page)
+                                 .arg(Described(order[i - 1]), Described(order[i]), why);
             }
-        }
+        });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("\n"))));
     }
 
@@ -183,55 +195,36 @@ private slots:
     void everyEntryIsNamedAndAddressGroupsAreGroupings()
     {
         QStringList wrong;
-        for (int kind : {0, 2, 4, 5}) {
-            for (bool advanced : {false, true}) {
-                Rig r(kind);
-                if (advanced) {
-                    r.WalkTo(3);
-                    ClickLink(*r.w, "lblAdvanced");
-                }
-                for (int guard = 0; guard < 12; ++guard) {
-                    const int page = r.w->state().iStep;
-                    const QString where = QStringLiteral("kind %1 page %2: ").arg(kind).arg(page);
-                    for (QLineEdit* e : PageWidget(r)->findChildren<QLineEdit*>()) {
-                        if (!e->isVisible())
-                            continue;
-                        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e);
-                        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
-                            wrong << where + QStringLiteral("unnamed entry ") + e->objectName();
-                    }
-                    for (QWidget* group : PageWidget(r)->findChildren<QWidget*>(
-                             QRegularExpression(QStringLiteral("^Picture1_\\d+$")))) {
-                        if (!group->isVisible() || !group->inherits("AddressEdit"))
-                            continue;
-                        QAccessibleInterface* g = QAccessible::queryAccessibleInterface(group);
-                        const QString name = g->text(QAccessible::Name);
-                        if (g->role() != QAccessible::Grouping || name.isEmpty() ||
-                            name.endsWith(QLatin1Char(':')))
-                            wrong << where + group->objectName() +
-                                    QStringLiteral(" is no named "
-                                                   "grouping");
-                        const auto boxes = group->findChildren<QLineEdit*>();
-                        for (int i = 0; i < boxes.size(); ++i) {
-                            const QString expected = name + QStringLiteral(", octet %1").arg(i + 1);
-                            const QString got =
-                                QAccessible::queryAccessibleInterface(boxes[i])->text(
-                                    QAccessible::Name);
-                            if (got != expected)
-                                wrong
-                                    << where + boxes[i]->objectName() + QStringLiteral(": ") + got;
-                        }
-                        if (boxes.size() != 4 && group->findChildren<QLabel*>().size() == 3)
-                            wrong << where + group->objectName() + QStringLiteral(": not 4 boxes");
-                    }
-                    if (advanced || page == 9)
-                        break;
-                    Click(*r.w, "cmdNav_3");
-                    if (r.w->state().iStep == page)
-                        break;
-                }
+        EveryPage([&wrong](Rig& r, int kind, int page) {
+            const QString where = QStringLiteral("kind %1 page %2: ").arg(kind).arg(page);
+            for (QLineEdit* e : PageWidget(r)->findChildren<QLineEdit*>()) {
+                if (!e->isVisible())
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e);
+                if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                    wrong << where + QStringLiteral("unnamed entry ") + e->objectName();
             }
-        }
+            for (QWidget* group : PageWidget(r)->findChildren<QWidget*>(
+                     QRegularExpression(QStringLiteral("^Picture1_\\d+$")))) {
+                if (!group->isVisible() || !group->inherits("AddressEdit"))
+                    continue;
+                QAccessibleInterface* g = QAccessible::queryAccessibleInterface(group);
+                const QString name = g->text(QAccessible::Name);
+                if (g->role() != QAccessible::Grouping || name.isEmpty() ||
+                    name.endsWith(QLatin1Char(':')))
+                    wrong << where + group->objectName() + QStringLiteral(" is no named grouping");
+                const auto boxes = group->findChildren<QLineEdit*>();
+                for (int i = 0; i < boxes.size(); ++i) {
+                    const QString expected = name + QStringLiteral(", octet %1").arg(i + 1);
+                    const QString got =
+                        QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Name);
+                    if (got != expected)
+                        wrong << where + boxes[i]->objectName() + QStringLiteral(": ") + got;
+                }
+                if (boxes.size() != 4)
+                    wrong << where + group->objectName() + QStringLiteral(": not 4 boxes");
+            }
+        });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("\n"))));
         // The LAN page's address, by the names a listener hears.
         Rig r(0);
