@@ -1,10 +1,10 @@
 // Page 8, Advanced options: entering it from page 3, Apply, Back with the
 // save question, and the factory reset. What is read and written, the
 // snapshot rule and the messages are the page logic's
-// (logic/advanced_page.h).
+// (logic/advanced_settings.h).
 #include "setup_window.h"
 
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "pages/advanced_page.h"
 
 void SetupWindow::OpenAdvancedPage()
@@ -13,7 +13,7 @@ void SetupWindow::OpenAdvancedPage()
     for (const AddressCheck& check : AddressChecksFor(state_, kPageLan, NavButton::AdvancedLink, 0))
         if (!CheckAddresses(check))
             return;
-    AdvancedPage page = state_.pages.advanced;
+    AdvancedValues page = state_.pages.advanced;
     const SettingsContext ctx = Context();
     RunSettingsWork([&](ICCvComIf* com) { EnterAdvancedPage(com, ctx, &page); });
     state_.pages.advanced = std::move(page);

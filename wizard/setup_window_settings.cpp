@@ -16,7 +16,7 @@
 #include "setup_window.h"
 
 #include "address_edit.h"
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
 #include "pages/advanced_page.h"
@@ -214,7 +214,7 @@ void SetupWindow::ShowHarborlineControls()
 void SetupWindow::ShowAdvancedControls()
 {
     const SettingsView v(this);
-    const AdvancedPage& a = state_.pages.advanced;
+    const AdvancedValues& a = state_.pages.advanced;
     v.Address(32, a.masterDns);
     v.Address(36, a.primaryDns);
     v.Address(40, a.secondaryDns);
@@ -295,7 +295,7 @@ bool SetupWindow::CollectSettingsPages()
     p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
     p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
 
-    AdvancedPage& a = p.advanced;
+    AdvancedValues& a = p.advanced;
     a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
     a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
     a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);

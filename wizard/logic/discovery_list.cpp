@@ -56,7 +56,7 @@ std::string DeviceListLine(const uint8_t mac[6], const uint8_t* productRecord,
 {
     return ListLine(mac, ShownText(ListRecordText(productRecord)),
                     ShownText(ListRecordText(firmwareRecord)),
-                    ShownText(ListRecordText(deviceRecord)));
+                    ShownText(ListRecordText(deviceRecord)), Setwright::tr("[Unnamed Device]"));
 }
 
 std::string SelectedApplianceText(std::string_view line)

@@ -1,7 +1,7 @@
 // Reading the settings once per login; see prepare.h.
 #include "logic/prepare.h"
 
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "logic/network_pages.h"
 #include "logic/remote_pages.h"
 

@@ -163,7 +163,7 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
                  webAddressLink_});
 }
 
-void AdvancedOptionsPage::FillLists(const AdvancedPage& loadTime)
+void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)
 {
     ShowChoice(dhcpCombo_, LoadTimeDhcpOnLanList());
     ShowChoice(accessCombo_, loadTime.access);
@@ -171,7 +171,7 @@ void AdvancedOptionsPage::FillLists(const AdvancedPage& loadTime)
     ShowChoice(proxyCombo_, loadTime.proxy);
 }
 
-void AdvancedOptionsPage::Show(const AdvancedPage& a)
+void AdvancedOptionsPage::Show(const AdvancedValues& a)
 {
     const std::pair<QLineEdit*, const TextField*> texts[] = {{domainEdit_, &a.domain},
                                                              {subnetEdit_, &a.subnet}};
@@ -192,7 +192,7 @@ void AdvancedOptionsPage::Show(const AdvancedPage& a)
         SetUsable(dhcpCombo_, a.dhcpOnLan.known);
 }
 
-bool AdvancedOptionsPage::Collect(AdvancedPage& a, const TextCheck& take) const
+bool AdvancedOptionsPage::Collect(AdvancedValues& a, const TextCheck& take) const
 {
     const bool ok = TakeTexts(
         {{domainEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Domain"), &a.domain.text},

@@ -38,7 +38,7 @@ FerrylinkSettingsPage::~FerrylinkSettingsPage() = default;
 
 AddressEdit* FerrylinkSettingsPage::addressGroup() const { return server_->boxes(); }
 
-void FerrylinkSettingsPage::Show(const FerrylinkPage& fl)
+void FerrylinkSettingsPage::Show(const FerrylinkValues& fl)
 {
     server_->hostName()->setText(L1(fl.server.hostName));
     status_->setText(DisplayText(L1(fl.status)));
@@ -55,7 +55,7 @@ void FerrylinkSettingsPage::ShowEntry(const AddressEntryView& view) { server_->S
 
 void FerrylinkSettingsPage::FocusEntry(bool byName) { server_->FocusAfterSwitch(byName); }
 
-bool FerrylinkSettingsPage::Collect(FerrylinkPage& fl, const TextCheck& take) const
+bool FerrylinkSettingsPage::Collect(FerrylinkValues& fl, const TextCheck& take) const
 {
     QLineEdit* box = server_->hostName();
     if (take(box->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Ferrylink Server"),

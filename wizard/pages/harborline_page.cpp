@@ -103,7 +103,7 @@ void HarborlineSettingsPage::ShowTexts(const HarborlineTexts& t)
     hint_->setVisible(t.hintsVisible);
 }
 
-void HarborlineSettingsPage::Show(const HarborlinePage& hl)
+void HarborlineSettingsPage::Show(const HarborlineValues& hl)
 {
     tokenEdit_->setText(L1(hl.token.text));
     clientIdEdit_->setText(L1(hl.clientId.text));
@@ -141,7 +141,7 @@ void HarborlineSettingsPage::FocusEntry(AddressEntry which, bool byName)
     Entry(which).FocusAfterSwitch(byName);
 }
 
-bool HarborlineSettingsPage::Collect(HarborlinePage& hl, const TextCheck& take) const
+bool HarborlineSettingsPage::Collect(HarborlineValues& hl, const TextCheck& take) const
 {
     return TakeTexts(
         {{tokenEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Domain Token"), &hl.token.text},

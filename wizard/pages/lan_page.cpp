@@ -71,7 +71,7 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
     SetTabOrder({deviceNameEdit_, addresses_[0], addresses_[1], advancedLink_});
 }
 
-void LanSettingsPage::Show(const LanPage& lan)
+void LanSettingsPage::Show(const LanValues& lan)
 {
     deviceNameEdit_->setText(QString::fromLatin1(lan.deviceName.text));
     SetUsable(deviceNameEdit_, lan.deviceNameEditable);
@@ -95,7 +95,7 @@ QString LanSettingsPage::deviceName() const { return deviceNameEdit_->text(); }
 
 void LanSettingsPage::FocusDeviceName() { deviceNameEdit_->setFocus(); }
 
-bool LanSettingsPage::Collect(LanPage& lan, const TextCheck& take) const
+bool LanSettingsPage::Collect(LanValues& lan, const TextCheck& take) const
 {
     if (take(deviceNameEdit_->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Device Name"),
              &lan.deviceName.text))

@@ -83,7 +83,7 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
 
 void Wan2SettingsPage::ShowModes(const ChoiceField& modes) { ShowChoice(modeCombo_, modes); }
 
-void Wan2SettingsPage::Show(const Wan2Page& wan2)
+void Wan2SettingsPage::Show(const Wan2Values& wan2)
 {
     ShowChoice(modeCombo_, wan2.mode);
     pinCaption_->setText(tr("SIM PIN Code:"));
@@ -109,7 +109,7 @@ QString Wan2SettingsPage::simPin() const { return pinEdit_->text(); }
 
 void Wan2SettingsPage::FocusSimPin() { pinEdit_->setFocus(); }
 
-bool Wan2SettingsPage::Collect(Wan2Page& wan2, const TextCheck& take) const
+bool Wan2SettingsPage::Collect(Wan2Values& wan2, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan2.mode);
     return TakeTexts(

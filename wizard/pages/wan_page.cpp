@@ -70,7 +70,7 @@ void WanSettingsPage::SetInterfaceName(const QString& name)
     settingsFrame_->setTitle(tr("%1 Settings").arg(name));
 }
 
-void WanSettingsPage::Show(const WanPage& wan)
+void WanSettingsPage::Show(const WanValues& wan)
 {
     ShowChoice(modeCombo_, wan.mode);
     userEdit_->setText(L1(wan.user.text));
@@ -86,7 +86,7 @@ void WanSettingsPage::ShowUsable(bool list, bool userAndPassword)
 
 int WanSettingsPage::modeIndex() const { return modeCombo_->currentIndex(); }
 
-bool WanSettingsPage::Collect(WanPage& wan, const TextCheck& take) const
+bool WanSettingsPage::Collect(WanValues& wan, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan.mode);
     return TakeTexts(

@@ -1014,6 +1014,10 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
         <translation>Die Appliance hat noch ihr Werkspasswort, und Fertigstellen behält es: Jeder, der die Gerätereihe kennt, kann sich anmelden. Legen Sie zuerst ein eigenes Passwort fest.</translation>
     </message>
     <message>
+        <source>[Unnamed Device]</source>
+        <translation>[Unbenanntes Gerät]</translation>
+    </message>
+    <message>
         <source>PPP</source>
         <translation>PPP</translation>
     </message>
