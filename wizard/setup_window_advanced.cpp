@@ -20,8 +20,8 @@ void SetupWindow::OpenAdvancedPage()
     ShowAdvancedControls();
     (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
     const AdvancedCaptions c = AdvancedPageCaptions(state_);
-    advancedPage_->ShowCaptions(DisplayText(L1(c.Label1)), DisplayLine(L1(c.Frame4)),
-                                DisplayLine(L1(c.Frame1_1)));
+    advancedPage_->ShowCaptions(DisplayText(L1(c.resetText)), DisplayLine(L1(c.dnsTitle)),
+                                DisplayLine(L1(c.dhcpTitle)));
     ShowStep(kPageAdvanced, false);
 }
 

@@ -76,9 +76,9 @@ bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedValues& page);
 
 // Captions set when page 8 is entered.
 struct AdvancedCaptions {
-    std::string Label1;    // "Click here to reset the appliance to Factory Default."
-    std::string Frame4;    // "DNS on " + LanIfName
-    std::string Frame1_1;  // `Frame1(1)`: "DHCP on " + LanIfName
+    std::string resetText;  // "Click here to reset the appliance to Factory Default."
+    std::string dnsTitle;   // "DNS on " + LanIfName
+    std::string dhcpTitle;  // "DHCP on " + LanIfName
 
     bool operator==(const AdvancedCaptions&) const = default;
 };

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kNextLeft = 4545;
-constexpr int kNextLeftOnFinish = 5910;
-
 bool IsKind(const WizardState& s, ProductKind a) { return s.productKind == a; }
 bool IsKind(const WizardState& s, ProductKind a, ProductKind b)
 {
@@ -57,7 +54,6 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         s.bAdvanced = false;
 
     p.nextCaption = Setwright::tr("&Next >");
-    p.nextLeft = kNextLeft;
     // Where the button is disabled it still reads as Save/Reboot, never as
     // page 8's Apply.
     p.saveCaption = Setwright::tr("Save/Reboot");
@@ -94,7 +90,7 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         SetTitle(&p, 14, HarborlinePageTexts(s.productKind).title);
         break;
     case kPageFinish:
-        p.nextLeft = kNextLeftOnFinish;
+        p.nextInSavePlace = true;
         p.nextCaption = Setwright::tr("Save/Reboot");
         p.saveVisible = false;
         SetTitle(&p, 3, Setwright::tr("Finish"));
@@ -336,7 +332,7 @@ HarborlineTexts HarborlinePageTexts(ProductKind productKind)
     if (productKind == ProductKind::Harborline) {
         t.title = Setwright::tr("OPTIONAL: Your Service Provider's Harborline");
         t.lblHLAddress = Setwright::tr("Service Provider's HL Address*:");
-        t.Label12 = Setwright::tr("Domain Token*:");
+        t.tokenCaption = Setwright::tr("Domain Token*:");
         t.Label13 = Setwright::tr("Name of your Harborline*:");
         t.lblHL2 = Setwright::tr("(Leave fields empty to disable remote service and support)");
         t.lblHL =
@@ -345,7 +341,7 @@ HarborlineTexts HarborlinePageTexts(ProductKind productKind)
     } else {
         t.title = Setwright::tr("Enter Harborline Parameters");
         t.lblHLAddress = Setwright::tr("Harborline Address:");
-        t.Label12 = Setwright::tr("Domain Token:");
+        t.tokenCaption = Setwright::tr("Domain Token:");
         t.Label13 = Setwright::tr("Appliance Name:");
     }
     return t;

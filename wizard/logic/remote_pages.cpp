@@ -56,7 +56,7 @@ AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std:
     v.byName = byName;
     v.hostNameVisible = byName;
     v.boxesVisible = !byName;
-    v.buttonTag = byName ? "DNS" : "IP";
+    v.toggleTag = byName ? "DNS" : "IP";
     v.buttonCaption = byName ? "IP" : "DNS";
     v.buttonShadow = byName;
     v.label = byName ? hostLabel : ipLabel;

@@ -97,7 +97,7 @@ struct AddressEntryView {
     bool byName = false;
     bool hostNameVisible = false;  // the host-name box
     bool boxesVisible = true;      // the four boxes and their dot boxes
-    std::string buttonTag;         // "DNS" in host-name mode, "IP" otherwise
+    std::string toggleTag;         // "DNS" in host-name mode, "IP" otherwise
     std::string buttonCaption;     // "IP" in host-name mode, "DNS" otherwise
     bool buttonShadow = false;     // background: button shadow colour, else button face
     std::string label;             // lblFLAddress, lblHLAddress, lblWebProxyAddress

@@ -95,7 +95,7 @@ void HarborlineSettingsPage::ShowTexts(const HarborlineTexts& t)
 {
     SetTitle(L1(t.title));
     server_->caption()->setText(L1(t.lblHLAddress));
-    tokenCaption_->setText(L1(t.Label12));
+    tokenCaption_->setText(L1(t.tokenCaption));
     clientIdCaption_->setText(L1(t.Label13));
     serviceNote_->setText(L1(t.lblHL));
     hint_->setText(L1(t.lblHL2));
