@@ -152,7 +152,7 @@ AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const Sett
         w.dhcp.rc = WriteParm(com, ctx, "DHCPonLAN", page.dhcpOnLan.ValueToWrite(), false);
         if (w.dhcp.rc != 0) {
             w.dhcp.failedItem = "DHCPonLAN";
-            w.messages.push_back(Info(
+            w.messages.push_back(InfoBox(
                 Setwright::tr("Failed to set DHCP on %1: %2", s.LanIfName, ResultName(w.dhcp.rc))));
             return w;
         }
@@ -222,7 +222,7 @@ FactoryResetResult FactoryReset(ICCvComIf* com, const SettingsContext& ctx)
     if (r.reset) {
         r.message.text = Setwright::tr("Configuration is reset");
     } else {
-        r.message = Info(Setwright::tr("Reset failed... %1", ResultName(r.rc)));
+        r.message = InfoBox(Setwright::tr("Reset failed... %1", ResultName(r.rc)));
     }
     return r;
 }

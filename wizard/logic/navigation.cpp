@@ -18,14 +18,6 @@ constexpr ProductKind kVel7k = ProductKind::Vel7k;
 constexpr ProductKind kFieldbeacon = ProductKind::Fieldbeacon;
 constexpr ProductKind kHarborline = ProductKind::Harborline;
 
-WizMessage Info(std::string text)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = MsgIcon::Information;
-    return m;
-}
-
 void SetTitle(PageSetup* p, int label, std::string title)
 {
     p->titleLabel = label;
@@ -278,7 +270,7 @@ std::vector<AddressCheck> AddressChecksFor(const WizardState& s, int page, NavBu
     return checks;
 }
 
-WizMessage InvalidIpMessage() { return Info(Setwright::tr("Invalid IP address!")); }
+WizMessage InvalidIpMessage() { return InfoBox(Setwright::tr("Invalid IP address!")); }
 
 WizMessage DnsChangedQuestion()
 {
@@ -290,7 +282,7 @@ WizMessage DnsChangedQuestion()
 
 WizMessage DnsApplyFailedMessage()
 {
-    return Info(Setwright::tr("Failed to set the DNS parametre!!"));
+    return InfoBox(Setwright::tr("Failed to set the DNS parametre!!"));
 }
 
 std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
@@ -301,13 +293,13 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
             (c >= 'a' && c <= 'z'))
             continue;
         if (c == ' ')
-            return Info(Setwright::tr(" <space> in Device Name is not allowed!"));
+            return InfoBox(Setwright::tr(" <space> in Device Name is not allowed!"));
         std::string one;
         if (uint8_t(c) < 0x80)
             one = std::string(1, c);
         else if (i + 1 >= deviceNameUtf8.size() || !Utf8ToLatin1(deviceNameUtf8.substr(i, 2), &one))
-            return Info(NotLatin1Text(Setwright::tr("The Device Name")));
-        return Info(Setwright::tr(" %1  in Device Name is not allowed!", one));
+            return InfoBox(NotLatin1Text(Setwright::tr("The Device Name")));
+        return InfoBox(Setwright::tr(" %1  in Device Name is not allowed!", one));
     }
     return std::nullopt;
 }
@@ -315,7 +307,7 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
 std::optional<WizMessage> CheckSimPin(std::string_view pinUtf8)
 {
     if (Utf8Length(pinUtf8) > 8)
-        return Info(Setwright::tr("SIM PIN Code value is too long (max 8 character) !"));
+        return InfoBox(Setwright::tr("SIM PIN Code value is too long (max 8 character) !"));
     return std::nullopt;
 }
 

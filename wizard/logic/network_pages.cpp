@@ -21,7 +21,7 @@ int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanValues* pa
     page->ip = {known ? OctetsOf(lan.ip) : Octets{}, known};
     page->netmask = {known ? OctetsOf(lan.mask) : Octets{}, known};
     if (!known)
-        messages->push_back(Error(Setwright::tr("Communication broken... ")));
+        messages->push_back(ErrorBox(Setwright::tr("Communication broken... ")));
     return rc;
 }
 
@@ -40,7 +40,7 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
+            InfoBox(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
         return r;
     }
     r.writes = 1;
@@ -59,7 +59,7 @@ int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsCont
                                   [&] { return ReadWan(com, &wan); });
     if (rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
+            InfoBox(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
         page->known = false;
         page->mode.known = false;
         page->ip.known = page->netmask.known = page->gateway.known = false;
@@ -122,7 +122,7 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
+            InfoBox(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
         return r;
     }
     r.writes = 1;
@@ -181,8 +181,8 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
         r.rc = WriteParm(com, ctx, t.name, t.field.text, true);
         if (r.rc != 0) {
             r.failedItem = t.name;
-            messages->push_back(
-                Info(Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
+            messages->push_back(InfoBox(
+                Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
             return r;
         }
         ++r.writes;
@@ -200,7 +200,7 @@ int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanValues* pa
         page->deviceNameEditable = false;
         page->deviceNameToolTip = kDeviceNameUnreadTip;
         messages->push_back(
-            Error(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
+            ErrorBox(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
         return rc;
     }
     page->deviceNameEditable = page->deviceName.text.empty();
@@ -218,7 +218,7 @@ StoreResult StoreDeviceName(ICCvComIf* com, const WizardState& s, const Settings
     r.rc = WriteParm(com, ctx, "DeviceName", name.text, true);
     if (r.rc != 0) {
         r.failedItem = "DeviceName";
-        messages->push_back(Info(
+        messages->push_back(InfoBox(
             Setwright::tr("Configuration failed - Try again or go back to the main page... ")));
         return r;
     }

@@ -129,7 +129,7 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
     fl.server = text;
     r.rc = WriteFerrylink(com, fl);
     if (r.rc != 0) {
-        messages->push_back(Info(Setwright::tr("Failed to set Ferrylink Settings...")));
+        messages->push_back(InfoBox(Setwright::tr("Failed to set Ferrylink Settings...")));
         return r;
     }
     r.writes = 1;
@@ -185,7 +185,7 @@ StoreResult StoreHlSettings(ICCvComIf* com, const WizardState& s, const Settings
         r.rc = WriteParm(com, ctx, w.name, w.text, true);
         if (r.rc != 0) {
             r.failedItem = w.name;
-            messages->push_back(Info(Setwright::tr("Failed to set Harborline Settings...")));
+            messages->push_back(InfoBox(Setwright::tr("Failed to set Harborline Settings...")));
             return r;
         }
         ++r.writes;
