@@ -131,6 +131,23 @@ private slots:
         QVERIFY(!status->isVisible());
     }
 
+    // Page 8's side headings look alike whatever the password status says;
+    // a factory or MAC-text password is bold in the status line.
+    void page8SideHeadingsShareOneStyle()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        auto* password = r.w->findChild<QWidget*>(QStringLiteral("frmPassword"));
+        auto* reset = r.w->findChild<QLabel*>(QStringLiteral("Label1"))->parentWidget();
+        QCOMPARE(password->font().bold(), reset->font().bold());
+        QCOMPARE(password->font().pointSizeF(), reset->font().pointSizeF());
+        auto* status = r.w->findChild<QLabel*>(QStringLiteral("lblMasterPWorMAC"));
+        QVERIFY(status->isVisible());
+        QVERIFY(status->font().bold());  // the factory password is in force
+    }
+
     // Page 9's password warning after a Finish that made the MAC text the
     // password stands out without looking like a link: no underline.
     void page9WarningIsNoLink()

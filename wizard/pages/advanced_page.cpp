@@ -225,15 +225,11 @@ void AdvancedOptionsPage::ShowPasswordStatus(const QString& caption, const QStri
     passwordStatus_->show();
     passwordStatus_->setText(caption);
     passwordStatus_->setToolTip(toolTip);
-    QFont f = passwordFrame_->font();
+    // The side headings (Password, Factory Default) share one style: a
+    // known password's warning stands out in the status line itself.
+    QFont f = passwordStatus_->font();
     f.setBold(emphasized);
-    passwordFrame_->setFont(f);
-    // The frame's title alone is bold, not the texts inside it.
-    for (QLabel* l : {passwordNote_, static_cast<QLabel*>(passwordLink_)}) {
-        QFont lf = l->font();
-        lf.setBold(false);
-        l->setFont(lf);
-    }
+    passwordStatus_->setFont(f);
 }
 
 void AdvancedOptionsPage::HidePasswordStatus() { passwordStatus_->hide(); }
