@@ -38,7 +38,7 @@ constexpr const char* kPasswordRule =
             return ReportError(out, kExitUsage, "The passwords you typed do not match.");
     }
     std::string l;
-    if (!Utf8ToLatin1(*pw, &l))
+    if (!AnsiFromUtf8(*pw, &l))
         return ReportError(out, kExitUsage,
                            "new password has characters the appliance cannot take");
     if (l.empty())

@@ -15,7 +15,7 @@ std::string Column(const std::string& s, size_t width)
     // Latin-1 bytes are one column each; pad before converting.
     std::string c = s.size() > width ? s.substr(0, width) : s;
     c.resize(width, ' ');
-    return Latin1ToUtf8(c);
+    return Utf8FromAnsi(c);
 }
 
 const char* FormName(ParamForm f)
@@ -53,11 +53,11 @@ int CmdDiscover(const GlobalOptions& g)
         for (const FoundAppliance& a : found) {
             Json j;
             j["mac"] = a.macText;
-            j["product"] = Latin1ToUtf8(a.product);
-            j["display"] = Latin1ToUtf8(a.display);
+            j["product"] = Utf8FromAnsi(a.product);
+            j["display"] = Utf8FromAnsi(a.display);
             j["kind"] = a.listed ? Json(a.kind) : Json(nullptr);
-            j["deviceName"] = Latin1ToUtf8(a.device);
-            j["firmware"] = Latin1ToUtf8(a.firmware);
+            j["deviceName"] = Utf8FromAnsi(a.device);
+            j["firmware"] = Utf8FromAnsi(a.firmware);
             j["listed"] = a.listed;
             j["skip"] = a.skip.empty() ? Json(nullptr) : Json(a.skip);
             list.push_back(j);

@@ -91,8 +91,8 @@ void PrintChanges(const GlobalOptions& g, const Outcome& o)
     for (const FleetChange& c : o.changes) {
         const DocSetting& s = DocSettings()[c.index];
         std::printf("  %s: %s -> %s\n", s.name.c_str(),
-                    FleetScalar(FleetShownValue(s, c.from, g.showSecrets)).c_str(),
-                    FleetScalar(FleetShownValue(s, c.to, g.showSecrets)).c_str());
+                    FleetScalar(DocShownValue(s, c.from, g.showSecrets)).c_str(),
+                    FleetScalar(DocShownValue(s, c.to, g.showSecrets)).c_str());
     }
     std::fflush(stdout);
 }

@@ -213,7 +213,7 @@ int CmdGet(const GlobalOptions& g, const std::vector<std::string>& args)
         std::string text;
         rc = ReadText(s.com(), t, &text);
         if (rc == CV_SUCCESS) {
-            PrintValue(out, t, Latin1ToUtf8(text));
+            PrintValue(out, t, Utf8FromAnsi(text));
             return 0;
         }
         // Not text (a type mismatch ends a read as CV_COMMUNICATION_BROKEN):
@@ -266,11 +266,11 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
     Json shown;
     switch (t.type == TYPE_NULL ? FORM_NUMBER : t.form) {
     case FORM_TEXT:
-        if (!Utf8ToLatin1(valueText, &text))
+        if (!AnsiFromUtf8(valueText, &text))
             return ReportError(out, kExitUsage, t.label + ": characters the appliance cannot take");
         if (text.size() > 1024)
             return ReportError(out, kExitUsage, t.label + ": longer than 1024 characters");
-        shown = Latin1ToUtf8(text);
+        shown = Utf8FromAnsi(text);
         break;
     case FORM_ADDRESS:
         if (!ParseIpv4(valueText, &number))

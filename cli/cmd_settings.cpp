@@ -9,6 +9,7 @@
 #include "results.h"
 #include "secrets.h"
 #include "settings/device_settings.h"
+#include "settings_doc.h"
 #include "values.h"
 
 #include <cstring>
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr int32_t kText = kCvComTextBufferSize;
-
-std::string Secret(const GlobalOptions& g, const std::string& s)
-{
-    if (g.showSecrets || s.empty())
-        return Latin1ToUtf8(s);
-    return "********";
-}
 
 // One value of a settings group and the option that may give it.
 template <class Group, class T> struct Given {
@@ -92,7 +86,7 @@ bool Latin1Text(const Output& out, const char* option, const Field& f, std::stri
 {
     if (!f.given)
         return true;
-    if (!Utf8ToLatin1(f.text, v)) {
+    if (!AnsiFromUtf8(f.text, v)) {
         *status = ReportError(out, kExitUsage,
                               std::string(option) + ": characters the appliance cannot take");
         return false;
@@ -116,6 +110,19 @@ bool AnyGiven(std::initializer_list<const Field*> fields)
         if (f->given)
             return true;
     return false;
+}
+
+// What a group command prints: the appliance's MAC, then the group's
+// fields from the settings table (secrets masked there).
+Json Shown(const GlobalOptions& g, const std::string& mac, DocGroup group,
+           const DeviceGroups& groups)
+{
+    Json r;
+    r["mac"] = mac;
+    const Json fields = GroupToJson(group, groups, g.showSecrets);
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        r[it.key()] = *it;
+    return r;
 }
 
 int Done(const Output& out, Json r)
@@ -159,11 +166,9 @@ int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& mask
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write LAN settings");
     }
-    Json r;
-    r["mac"] = s.macText();
-    r["ip"] = FormatIpv4(lan.ip);
-    r["mask"] = FormatIpv4(lan.mask);
-    return Done(out, r);
+    DeviceGroups shown;
+    shown.lan = lan;
+    return Done(out, Shown(g, s.macText(), GROUP_LAN, shown));
 }
 
 // ---------------------------------------------------------------- WAN
@@ -206,15 +211,9 @@ int CmdWan(const GlobalOptions& g, bool set, const WanFields& f)
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write WAN settings");
     }
-    Json r;
-    r["mac"] = s.macText();
-    r["mode"] = WanModeName(w.mode);
-    r["pppUser"] = Latin1ToUtf8(w.pppUser);
-    r["pppPassword"] = Secret(g, w.pppPassword);
-    r["ip"] = FormatIpv4(w.ip);
-    r["mask"] = FormatIpv4(w.mask);
-    r["gateway"] = FormatIpv4(w.gateway);
-    return Done(out, r);
+    DeviceGroups shown;
+    shown.wan = w;
+    return Done(out, Shown(g, s.macText(), GROUP_WAN, shown));
 }
 
 // ---------------------------------------------------------------- Ferrylink
@@ -255,13 +254,16 @@ int CmdFerrylink(const GlobalOptions& g, bool set, const FerrylinkFields& f)
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Ferrylink settings");
     }
+    DeviceGroups shown;
+    shown.ferrylink = fl;
+    // The capable modes follow the mode they limit.
+    const Json fields = Shown(g, s.macText(), GROUP_FERRYLINK, shown);
     Json r;
-    r["mac"] = s.macText();
-    r["mode"] = fl.mode;
-    if (haveCapable)
-        r["capableModes"] = fl.capable;
-    r["state"] = fl.state;
-    r["server"] = Latin1ToUtf8(fl.server);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        r[it.key()] = *it;
+        if (it.key() == "mode" && haveCapable)
+            r["capableModes"] = fl.capable;
+    }
     return Done(out, r);
 }
 
@@ -304,12 +306,11 @@ int CmdHarborline(const GlobalOptions& g, bool set, const HarborlineFields& f)
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write Harborline settings");
     }
-    Json r;
-    r["mac"] = s.macText();
-    r["server"] = Latin1ToUtf8(hl.server);
-    r["access"] = haveAccess ? Json(hl.access) : Json(nullptr);
-    r["domainToken"] = Latin1ToUtf8(hl.domainToken);
-    r["clientId"] = Latin1ToUtf8(hl.clientId);
+    DeviceGroups shown;
+    shown.harborline = hl;
+    Json r = Shown(g, s.macText(), GROUP_HARBORLINE, shown);
+    if (!haveAccess)
+        r["access"] = nullptr;
     return Done(out, r);
 }
 
@@ -351,14 +352,7 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
         if (rc != CV_SUCCESS)
             return ReportResult(out, rc, "write DNS settings");
     }
-    Json r;
-    r["mac"] = s.macText();
-    r["masterIp"] = FormatIpv4(d.masterIp);
-    r["masterDomain"] = Latin1ToUtf8(d.masterDomain);
-    r["masterSubnet"] = Latin1ToUtf8(d.masterSubnet);
-    r["useIspDns"] = d.useIsp != 0;
-    r["primary"] = FormatIpv4(d.primary);
-    r["secondary"] = FormatIpv4(d.secondary);
-    r["access"] = d.access;
-    return Done(out, r);
+    DeviceGroups shown;
+    shown.dns = d;
+    return Done(out, Shown(g, s.macText(), GROUP_DNS, shown));
 }

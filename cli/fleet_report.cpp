@@ -5,14 +5,6 @@
 
 #include <cstdio>
 
-Json FleetShownValue(const DocSetting& s, const DocValue& v, bool showSecrets)
-{
-    // As the group commands show a secret: masked unless asked for or empty.
-    if (s.secret && !showSecrets && !(v.text.empty() && v.number == 0))
-        return "********";
-    return DocValueJson(s, v);
-}
-
 std::string FleetScalar(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
 Json FleetOutcomeJson(const FleetOutcome& o, bool showSecrets, bool dryRun)
@@ -40,8 +32,8 @@ Json FleetOutcomeJson(const FleetOutcome& o, bool showSecrets, bool dryRun)
         for (const FleetChange& c : o.changes) {
             const DocSetting& s = DocSettings()[c.index];
             changes.push_back({{"name", s.name},
-                               {"from", FleetShownValue(s, c.from, showSecrets)},
-                               {"to", FleetShownValue(s, c.to, showSecrets)}});
+                               {"from", DocShownValue(s, c.from, showSecrets)},
+                               {"to", DocShownValue(s, c.to, showSecrets)}});
         }
         j["changes"] = changes;
     }

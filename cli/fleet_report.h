@@ -21,8 +21,6 @@ struct FleetOutcome {
     std::string unanswered;  // a failure for want of an answer: how it was asked
 };
 
-// A setting's value as shown: a secret masked unless asked for or empty.
-Json FleetShownValue(const DocSetting& s, const DocValue& v, bool showSecrets);
 // The text of a JSON scalar: a string as it is, anything else as JSON.
 std::string FleetScalar(const Json& v);
 // One appliance's object of apply's JSON ("retries" for every appliance

@@ -14,22 +14,6 @@ namespace {
 
 }  // namespace
 
-const char* LoginUsedName(LoginUsed used)
-{
-    switch (used) {
-    case LOGIN_FACTORY:
-        return "factory password";
-    case LOGIN_MASTER:
-        return "master password";
-    case LOGIN_MAC:
-        return "MAC address";
-    case LOGIN_GIVEN:
-        return "given password";
-    default:
-        return "none";
-    }
-}
-
 LoginResult Login(ICCvComIf* com, const LoginRequest& request)
 {
     LoginResult result;

@@ -23,7 +23,6 @@
 
 // Which password was accepted.
 enum LoginUsed { LOGIN_NONE, LOGIN_FACTORY, LOGIN_MASTER, LOGIN_MAC, LOGIN_GIVEN };
-const char* LoginUsedName(LoginUsed used);
 
 struct LoginRequest {
     std::string user;

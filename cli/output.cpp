@@ -52,14 +52,6 @@ void PrintResult(const Output& out, const Json& result)
     std::fflush(stdout);
 }
 
-void PrintNote(const Output& out, const std::string& line)
-{
-    if (!out.json) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
-}
-
 int ReportResult(const Output& out, int32_t code, const std::string& what)
 {
     std::fprintf(stderr, "cvcom: %s: %s: %s\n", what.c_str(), ResultName(code), ResultHint(code));

@@ -17,8 +17,6 @@ struct Output {
 // Prints the result: JSON as one line, or "key: value" lines (nested
 // objects indented, arrays one element a line).
 void PrintResult(const Output& out, const Json& result);
-// Prints a line for a person; nothing with --json.
-void PrintNote(const Output& out, const std::string& line);
 
 // Reports a public result code other than 0 and returns its exit status.
 // `what` says which step failed ("login", "read WAN settings").

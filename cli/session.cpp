@@ -35,7 +35,7 @@ namespace {
 [[nodiscard]] int ToLatin1(const Output& out, const std::string& what, std::string* text)
 {
     std::string l;
-    if (!Utf8ToLatin1(*text, &l))
+    if (!AnsiFromUtf8(*text, &l))
         return ReportError(out, kExitUsage, what + " has characters the appliance cannot take");
     *text = l;
     return 0;
@@ -258,7 +258,7 @@ int Session::LogIn()
                                      &error))
                 return ReportError(out_, s, error);
             std::string l;
-            if (!Utf8ToLatin1(*pw, &l))
+            if (!AnsiFromUtf8(*pw, &l))
                 return ReportError(out_, kExitUsage,
                                    "password has characters the appliance cannot take");
             if (l.empty() || CheckCredentials("", l) != CredentialProblem::None)
@@ -279,7 +279,6 @@ int Session::LogIn()
         return r.exitStatus;
     if (r.rc != CV_SUCCESS)
         return ReportResult(out_, r.rc, "login to " + macText_);
-    used_ = r.used;
     if (r.used == LOGIN_FACTORY)
         password_ = FactoryPassword();
     else if (r.used == LOGIN_MASTER)

@@ -82,7 +82,6 @@ public:
     const std::string& macText() const { return macText_; }
     const std::string& password() const { return password_; }
     const std::string& user() const { return user_; }
-    LoginUsed loginUsed() const { return used_; }
     // Whether the session tells on stderr, as it ends, how many requests its
     // object sent again (off for a command that reports them per appliance).
     void SetReportResends(bool report) { reportResends_ = report; }
@@ -105,7 +104,6 @@ private:
     bool havePassword_ = false;
     bool canPrompt_ = false;
     std::string master_;
-    LoginUsed used_ = LOGIN_NONE;
     bool reportResends_ = true;
     // The password typed at the first login that needed one, shared by a
     // session and the sessions made from it.

@@ -270,7 +270,7 @@ bool ParseValue(const DocSetting& s, const Json& v, DocValue* out, std::string* 
     case DOC_TEXT:
         if (!v.is_string())
             return wrong("a string");
-        if (!Utf8ToLatin1(v.get<std::string>(), &out->text)) {
+        if (!AnsiFromUtf8(v.get<std::string>(), &out->text)) {
             *error = "characters the appliance cannot take";
             return false;
         }
@@ -321,9 +321,25 @@ Json DocValueJson(const DocSetting& s, const DocValue& v)
             return v.number;
         return uint32_t(v.number);
     case DOC_TEXT:
-        return Latin1ToUtf8(v.text);
+        return Utf8FromAnsi(v.text);
     }
     return nullptr;
+}
+
+Json DocShownValue(const DocSetting& s, const DocValue& v, bool showSecrets)
+{
+    if (s.secret && !showSecrets && !(v.text.empty() && v.number == 0))
+        return "********";
+    return DocValueJson(s, v);
+}
+
+Json GroupToJson(DocGroup g, const DeviceGroups& groups, bool showSecrets)
+{
+    Json j = Json::object();
+    for (const DocSetting& s : DocSettings())
+        if (s.group == g && s.get)
+            j[s.key] = DocShownValue(s, s.get(groups), showSecrets);
+    return j;
 }
 
 bool DocValueFits(const DocSetting& s, const DocValue& v, std::string* why)
@@ -338,7 +354,7 @@ Json DocToJson(const SettingsDoc& doc, bool showSecrets)
     j["format"] = kDocFormat;
     j["version"] = kDocVersion;
     if (!doc.product.empty())
-        j["product"] = Latin1ToUtf8(doc.product);
+        j["product"] = Utf8FromAnsi(doc.product);
     if (doc.kind >= 0)
         j["kind"] = doc.kind;
     if (!doc.mac.empty())
@@ -418,7 +434,7 @@ bool DocParse(const Json& j, SettingsDoc* doc, std::string* error)
             continue;
         if (key == "product" || key == "mac") {
             std::string text;
-            if (!v.is_string() || !Utf8ToLatin1(v.get<std::string>(), &text))
+            if (!v.is_string() || !AnsiFromUtf8(v.get<std::string>(), &text))
                 return fail(key + ": wants a string");
             (key == "product" ? d.product : d.mac) = text;
         } else if (key == "kind") {

@@ -99,6 +99,12 @@ struct SettingsDoc {
 Json DocToJson(const SettingsDoc& doc, bool showSecrets);
 // One value as the document writes it.
 Json DocValueJson(const DocSetting& s, const DocValue& v);
+// One value as cvcom shows it: a secret that holds something is "********"
+// unless showSecrets.
+Json DocShownValue(const DocSetting& s, const DocValue& v, bool showSecrets);
+// One group as its command shows it: every field of the group in the
+// table's order under its key, secrets shown as DocShownValue shows them.
+Json GroupToJson(DocGroup g, const DeviceGroups& groups, bool showSecrets);
 // Whether a value (as read from an appliance) written into a document reads
 // back: false, with *why, for one outside the setting's range or longer than
 // its texts may be.

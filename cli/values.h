@@ -6,7 +6,7 @@
 // value is caught before any request leaves the machine.
 #pragma once
 
-#include "cvclient/latin1.h"
+#include "ansi_text.h"
 
 #include <cstdint>
 #include <string>
@@ -33,5 +33,7 @@ std::string WanModeName(int32_t mode);
 // Bytes as text up to the first zero byte (at most n bytes).
 std::string TextFromBytes(const uint8_t* bytes, size_t n);
 
-// Appliance texts are Latin-1, one byte a character; the terminal and JSON
-// speak UTF-8: Latin1ToUtf8 and Utf8ToLatin1 of cvclient/latin1.h.
+// Appliance texts cross the interface in the ANSI code page (Latin-1 on
+// Linux, the active code page on Windows), one byte a character; the
+// terminal and JSON speak UTF-8: Utf8FromAnsi and AnsiFromUtf8 of
+// ansi_text.h.

@@ -79,8 +79,3 @@ inline uint8_t* BufUnread(const ByteBuffer* buf)  // data + position
 {
     return buf->data + buf->position;
 }
-
-inline uint8_t* BufStart(const ByteBuffer* buf)  // data
-{
-    return buf->data;
-}

@@ -38,6 +38,7 @@ void SetBackColor(QWidget* w, const QColor& c)
     // Set here too: a style sheet above the control (Frame6) cuts it off
     // from the window's palette.
     p.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
     SetPaletteIfChanged(w, p);
     w->setAutoFillBackground(true);
 }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <map>
+#include <string>
 
 template <class T> class ControlArray {
 public:
@@ -66,6 +67,9 @@ void SetBackColor(QWidget* w, const QColor& c);
 QColor BackColor(const QWidget* w);
 void SetForeColor(QWidget* w, const QColor& c);
 QColor ForeColor(const QWidget* w);
+
+// The appliance's and the page logic's texts are Latin-1.
+inline QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
 
 // Text from an appliance or a message for display: CR LF and lone CR
 // become LF (a CR is no line break in Qt), every other control character

@@ -3,6 +3,7 @@
 #include "setup_window.h"
 
 #include "about_dialog.h"
+#include "address_edit.h"
 #include "listdelegate.h"
 #include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
@@ -146,8 +147,23 @@ SetupWindow::~SetupWindow() { device_.SetObserver(nullptr); }
 
 MsgAnswer SetupWindow::MsgBox(const WizMessage& message)
 {
-    CursorLift lift;
-    return seams_.msgBox(this, message);
+    // The box takes the keyboard focus; once it is gone, the window gets it
+    // back, on the widget that had it (a caller then moves it to the field
+    // the message is about).
+    QPointer<QWidget> had = focusWidget();
+    MsgAnswer answer;
+    {
+        CursorLift lift;
+        answer = seams_.msgBox(this, message);
+    }
+    if (!closing_ && !closePending_ && isVisible()) {
+        activateWindow();
+        if (had && had->isVisible() && had->isEnabled())
+            had->setFocus(Qt::ActiveWindowFocusReason);
+        else if (cmdNav(3)->isVisible() && cmdNav(3)->isEnabled())
+            cmdNav(3)->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 bool SetupWindow::OpenUrl(const QString& url) { return seams_.openUrl(QUrl(url)); }
@@ -162,7 +178,6 @@ void SetupWindow::Load()
     // 2. The automation object.
     CreateCvCom();
     // 3.
-    state_.bSetFocus = true;
     state_.sUserName = "admin";
     state_.bSaveAfterPwChange = false;
     // 5. Page 6's frame has no border (HarborlineSettingsPage).
@@ -229,8 +244,9 @@ void SetupWindow::ResetAddressBoxes()
         f.setPointSize(8);
         box->setFont(f);
     }
-    for (const auto& [index, dot] : txt_ipdot)
-        dot->setEnabled(false);
+    for (const auto& [first, group] : groups_)
+        for (int i = 0; i < 3; ++i)
+            group->dot(i)->setEnabled(false);
 }
 
 void SetupWindow::FillLists()
@@ -366,46 +382,19 @@ void SetupWindow::closeEvent(QCloseEvent* event)
 // Outside any action: the close does the rest (closeEvent).
 void SetupWindow::EndAsExit() { close(); }
 
-// ------------------------------------------------------------------ events
-
-bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    const int box = txt_ip.indexOf(watched);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (box >= 0) {
-            BoxEntered(box);
-            // A click places the cursor after the focus came in: select
-            // again once it has, so typing replaces the value as after Tab.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
-        }
-        break;
-    case QEvent::FocusOut:
-        if (box >= 0)
-            BoxLeft(box);
-        break;
-    case QEvent::KeyRelease:
-        if (box >= 0) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            const int code = key == Qt::Key_Return || key == Qt::Key_Enter ? 13
-                : key == Qt::Key_Left                                      ? 37
-                : key == Qt::Key_Right                                     ? 39
-                                                                           : 0;
-            if (code)
-                BoxKeyReleased(box, code);
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ------------------------------------------------------------------ device waits
 
 void SetupWindow::DeviceWaitStarted(bool discovery)
 {
+    // The buttons do nothing while the device works (input waits): they
+    // look so, and come back as they were. The focus stays where it was.
+    focusBeforeWait_ = QApplication::focusWidget();
+    waitDisabled_.clear();
+    for (int i = 1; i <= 4; ++i)
+        if (QPushButton* button = cmdNav(i); button->isEnabled()) {
+            waitDisabled_.push_back(button);
+            button->setEnabled(false);
+        }
     if (!discovery)
         return;
     searchClock_ = std::make_unique<QElapsedTimer>();
@@ -416,6 +405,13 @@ void SetupWindow::DeviceWaitStarted(bool discovery)
 
 void SetupWindow::DeviceWaitEnded(bool discovery)
 {
+    for (const QPointer<QPushButton>& button : waitDisabled_)
+        if (button)
+            button->setEnabled(true);
+    waitDisabled_.clear();
+    if (focusBeforeWait_ && focusBeforeWait_->isEnabled() && focusBeforeWait_->isVisible())
+        focusBeforeWait_->setFocus(Qt::OtherFocusReason);
+    focusBeforeWait_ = nullptr;
     if (!discovery)
         return;
     progressTimer_->stop();

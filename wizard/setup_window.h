@@ -104,7 +104,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -169,6 +168,8 @@ private:
     // ---- saving (setup_window_saving.cpp)
     // Finish: 0 when every store succeeded (page 9 follows).
     int32_t SaveSequence();
+    // Page 7's password box and notice, as the password now stands.
+    void ShowFinishPassword();
     // The short sequence; the page to show next (9, 3, or 0: stay).
     int SaveLanAndReboot();
     void ShowRebootPage(int fromPage);
@@ -193,19 +194,14 @@ private:
     bool OpenUrl(const QString& url);
     ICCvComIf* objCvCom() { return &proxy_; }
 
-    // ---- address boxes (setup_window_address_boxes.cpp)
-    void BoxEntered(int index);
-    void BoxLeft(int index);
-    void BoxEdited(int index);
-    void BoxKeyReleased(int index, int keyCode);
-    // A page's address group joins the numbered boxes these handlers serve.
+    // ---- address groups: each page's groups, filed by their first box's
+    // number (the page checks name boxes by number).
     void AddAddressGroup(AddressEdit* group);
+    AddressEdit* group(int first) const;
     // The box's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
     WizardState state_;
-    // Set by a box losing focus: the next edit of any box is ignored.
-    bool SkipNextChange = false;
 
     // ---- controls
     QStackedWidget* pages_ = nullptr;
@@ -232,8 +228,7 @@ private:
 
     // address groups
     ControlArray<QLineEdit> txt_ip;
-    ControlArray<QLineEdit> txt_ipdot;
-    ControlArray<QFrame> Picture1;
+    std::map<int, AddressEdit*> groups_;
 
     // The About dialog while it is open.
     QPointer<AboutDialog> about;
@@ -272,6 +267,8 @@ private:
     // DeviceWaitObserver
     void DeviceWaitStarted(bool discovery) override;
     void DeviceWaitEnded(bool discovery) override;
+    std::vector<QPointer<QPushButton>> waitDisabled_;  // usable again after the wait
+    QPointer<QWidget> focusBeforeWait_;
 
     // Every user action that may call the device runs inside one; a close
     // asked for meanwhile runs when the outermost one ends.

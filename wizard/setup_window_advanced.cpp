@@ -1,17 +1,11 @@
 // Page 8, Advanced options: entering it from page 3, Apply, Back with the
 // save question, and the factory reset. What is read and written, the
 // snapshot rule and the messages are the page logic's
-// (logic/advanced_page.h).
+// (logic/advanced_settings.h).
 #include "setup_window.h"
 
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "pages/advanced_page.h"
-
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
 
 void SetupWindow::OpenAdvancedPage()
 {
@@ -19,15 +13,15 @@ void SetupWindow::OpenAdvancedPage()
     for (const AddressCheck& check : AddressChecksFor(state_, kPageLan, NavButton::AdvancedLink, 0))
         if (!CheckAddresses(check))
             return;
-    AdvancedPage page = state_.pages.advanced;
+    AdvancedValues page = state_.pages.advanced;
     const SettingsContext ctx = Context();
     RunSettingsWork([&](ICCvComIf* com) { EnterAdvancedPage(com, ctx, &page); });
     state_.pages.advanced = std::move(page);
     ShowAdvancedControls();
     (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
     const AdvancedCaptions c = AdvancedPageCaptions(state_);
-    advancedPage_->ShowCaptions(DisplayText(L1(c.Label1)), DisplayLine(L1(c.Frame4)),
-                                DisplayLine(L1(c.Frame1_1)));
+    advancedPage_->ShowCaptions(DisplayText(L1(c.resetText)), DisplayLine(L1(c.dnsTitle)),
+                                DisplayLine(L1(c.dhcpTitle)));
     ShowStep(kPageAdvanced, false);
 }
 

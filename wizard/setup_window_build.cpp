@@ -70,23 +70,6 @@ void SetupWindow::BuildForm()
 {
     setObjectName(QStringLiteral("frmOBWizard"));
     setMouseTracking(true);
-    // Each page with its title (the page logic names titles by these
-    // numbers).
-    const struct {
-        int index, page;
-        const char* text;
-    } titles[] = {
-        {1, 1, QT_TR_NOOP("Select an Appliance to Configure")},
-        {2, 2, QT_TR_NOOP("Enter Password")},
-        {6, 3, QT_TR_NOOP("Enter LAN Parameters")},
-        {4, 4, QT_TR_NOOP("Enter WAN Parameters")},
-        {11, 5, QT_TR_NOOP("Enter Ferrylink Parameter")},
-        {14, 6, QT_TR_NOOP("Enter Harborline Parameters")},
-        {3, 7, QT_TR_NOOP("Finish")},
-        {12, 8, QT_TR_NOOP("Advanced Options")},
-        {5, 9, QT_TR_NOOP("The Appliance is now rebooting")},
-        {16, 11, QT_TR_NOOP("Enter WAN2 Parameters")},
-    };
     // One page at a time over the bar of buttons.
     pages_ = new PageStack(this);
     appliancePage_ = new ApplianceListPage(pages_);
@@ -99,24 +82,29 @@ void SetupWindow::BuildForm()
     ferrylinkPage_ = new FerrylinkSettingsPage(pages_);
     harborlinePage_ = new HarborlineSettingsPage(pages_);
     advancedPage_ = new AdvancedOptionsPage(pages_);
-    for (const auto& t : titles) {
-        WizardPage* p = t.page == kPageSelect ? appliancePage_
-            : t.page == kPagePassword         ? passwordPage_
-            : t.page == kPageLan              ? lanPage_
-            : t.page == kPageWan              ? wanPage_
-            : t.page == kPageWan2             ? wan2Page_
-            : t.page == kPageFerrylink        ? ferrylinkPage_
-            : t.page == kPageHarborline       ? harborlinePage_
-            : t.page == kPageFinish           ? finishPage_
-            : t.page == kPageAdvanced         ? advancedPage_
-            : t.page == kPageReboot
-            ? rebootPage_
-            : new WizardPage(t.page, ArrayName("lblStep", t.index), tr(t.text), pages_);
+    // Each page with the number the page logic gives its title.
+    const struct {
+        int page, title;
+        WizardPage* widget;
+    } pages[] = {
+        {kPageSelect, 1, appliancePage_},
+        {kPagePassword, 2, passwordPage_},
+        {kPageLan, 6, lanPage_},
+        {kPageWan, 4, wanPage_},
+        {kPageFerrylink, 11, ferrylinkPage_},
+        {kPageHarborline, 14, harborlinePage_},
+        {kPageFinish, 3, finishPage_},
+        {kPageAdvanced, 12, advancedPage_},
+        {kPageReboot, 5, rebootPage_},
+        {kPageWan2, 16, wan2Page_},
+    };
+    for (const auto& t : pages) {
+        WizardPage* p = t.widget;
         p->setGeometry(0, 0, Tw(kPageWidth), Tw(kPageHeight));
         pages_->addWidget(p);
         connect(p, &WizardPage::aboutRequested, this, &SetupWindow::ShowAbout);
         picStep.add(t.page, p);
-        titleIndex_[t.index] = p;
+        titleIndex_[t.title] = p;
     }
     // Hidden pages are laid out now, so that every control has its place
     // before its page is first shown.
@@ -138,6 +126,8 @@ void SetupWindow::BuildForm()
         state_.bPasswordForFinish = true;
         ShowStep(kPagePassword, true);
     });
+    connect(finishPage_, &FinishPage::preservePasswordToggled, this,
+            &SetupWindow::ShowFinishPassword);
     connect(finishPage_, &FinishPage::copyRequested, this, [this] {
         Action running(this);
         CopySettingsToClipboard();
@@ -215,6 +205,12 @@ void SetupWindow::BuildNavBar()
         cmdNav.add(b.index, button);
     }
     cmdNav(0)->hide();
+    // After a page's last field Tab reaches Next (the button Enter
+    // presses), then the others, Exit last.
+    QWidget::setTabOrder(cmdNav(0), cmdNav(3));
+    QWidget::setTabOrder(cmdNav(3), cmdNav(2));
+    QWidget::setTabOrder(cmdNav(2), cmdNav(4));
+    QWidget::setTabOrder(cmdNav(4), cmdNav(1));
     lblProgress = NewLabel(picNav, QStringLiteral("lblProgress"), QString(), 8, 44, 470, 16);
     lblProgress->hide();
 }

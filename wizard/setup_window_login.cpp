@@ -14,12 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 int32_t SetupWindow::DefaultLogin()
 {
     Action action(this);

@@ -29,11 +29,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-// The buttons on the right sit this much left of the form's places, inside
-// the window's frame (BuildNavBar).
-constexpr int kNavRightShift = 8;
 // Where Save/Reboot stands (its left edge) when the buttons have the form's width.
 constexpr int kSavePlace = 386;
 constexpr int kButtonWidth = 89;
@@ -58,7 +53,7 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     QPushButton* next = cmdNav(3);
     next->setText(L1(setup.nextCaption));
     // Next stands in Save/Reboot's place where the page logic moves it there.
-    nextInSavePlace_ = Tw(setup.nextLeft) - kNavRightShift >= kSavePlace;
+    nextInSavePlace_ = setup.nextInSavePlace;
     cmdNav(4)->setVisible(setup.saveVisible);
     if (!setup.saveCaption.empty())
         cmdNav(4)->setText(L1(setup.saveCaption));
@@ -101,12 +96,9 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageHarborline:
         harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));
         break;
-    case kPageFinish: {
-        const auto notice = FinishPasswordNotice(state_, options_.sMasterPw);
-        finishPage_->Show(ShowPreservePassword(state_),
-                          notice ? std::optional(DisplayText(L1(*notice))) : std::nullopt);
+    case kPageFinish:
+        ShowFinishPassword();
         break;
-    }
     case kPageAdvanced:
         ShowPasswordStatus();
         advancedPage_->ShowAppliance(DisplayLine(L1(ApplianceWebAddress(state_.LanIpAddr))),

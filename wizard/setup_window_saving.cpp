@@ -4,22 +4,18 @@
 // file collects the pages, runs them and shows what they report.
 #include "setup_window.h"
 
+#include "controls.h"
 #include "pages/appliance_list_page.h"
 #include "pages/finish_page.h"
 #include "pages/reboot_page.h"
 
 #include "logic/login.h"
+#include "logic/navigation.h"
 #include "logic/summary.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
 
 int32_t SetupWindow::SaveSequence()
 {
@@ -35,7 +31,18 @@ int32_t SetupWindow::SaveSequence()
     ApplySaveResult(state_, r);
     lastReboot_ = r.reboot;
     ShowMessages(r.messages);
+    // A Finish that stopped leaves page 7 shown: it says what is now true
+    // of the password (its step may have run).
+    ShowFinishPassword();
     return r.rc;
+}
+
+void SetupWindow::ShowFinishPassword()
+{
+    const auto notice =
+        FinishPasswordNotice(state_, options_.sMasterPw, finishPage_->preservePassword());
+    finishPage_->Show(ShowPreservePassword(state_),
+                      notice ? std::optional(DisplayText(L1(*notice))) : std::nullopt);
 }
 
 int SetupWindow::SaveLanAndReboot()

@@ -15,7 +15,8 @@
 // written, which the page logic decides).
 #include "setup_window.h"
 
-#include "logic/advanced_page.h"
+#include "address_edit.h"
+#include "logic/advanced_settings.h"
 #include "logic/network_pages.h"
 #include "logic/prepare.h"
 #include "pages/advanced_page.h"
@@ -35,83 +36,20 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-// One address group: its first box, its dot boxes and its frame.
-struct Group {
-    int first;
-    int dots[3];
-    int frame;
-};
-constexpr Group kGroups[] = {
-    {0, {0, 1, 2}, 0},      {4, {3, 4, 5}, 1},      {8, {6, 7, 8}, 2},      {12, {9, 10, 11}, 3},
-    {16, {12, 13, 14}, 4},  {20, {15, 16, 17}, 5},  {24, {18, 19, 20}, 6},  {28, {30, 31, 32}, 12},
-    {32, {39, 40, 41}, 13}, {36, {42, 43, 44}, 14}, {40, {45, 46, 47}, 15}, {65, {27, 28, 29}, 11},
-    {69, {24, 25, 26}, 9},  {73, {21, 22, 23}, 10},
-};
-
-const Group& GroupOf(int first)
-{
-    for (const Group& g : kGroups)
-        if (g.first == first)
-            return g;
-    return kGroups[0];
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------ helpers
 
 class SetupWindow::SettingsView {
 public:
     explicit SettingsView(SetupWindow* w) : w_(w) { }
 
-    void Usable(int first, bool usable) const
-    {
-        const Group& g = GroupOf(first);
-        for (int i = 0; i < 4; ++i)
-            SetUsable(w_->txt_ip(first + i), usable);
-        for (int dot : g.dots)
-            if (QLineEdit* d = w_->txt_ipdot(dot))
-                SetBackColor(d, usable ? kWhite : kSilver);
-        if (QFrame* f = w_->Picture1(g.frame))
-            SetBackColor(f, usable ? kWhite : kSilver);
-    }
-    void Boxes(int first, const Octets& boxes) const
-    {
-        for (int i = 0; i < 4; ++i)
-            w_->txt_ip(first + i)->setText(L1(boxes[size_t(i)]));
-    }
+    void Usable(int first, bool usable) const { w_->group(first)->SetUsable(usable); }
+    void Boxes(int first, const Octets& boxes) const { w_->group(first)->SetOctets(boxes); }
     void Address(int first, const AddressField& field) const
     {
         Boxes(first, field.boxes);
         Usable(first, field.known);
     }
-    static void Text(QLineEdit* box, const TextField& field)
-    {
-        box->setText(L1(field.text));
-        SetUsable(box, field.known);
-    }
-    static void Choice(QComboBox* combo, const ChoiceField& field)
-    {
-        if (field.entries.empty())
-            return;  // not filled yet: the list keeps its load-time entries
-        const QSignalBlocker block(combo);
-        combo->clear();
-        for (const std::string& e : field.entries)
-            combo->addItem(L1(e));
-        combo->setCurrentIndex(field.index);
-    }
-
-    static Octets ReadBoxes(const SetupWindow& w, int first)
-    {
-        Octets o;
-        for (int i = 0; i < 4; ++i)
-            o[size_t(i)] = w.txt_ip(first + i)->text().toLatin1().toStdString();
-        return o;
-    }
+    static Octets ReadBoxes(const SetupWindow& w, int first) { return w.group(first)->octets(); }
 
 private:
     SetupWindow* w_;
@@ -197,8 +135,6 @@ void SetupWindow::ShowSettingsPages()
 {
     const SettingsView v(this);
     const SettingsPages& p = state_.pages;
-    // Filling boxes is no typing: their change handling stays out.
-    state_.bSetFocus = false;
 
     // Page 3.
     v.Address(4, p.lan.ip);
@@ -238,7 +174,6 @@ void SetupWindow::ShowSettingsPages()
 
     // Page 8 (its DHCP list comes with the Ferrylink decision).
     ShowAdvancedControls();
-    state_.bSetFocus = true;
     pagesRead_ = true;
 }
 
@@ -279,14 +214,11 @@ void SetupWindow::ShowHarborlineControls()
 void SetupWindow::ShowAdvancedControls()
 {
     const SettingsView v(this);
-    const AdvancedPage& a = state_.pages.advanced;
-    const bool bSetFocus = state_.bSetFocus;
-    state_.bSetFocus = false;
+    const AdvancedValues& a = state_.pages.advanced;
     v.Address(32, a.masterDns);
     v.Address(36, a.primaryDns);
     v.Address(40, a.secondaryDns);
     advancedPage_->Show(a);
-    state_.bSetFocus = bSetFocus;
 }
 
 void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
@@ -363,7 +295,7 @@ bool SetupWindow::CollectSettingsPages()
     p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
     p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
 
-    AdvancedPage& a = p.advanced;
+    AdvancedValues& a = p.advanced;
     a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
     a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
     a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);

@@ -101,7 +101,7 @@ std::string ListRecordText(const uint8_t* record)
 }
 
 std::string ListLine(const uint8_t mac[6], std::string_view product, std::string_view firmware,
-                     std::string_view device)
+                     std::string_view device, std::string_view unnamed)
 {
     std::string display;
     int32_t kind = 0;
@@ -115,7 +115,7 @@ std::string ListLine(const uint8_t mac[6], std::string_view product, std::string
 
     std::string dev = FixWidth(device, 42, 20);
     if (TrimBlanks(dev).empty())
-        dev = FixWidth("[Unnamed Device]", 23, 20);
+        dev = FixWidth(unnamed, 23, 20);
 
     return FormatMac(mac) + " \t" + display + "\t" + dev + "\t" + fw;
 }

@@ -51,9 +51,10 @@ std::string ListRecordText(const uint8_t* record);
 //   MAC (FormatMac) " " TAB product(22, Harborline 18) TAB device(42) TAB firmware(20)
 // where the firmware column ends in " (" kind ")". Texts are taken whole;
 // pass ListRecordText() of the records to get the list's own view.
+// A device without a name shows `unnamed` (the wizard's in its language).
 // Returns an empty line when the product is not listed.
 std::string ListLine(const uint8_t mac[6], std::string_view product, std::string_view firmware,
-                     std::string_view device);
+                     std::string_view device, std::string_view unnamed = "[Unnamed Device]");
 
 // Why a listed line cannot be configured: the wizard refuses lines whose
 // product column (with the start of the device column) says so.

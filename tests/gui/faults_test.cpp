@@ -5,6 +5,7 @@
 #include "seams.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -96,6 +97,72 @@ private slots:
                  Log{"SetWan 0 \"\" \"\" 10.1.1.2 255.255.255.0 10.1.1.254"});
     }
 
+    // Tab from a page's last field reaches Next first (the default
+    // button), then Back, Save/Reboot where usable, and Exit last: Enter
+    // after a Tab too many no longer ends the program.
+    void tabFromTheLastFieldReachesNextFirst()
+    {
+        for (int page : {3, 4}) {
+            Rig r(0);
+            r.WalkTo(page);
+            QCOMPARE(r.w->state().iStep, page);
+            QLineEdit* last = Box(r, page == 3 ? 11 : 23);
+            QVERIFY(last->isVisible() && last->isEnabled());
+            last->setFocus(Qt::TabFocusReason);
+            if (page == 3)  // page 3's Advanced Options link follows its fields
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QStringList order;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                order << QApplication::focusWidget()->objectName();
+            }
+            const QStringList expected = page == 3
+                ? QStringList{"cmdNav_3", "cmdNav_2", "cmdNav_4", "cmdNav_1"}
+                : QStringList{"cmdNav_3", "cmdNav_2", "cmdNav_1",
+                              QStringLiteral("lblAbout_%1").arg(page)};
+            QCOMPARE(order, expected);
+        }
+    }
+
+    // A dotted address pasted into a box of an address group fills the
+    // group's boxes from there on; what goes past the group's last box is
+    // dropped, the boxes before it keep their values.
+    void aPastedAddressFillsTheGroup()
+    {
+        const struct {
+            int box;
+            const char* pasted;
+            const char* lan;  // boxes 4..11 after the paste
+        } cases[] = {
+            {4, "10.0.0.1", "10 0 0 1 255 255 255 0"},
+            {8, " 255.255.0.0 ", "10 1 1 1 255 255 0 0"},
+            {6, "7.8.9.10", "10 1 7 8 255 255 255 0"},
+            {4, "192.168.300.1", "192 168 300 1 255 255 255 0"},
+        };
+        for (const auto& c : cases) {
+            Rig r(0);
+            r.WalkTo(3);
+            const char* before[] = {"10", "1", "1", "1", "255", "255", "255", "0"};
+            for (int i = 0; i < 8; ++i)
+                Box(r, 4 + i)->setText(QString::fromLatin1(before[i]));
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            Box(r, c.box)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(Box(r, c.box), Qt::Key_V, Qt::ControlModifier);
+            QStringList lan;
+            for (int i = 4; i <= 11; ++i)
+                lan << Box(r, i)->text().trimmed();
+            QCOMPARE(lan.join(QLatin1Char(' ')), QString::fromLatin1(c.lan));
+        }
+        // An octet above 255 is marked as typed would mark it.
+        Rig r(0);
+        r.WalkTo(3);
+        QApplication::clipboard()->setText(QStringLiteral("192.168.300.1"));
+        Box(r, 4)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Box(r, 4), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Box(r, 6)->property("Tag").toString(), QStringLiteral("False"));
+        QCOMPARE(Box(r, 7)->property("Tag").toString(), QStringLiteral("True"));
+    }
+
     // An appliance that stops answering after the search: one login
     // attempt, the window says it does not answer (not that a password is
     // wrong), page 1 stays, and the wait shows what it is doing.
@@ -114,6 +181,35 @@ private slots:
         QCOMPARE(r.Count("Login"), size_t(1));
         QVERIFY(progress.count() >= 1);
         QCOMPARE(progress.first().first().toString(), QStringLiteral("Logging in..."));
+    }
+
+    // While the device works (the login and the reads after the choice on
+    // a slow link) Back, Next and Save/Reboot do nothing and look so; after
+    // it they are as the page wants them.
+    void buttonsLookDisabledWhileTheDeviceWorks()
+    {
+        Rig r(0);
+        r.app.callMs = 30;
+        int busyTicks = 0;
+        QStringList enabledWhileBusy;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!QApplication::overrideCursor())
+                return;
+            ++busyTicks;
+            for (int i = 1; i <= 4; ++i)
+                if (auto* b = Find<QPushButton>(r, QStringLiteral("cmdNav_%1").arg(i));
+                    b->isVisible() && b->isEnabled())
+                    enabledWhileBusy << b->objectName();
+        });
+        watch.start(10);
+        Press(r, "cmdNav_3");
+        watch.stop();
+        QCOMPARE(r.w->state().iStep, 3);
+        QVERIFY2(busyTicks > 0, "no wait was seen");
+        QVERIFY2(enabledWhileBusy.isEmpty(), qPrintable(enabledWhileBusy.join(QLatin1Char(' '))));
+        QVERIFY(Find<QPushButton>(r, QStringLiteral("cmdNav_3"))->isEnabled());
+        QVERIFY(Find<QPushButton>(r, QStringLiteral("cmdNav_2"))->isEnabled());
     }
 
     // Save/Reboot writes the device name: it is checked as Next checks it.
@@ -148,6 +244,53 @@ private slots:
                  QStringLiteral("gw-1"));
         QCOMPARE(Box(r, 7)->text().trimmed(), QStringLiteral("9"));
         QCOMPARE(r.app.log, Log{});
+    }
+
+    // After a real message box is answered by Enter the window has the
+    // keyboard focus again: on the field the message is about, or on the
+    // widget that had it, so that Enter and Esc work without a click.
+    void focusComesBackAfterAMessageBox()
+    {
+        const struct {
+            const char* name;
+            int page;
+            const char* focusAfter;
+        } cases[] = {
+            {"half-filled address", 6, "txt_ip_29"},
+            {"Finish stopped", 7, "cmdNav_3"},
+        };
+        for (const auto& c : cases) {
+            Rig r(0);
+            r.WalkTo(c.page);
+            QCOMPARE(r.w->state().iStep, c.page);
+            if (c.page == 6) {
+                Box(r, 28)->setText(QStringLiteral("10"));
+                for (int i = 29; i <= 31; ++i)
+                    Box(r, i)->clear();
+            } else {
+                r.app.Fail("SetLan", {3});
+            }
+            r.boxHandler = DefaultMsgBox;
+            int answered = 0;
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&answered] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                        ++answered;
+                        QTest::keyClick(box, Qt::Key_Return);
+                        return;
+                    }
+            });
+            answer.start();
+            Press(r, "cmdNav_3");
+            answer.stop();
+            QVERIFY2(answered > 0, c.name);
+            QTRY_VERIFY2(QApplication::focusWidget() &&
+                             QApplication::focusWidget()->objectName() ==
+                                 QLatin1String(c.focusAfter),
+                         c.name);
+        }
     }
 
     // The close box while a message box is open: the box goes, the window
@@ -228,6 +371,58 @@ private slots:
         QCOMPARE(r.w->state().iStep, 9);
         QCOMPARE(r.app.Lines("Login"), Log{});
         QCOMPARE(r.app.password, std::string("N3w-secret"));
+    }
+
+    // A Finish that stopped after its password step made the MAC text the
+    // password: page 7 says that, not that the factory password is still
+    // in force, and no longer offers to preserve it.
+    void page7SaysWhatIsTrueAfterAFinishThatStopped()
+    {
+        Rig r(0);
+        r.WalkTo(7);
+        r.app.Fail("SetLan", {3});
+        Press(r, "cmdNav_3");
+        QCOMPARE(r.w->state().iStep, 7);
+        QCOMPARE(r.app.password, std::string("02:43:56:00:00:01"));
+        auto* notice = Find<QLabel>(r, QStringLiteral("lblFinishPassword"));
+        QVERIFY(notice->isVisible());
+        QVERIFY2(!notice->text().contains(QStringLiteral("factory password")),
+                 qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("password is now its MAC address")),
+                 qPrintable(notice->text()));
+        QVERIFY(!Find<QCheckBox>(r, QStringLiteral("chkNoPasswordChange"))->isVisible());
+    }
+
+    // Ticking "preserve password" changes what page 7 says Finish does:
+    // it keeps the factory password, as Finish then does.
+    void page7NoticeFollowsPreservePassword()
+    {
+        Rig r(0);
+        r.WalkTo(7);
+        auto* notice = Find<QLabel>(r, QStringLiteral("lblFinishPassword"));
+        auto* preserve = Find<QCheckBox>(r, QStringLiteral("chkNoPasswordChange"));
+        const struct {
+            bool ticked;
+            const char* says;
+            const char* never;
+        } steps[] = {
+            {true, "Finish keeps it", "replaces"},
+            {false, "Finish replaces it", "keeps"},
+            {true, "Finish keeps it", "replaces"},
+        };
+        for (const auto& step : steps) {
+            if (preserve->isChecked() != step.ticked)
+                Click(preserve);
+            QCOMPARE(preserve->isChecked(), step.ticked);
+            QVERIFY(notice->isVisible());
+            QVERIFY2(notice->text().contains(QString::fromLatin1(step.says)),
+                     qPrintable(notice->text()));
+            QVERIFY2(!notice->text().contains(QString::fromLatin1(step.never)),
+                     qPrintable(notice->text()));
+        }
+        Press(r, "cmdNav_3");
+        QCOMPARE(r.w->state().iStep, 9);
+        QCOMPARE(r.app.password, std::string("tulip"));
     }
 
     // A store that fails after writing some of its items names them.

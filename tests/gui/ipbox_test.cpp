@@ -1,5 +1,6 @@
 // The address boxes as a person types into them: focus moves, dropped
 // characters, validity marks and colours, reformatting on leaving, arrows.
+#include "address_edit.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -39,6 +40,7 @@ private slots:
             {3, 4, "1a2", "12", 4, "True", false},     // letters are dropped
             {3, 11, "255", "255", 11, "True", false},  // last box of the LAN mask stays
             {3, 7, "100", "100", 7, "True", false},    // last box of the LAN address stays
+            {3, 7, "1005", "100", 7, "True", false},   // a fourth digit is refused
             {5, 3, "200", "200", 3, "True", false},    // last Ferrylink box stays
             {3, 5, "300", "300", 6, "False", true},    // above 255: silver, "False"
             {11, 66, "7 ", "7", 67, "True", false},    // a blank moves on like a dot
@@ -127,16 +129,15 @@ private slots:
         }
     }
 
-    // While the WAN pages are filled from an appliance, text changes do
+    // While a group is filled from an appliance, its text changes do
     // nothing.
     void noChangeHandlingWhileFilling()
     {
         Seams seams;
         auto w = OnPage(seams, 4);
         Find<QComboBox>(*w, "cmbMode_0")->setCurrentIndex(0);
-        w->StateForTest().bSetFocus = false;
         Find<QLineEdit>(*w, "txt_ip_12")->setFocus();
-        Find<QLineEdit>(*w, "txt_ip_12")->setText(QStringLiteral("19x"));
+        Find<AddressEdit>(*w, "Picture1_3")->SetOctets({"19x", "2", "3", "4"});
         QCOMPARE(Find<QLineEdit>(*w, "txt_ip_12")->text(), QStringLiteral("19x"));
         QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(*w, "txt_ip_12"));
     }

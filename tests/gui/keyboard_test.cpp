@@ -4,12 +4,15 @@
 #include "appliance_rig.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -58,16 +61,18 @@ bool TabTo(QWidget* target)
     return false;
 }
 
-// The page's Tab chain from its About link round to it again, in order.
+// The page's Tab chain from its About link to the button bar, in order
+// (the bar's own order, Next first, is a fault test's).
 std::vector<QWidget*> TabOrder(const Rig& r)
 {
     const int page = r.w->state().iStep;
     auto* about = Find<QWidget>(*r.w, QStringLiteral("lblAbout_%1").arg(page));
+    auto* bar = Find<QWidget>(*r.w, QStringLiteral("picNav"));
     about->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> order;
     for (int i = 0; i < 200; ++i) {
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || (i > 0 && focus == about))
+        if (!focus || (i > 0 && focus == about) || bar->isAncestorOf(focus))
             break;
         order.push_back(focus);
         QTest::keyClick(focus, Qt::Key_Tab);
@@ -96,6 +101,30 @@ QString AgainstReading(QWidget* window, const std::vector<QWidget*>& order, size
     if (sameLine && b.right() <= a.left())
         return QStringLiteral("goes back left");
     return {};
+}
+
+// Every page of every kind, the advanced options included, shown in turn.
+void EveryPage(const std::function<void(Rig&, int kind, int page)>& visit)
+{
+    for (int kind : {0, 2, 4, 5}) {
+        for (bool advanced : {false, true}) {
+            Rig r(kind);
+            if (advanced) {
+                r.WalkTo(3);
+                ClickLink(*r.w, "lblAdvanced");
+                QCOMPARE(r.w->state().iStep, 8);
+            }
+            for (int guard = 0; guard < 12; ++guard) {
+                const int page = r.w->state().iStep;
+                visit(r, kind, page);
+                if (advanced || page == 9)
+                    break;
+                Click(*r.w, "cmdNav_3");
+                if (r.w->state().iStep == page)
+                    break;
+            }
+        }
+    }
 }
 
 QString Described(QWidget* w)
@@ -142,35 +171,78 @@ private slots:
     void tabFollowsTheReadingOrder()
     {
         QStringList wrong;
-        for (int kind : {0, 2, 4, 5}) {
-            for (bool advanced : {false, true}) {
-                Rig r(kind);
-                if (advanced) {
-                    r.WalkTo(3);
-                    ClickLink(*r.w, "lblAdvanced");
-                    QCOMPARE(r.w->state().iStep, 8);
-                }
-                for (int guard = 0; guard < 12; ++guard) {
-                    const int page = r.w->state().iStep;
-                    const std::vector<QWidget*> order = TabOrder(r);
-                    QVERIFY(order.size() > 1);
-                    for (size_t i = 1; i < order.size(); ++i) {
-                        const QString why = AgainstReading(r.w.get(), order, i);
-                        if (!why.isEmpty())
-                            wrong << QStringLiteral("kind %1 page %2: %3 to %4 %5")
-                                         .arg(kind)
-                                         .arg(page)
-                                         .arg(Described(order[i - 1]), Described(order[i]), why);
-                    }
-                    if (advanced || page == 9)
-                        break;
-                    Click(*r.w, "cmdNav_3");
-                    if (r.w->state().iStep == page)
-                        break;
-                }
+        EveryPage([&wrong](Rig& r, int kind, int page) {
+            const std::vector<QWidget*> order = TabOrder(r);
+            if (order.empty())
+                wrong << QStringLiteral("kind %1 page %2: nothing on the Tab chain")
+                             .arg(kind)
+                             .arg(page);
+            for (size_t i = 1; i < order.size(); ++i) {
+                const QString why = AgainstReading(r.w.get(), order, i);
+                if (!why.isEmpty())
+                    wrong << QStringLiteral("kind %1 page %2: %3 to %4 %5")
+                                 .arg(kind)
+                                 .arg(page)
+                                 .arg(Described(order[i - 1]), Described(order[i]), why);
             }
-        }
+        });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("\n"))));
+    }
+
+    // What a screen reader meets: every entry shown on every page of every
+    // kind has a name; an address group is one named grouping whose boxes
+    // are its octets 1 to 4, and its dots are no entries.
+    void everyEntryIsNamedAndAddressGroupsAreGroupings()
+    {
+        QStringList wrong;
+        EveryPage([&wrong](Rig& r, int kind, int page) {
+            const QString where = QStringLiteral("kind %1 page %2: ").arg(kind).arg(page);
+            for (QLineEdit* e : PageWidget(r)->findChildren<QLineEdit*>()) {
+                if (!e->isVisible())
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e);
+                if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                    wrong << where + QStringLiteral("unnamed entry ") + e->objectName();
+            }
+            for (QWidget* group : PageWidget(r)->findChildren<QWidget*>(
+                     QRegularExpression(QStringLiteral("^Picture1_\\d+$")))) {
+                if (!group->isVisible() || !group->inherits("AddressEdit"))
+                    continue;
+                QAccessibleInterface* g = QAccessible::queryAccessibleInterface(group);
+                const QString name = g->text(QAccessible::Name);
+                if (g->role() != QAccessible::Grouping || name.isEmpty() ||
+                    name.endsWith(QLatin1Char(':')))
+                    wrong << where + group->objectName() + QStringLiteral(" is no named grouping");
+                const auto boxes = group->findChildren<QLineEdit*>();
+                for (int i = 0; i < boxes.size(); ++i) {
+                    const QString expected = name + QStringLiteral(", octet %1").arg(i + 1);
+                    const QString got =
+                        QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Name);
+                    if (got != expected)
+                        wrong << where + boxes[i]->objectName() + QStringLiteral(": ") + got;
+                }
+                if (boxes.size() != 4)
+                    wrong << where + group->objectName() + QStringLiteral(": not 4 boxes");
+            }
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("\n"))));
+        // The LAN page's address, by the names a listener hears.
+        Rig r(0);
+        r.WalkTo(3);
+        auto name = [&](const char* object) {
+            return QAccessible::queryAccessibleInterface(
+                       Find<QWidget>(*r.w, QString::fromLatin1(object)))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(name("Picture1_1"), QStringLiteral("IP Address"));
+        QCOMPARE(name("txt_ip_4"), QStringLiteral("IP Address, octet 1"));
+        QCOMPARE(name("txt_ip_7"), QStringLiteral("IP Address, octet 4"));
+        QCOMPARE(name("txt_ip_11"), QStringLiteral("Subnet Mask, octet 4"));
+        // A list carries its caption's name (Qt's Linux bridge names a
+        // list by its entry and reaches the caption through the buddy).
+        r.WalkTo(4);
+        QCOMPARE(Find<QWidget>(*r.w, QStringLiteral("cmbMode_0"))->accessibleName(),
+                 QStringLiteral("Mode:"));
     }
 
     void linksArePressedByEnterOrSpace_data()

@@ -130,6 +130,38 @@ private slots:
         QCOMPARE(r.w->state().iStep, 3);
         QVERIFY(!status->isVisible());
     }
+
+    // Page 8's side headings look alike whatever the password status says;
+    // a factory or MAC-text password is bold in the status line.
+    void page8SideHeadingsShareOneStyle()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        auto* password = r.w->findChild<QWidget*>(QStringLiteral("frmPassword"));
+        auto* reset = r.w->findChild<QLabel*>(QStringLiteral("Label1"))->parentWidget();
+        QCOMPARE(password->font().bold(), reset->font().bold());
+        QCOMPARE(password->font().pointSizeF(), reset->font().pointSizeF());
+        auto* status = r.w->findChild<QLabel*>(QStringLiteral("lblMasterPWorMAC"));
+        QVERIFY(status->isVisible());
+        QVERIFY(status->font().bold());  // the factory password is in force
+    }
+
+    // Page 9's password warning after a Finish that made the MAC text the
+    // password stands out without looking like a link: no underline.
+    void page9WarningIsNoLink()
+    {
+        Rig r(0);
+        r.WalkTo(7);
+        QTest::mouseClick(r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_3")), Qt::LeftButton);
+        QCOMPARE(r.w->state().iStep, 9);
+        auto* warning = r.w->findChild<QLabel*>(QStringLiteral("Label10"));
+        QVERIFY(warning->isVisible());
+        QVERIFY(warning->text().contains(QStringLiteral("MAC address")));
+        QVERIFY(!warning->font().underline());
+        QVERIFY(warning->font().bold());
+    }
 };
 
 QTEST_MAIN(LookTest)

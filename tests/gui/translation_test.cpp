@@ -1,6 +1,7 @@
 // The program's language: the German catalogue compiled into the program,
 // chosen by the locale, reaching the page logic's texts too; English
 // locales and C keep the exact English texts.
+#include "logic/discovery.h"
 #include "logic/navigation.h"
 #include "logic/tr.h"
 #include "translation.h"
@@ -68,6 +69,19 @@ private slots:
             values.push_back(a.toStdString());
         const std::vector<std::string_view> views(values.begin(), values.end());
         QCOMPARE(Shown(FillArguments(Setwright::tr(source.constData()), views)), expected);
+    }
+
+    // A device without a name is listed in the program's language.
+    void unnamedDeviceInTheList()
+    {
+        const uint8_t mac[6] = {0x02, 0x43, 0x56, 0x00, 0x00, 0x01};
+        uint8_t product[64] = "Corvane 5x", firmware[64] = "4.2.1", device[64] = {};
+        QVERIFY(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        QVERIFY(Shown(DeviceListLine(mac, product, firmware, device))
+                    .contains(QStringLiteral("\t[Unbenanntes Gerät]    \t")));
+        QVERIFY(!InstallTranslations(QLocale::c()));
+        QVERIFY(Shown(DeviceListLine(mac, product, firmware, device))
+                    .contains(QStringLiteral("\t[Unnamed Device]       \t")));
     }
 
     void englishAndCShowTheSourceTexts_data()

@@ -80,9 +80,9 @@ private slots:
         for (int i = 28; i <= 31; ++i)
             QCOMPARE(Find<QLineEdit>(*w, "txt_ip", i)->text(), QStringLiteral("255"));
         const auto dots =
-            w->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt_ipdot_\\d+$")));
+            w->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^txt_ipdot_\\d+$")));
         QCOMPARE(dots.size(), 42);  // three in each of 14 address groups
-        for (QLineEdit* dot : dots)
+        for (QLabel* dot : dots)
             QVERIFY(!dot->isEnabled());
         QVERIFY(!w->findChild<QLineEdit*>(QStringLiteral("txt_ip_44")) &&
                 !w->findChild<QLineEdit*>(QStringLiteral("txt_ip_64")));
@@ -173,11 +173,9 @@ private slots:
             QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
         // Each address group sits in its frame with its dots.
         QCOMPARE(Find<QLineEdit>(*w, "txt_ip_65")->parentWidget(), Find<QFrame>(*w, "Picture1_11"));
-        QCOMPARE(Find<QLineEdit>(*w, "txt_ipdot_27")->parentWidget(),
-                 Find<QFrame>(*w, "Picture1_11"));
+        QCOMPARE(Find<QLabel>(*w, "txt_ipdot_27")->parentWidget(), Find<QFrame>(*w, "Picture1_11"));
         QCOMPARE(Find<QLineEdit>(*w, "txt_ip_28")->parentWidget(), Find<QFrame>(*w, "Picture1_12"));
-        QCOMPARE(Find<QLineEdit>(*w, "txt_ipdot_30")->parentWidget(),
-                 Find<QFrame>(*w, "Picture1_12"));
+        QCOMPARE(Find<QLabel>(*w, "txt_ipdot_30")->parentWidget(), Find<QFrame>(*w, "Picture1_12"));
     }
 
     // A device name with markup, shown anywhere, stays text.

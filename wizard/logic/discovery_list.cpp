@@ -30,14 +30,6 @@ std::string_view Cut(std::string_view line, size_t at, size_t n)
     return at < line.size() ? line.substr(at, n) : std::string_view{};
 }
 
-WizMessage Info(std::string text)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = MsgIcon::Information;
-    return m;
-}
-
 }  // namespace
 
 std::string ShownText(std::string_view applianceText)
@@ -56,7 +48,7 @@ std::string DeviceListLine(const uint8_t mac[6], const uint8_t* productRecord,
 {
     return ListLine(mac, ShownText(ListRecordText(productRecord)),
                     ShownText(ListRecordText(firmwareRecord)),
-                    ShownText(ListRecordText(deviceRecord)));
+                    ShownText(ListRecordText(deviceRecord)), Setwright::tr("[Unnamed Device]"));
 }
 
 std::string SelectedApplianceText(std::string_view line)
@@ -68,7 +60,7 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
 {
     ApplianceChoice choice;
     if (line.empty()) {
-        choice.message = Info(Setwright::tr("Select a Device to configure"));
+        choice.message = InfoBox(Setwright::tr("Select a Device to configure"));
         return choice;
     }
     switch (ListLineNotice(line)) {
@@ -77,7 +69,7 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
         return choice;
     case LIST_NOTICE_ALREADY_CONFIGURED:
         choice.verdict = ChoiceVerdict::AlreadyConfigured;
-        choice.message = Info(
+        choice.message = InfoBox(
             Setwright::tr("This appliance has blocked access because it is already configured"));
         return choice;
     default:
@@ -119,5 +111,5 @@ void SetInterfaceNames(WizardState& s)
 
 WizMessage SelectFailedMessage(std::string_view line)
 {
-    return Info(Setwright::tr("Failed to select device: %1", line));
+    return InfoBox(Setwright::tr("Failed to select device: %1", line));
 }

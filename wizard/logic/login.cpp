@@ -11,18 +11,10 @@
 
 namespace {
 
-WizMessage Warning(std::string text)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = MsgIcon::Warning;
-    return m;
-}
-
 PasswordPageStep Refuse(std::string text, int focusBox, bool clearPassword, bool clearNew)
 {
     PasswordPageStep step;
-    step.message = Warning(std::move(text));
+    step.message = WarningBox(std::move(text));
     step.focusBox = focusBox;
     step.clearPassword = clearPassword;
     step.clearNewPasswords = clearNew;
@@ -43,7 +35,7 @@ int32_t TryLogin(ICCvComIf* com, const std::string& user, const std::string& pas
     if (p == CredentialProblem::None)
         p = CheckCredentials("", newPassword);
     if (p != CredentialProblem::None) {
-        *problem = Warning(CannotUse(what, p));
+        *problem = WarningBox(CannotUse(what, p));
         return CV_SYNTAX_OR_SEMANTIC_ERROR;
     }
     int32_t rc = CV_COMMUNICATION_BROKEN;
@@ -101,7 +93,7 @@ DefaultLoginResult DefaultLogin(ICCvComIf* com, const LoginSetup& setup, LoginFl
 
 WizMessage NoAnswerMessage()
 {
-    return Warning(
+    return WarningBox(
         Setwright::tr("The appliance does not answer.\n\n"
                       "Check that it is switched on and that its cable is connected to the "
                       "network of this PC (a direct cable, or the same switch), then choose it "

@@ -127,12 +127,15 @@ struct PasswordStatus {
 };
 PasswordStatus PasswordStatusFor(const LoginFlags& flags, std::string_view sMasterPw);
 
-// Page 7: what Finish's password step would do to an appliance still on
-// the factory password when no master password is set (make the MAC text,
-// which every discovery shows, its password), said before Finish; nullopt
-// when there is nothing to say (a password typed on page 2, the master
-// password or MAC text already in force, or a master password set).
-std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw);
+// Page 7: what is true of the password before Finish, as it now stands.
+// With the factory password in force and no master password set, Finish
+// would make the MAC text (which every discovery shows) the password, or,
+// with "preserve password" ticked, keep the factory password; once the MAC
+// text is in force (a login with it, or a Finish that stopped after its
+// password step) the page says so. nullopt when there is nothing to say (a
+// password typed on page 2, the master password in force or to be set).
+std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw,
+                                                bool preservePassword);
 
 // The notices of Exit and of the close box, in order.
 std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMasterPw,

@@ -15,14 +15,6 @@ constexpr const char* kStillDefault = SETWRIGHT_TRANSLATE_NOOP(
     " >>>>> The password is still default 'tulip' - this is not secure - remember to change "
     "it!<<<<< ");
 
-WizMessage Box(std::string text, MsgIcon icon)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = icon;
-    return m;
-}
-
 }  // namespace
 
 PasswordPageTexts PasswordPageSetup(bool askNewPassword, bool bAdvanced)
@@ -39,9 +31,9 @@ std::optional<WizMessage> AskDefaultPassword(const LoginFlags& flags, bool page1
     if (page1Visible || !flags.bDefaultPassword)
         return std::nullopt;
     WizMessage m =
-        Box(Setwright::tr(" The password is still default 'tulip' - this is not secure !\n"
-                          "             Do You want to change it now ?"),
-            MsgIcon::None);
+        BoxOf(Setwright::tr(" The password is still default 'tulip' - this is not secure !\n"
+                            "             Do You want to change it now ?"),
+              MsgIcon::None);
     m.caption = Setwright::tr("Change PASSWORD ?");
     m.buttons = MsgButtons::YesNoCancel;
     return m;
@@ -75,28 +67,40 @@ std::vector<WizMessage> ExitNotices(const WizardState& s, std::string_view sMast
 {
     std::vector<WizMessage> notices;
     if (s.login.bMasterOrMacLogin)
-        notices.push_back(Box(sMasterPw.empty()
-                                  ? Setwright::tr(" [The password is now MAC address.] ")
-                                  : Setwright::tr(" [The password is now Master Password.] "),
-                              MsgIcon::Information));
+        notices.push_back(BoxOf(sMasterPw.empty()
+                                    ? Setwright::tr(" [The password is now MAC address.] ")
+                                    : Setwright::tr(" [The password is now Master Password.] "),
+                                MsgIcon::Information));
     if (!page1Visible && s.login.bDefaultPassword) {
         if (s.productKind == ProductKind::Standard || s.productKind == ProductKind::Fieldbeacon)
-            notices.push_back(Box(Setwright::trMarked(kStillDefault) +
-                                      Setwright::tr("\n   To secure the password - 1: Run the "
-                                                    "Setwright and 2: Select [Advanced Options] on "
-                                                    "Screen 2.   "),
-                                  MsgIcon::Error));
+            notices.push_back(
+                BoxOf(Setwright::trMarked(kStillDefault) +
+                          Setwright::tr("\n   To secure the password - 1: Run the "
+                                        "Setwright and 2: Select [Advanced Options] on "
+                                        "Screen 2.   "),
+                      MsgIcon::Error));
         else if (s.productKind == ProductKind::Vel7k || s.productKind == ProductKind::Harborline)
-            notices.push_back(Box(Setwright::trMarked(kStillDefault) + "\n      ", MsgIcon::Error));
+            notices.push_back(
+                BoxOf(Setwright::trMarked(kStillDefault) + "\n      ", MsgIcon::Error));
     }
     return notices;
 }
 
-std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw)
+std::optional<std::string> FinishPasswordNotice(const WizardState& s, std::string_view sMasterPw,
+                                                bool preservePassword)
 {
-    if (!s.login.bDefaultPassword || s.login.bPasswordEntered || s.login.bMasterOrMacLogin ||
-        !sMasterPw.empty())
+    if (s.login.bPasswordEntered || !sMasterPw.empty())
         return std::nullopt;
+    if (s.login.bMasterOrMacLogin)
+        return Setwright::tr(
+            "The appliance's password is now its MAC address, which anyone on the network can "
+            "read from a search. Set a password of your own.");
+    if (!s.login.bDefaultPassword)
+        return std::nullopt;
+    if (preservePassword)
+        return Setwright::tr(
+            "The appliance still has its factory password, and Finish keeps it: anyone who "
+            "knows the appliance line can log in. Set a password of your own first.");
     return Setwright::tr(
         "The appliance still has its factory password. Finish replaces it with the "
         "appliance's MAC address, which anyone on the network can read from a search. Set "

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Caption of every box that names no caption of its own.
 inline constexpr const char* kProgramTitle = "Appliance Setwright";
@@ -29,3 +30,16 @@ struct WizMessage {
 
     bool operator==(const WizMessage&) const = default;
 };
+
+// A box with the program's caption, OK and `icon`; every plain box of the
+// logic is made here.
+inline WizMessage BoxOf(std::string text, MsgIcon icon)
+{
+    WizMessage m;
+    m.text = std::move(text);
+    m.icon = icon;
+    return m;
+}
+inline WizMessage InfoBox(std::string text) { return BoxOf(std::move(text), MsgIcon::Information); }
+inline WizMessage WarningBox(std::string text) { return BoxOf(std::move(text), MsgIcon::Warning); }
+inline WizMessage ErrorBox(std::string text) { return BoxOf(std::move(text), MsgIcon::Error); }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kNextLeft = 4545;
-constexpr int kNextLeftOnFinish = 5910;
-
 bool IsKind(const WizardState& s, ProductKind a) { return s.productKind == a; }
 bool IsKind(const WizardState& s, ProductKind a, ProductKind b)
 {
@@ -20,14 +17,6 @@ bool IsKind(const WizardState& s, ProductKind a, ProductKind b)
 constexpr ProductKind kVel7k = ProductKind::Vel7k;
 constexpr ProductKind kFieldbeacon = ProductKind::Fieldbeacon;
 constexpr ProductKind kHarborline = ProductKind::Harborline;
-
-WizMessage Info(std::string text)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = MsgIcon::Information;
-    return m;
-}
 
 void SetTitle(PageSetup* p, int label, std::string title)
 {
@@ -57,7 +46,6 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         s.bAdvanced = false;
 
     p.nextCaption = Setwright::tr("&Next >");
-    p.nextLeft = kNextLeft;
     // Where the button is disabled it still reads as Save/Reboot, never as
     // page 8's Apply.
     p.saveCaption = Setwright::tr("Save/Reboot");
@@ -94,7 +82,7 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         SetTitle(&p, 14, HarborlinePageTexts(s.productKind).title);
         break;
     case kPageFinish:
-        p.nextLeft = kNextLeftOnFinish;
+        p.nextInSavePlace = true;
         p.nextCaption = Setwright::tr("Save/Reboot");
         p.saveVisible = false;
         SetTitle(&p, 3, Setwright::tr("Finish"));
@@ -282,7 +270,7 @@ std::vector<AddressCheck> AddressChecksFor(const WizardState& s, int page, NavBu
     return checks;
 }
 
-WizMessage InvalidIpMessage() { return Info(Setwright::tr("Invalid IP address!")); }
+WizMessage InvalidIpMessage() { return InfoBox(Setwright::tr("Invalid IP address!")); }
 
 WizMessage DnsChangedQuestion()
 {
@@ -294,7 +282,7 @@ WizMessage DnsChangedQuestion()
 
 WizMessage DnsApplyFailedMessage()
 {
-    return Info(Setwright::tr("Failed to set the DNS parametre!!"));
+    return InfoBox(Setwright::tr("Failed to set the DNS parametre!!"));
 }
 
 std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
@@ -305,13 +293,13 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
             (c >= 'a' && c <= 'z'))
             continue;
         if (c == ' ')
-            return Info(Setwright::tr(" <space> in Device Name is not allowed!"));
+            return InfoBox(Setwright::tr(" <space> in Device Name is not allowed!"));
         std::string one;
         if (uint8_t(c) < 0x80)
             one = std::string(1, c);
         else if (i + 1 >= deviceNameUtf8.size() || !Utf8ToLatin1(deviceNameUtf8.substr(i, 2), &one))
-            return Info(NotLatin1Text(Setwright::tr("The Device Name")));
-        return Info(Setwright::tr(" %1  in Device Name is not allowed!", one));
+            return InfoBox(NotLatin1Text(Setwright::tr("The Device Name")));
+        return InfoBox(Setwright::tr(" %1  in Device Name is not allowed!", one));
     }
     return std::nullopt;
 }
@@ -319,7 +307,7 @@ std::optional<WizMessage> CheckDeviceName(std::string_view deviceNameUtf8)
 std::optional<WizMessage> CheckSimPin(std::string_view pinUtf8)
 {
     if (Utf8Length(pinUtf8) > 8)
-        return Info(Setwright::tr("SIM PIN Code value is too long (max 8 character) !"));
+        return InfoBox(Setwright::tr("SIM PIN Code value is too long (max 8 character) !"));
     return std::nullopt;
 }
 
@@ -336,7 +324,7 @@ HarborlineTexts HarborlinePageTexts(ProductKind productKind)
     if (productKind == ProductKind::Harborline) {
         t.title = Setwright::tr("OPTIONAL: Your Service Provider's Harborline");
         t.lblHLAddress = Setwright::tr("Service Provider's HL Address*:");
-        t.Label12 = Setwright::tr("Domain Token*:");
+        t.tokenCaption = Setwright::tr("Domain Token*:");
         t.Label13 = Setwright::tr("Name of your Harborline*:");
         t.lblHL2 = Setwright::tr("(Leave fields empty to disable remote service and support)");
         t.lblHL =
@@ -345,7 +333,7 @@ HarborlineTexts HarborlinePageTexts(ProductKind productKind)
     } else {
         t.title = Setwright::tr("Enter Harborline Parameters");
         t.lblHLAddress = Setwright::tr("Harborline Address:");
-        t.Label12 = Setwright::tr("Domain Token:");
+        t.tokenCaption = Setwright::tr("Domain Token:");
         t.Label13 = Setwright::tr("Appliance Name:");
     }
     return t;

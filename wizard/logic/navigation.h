@@ -59,9 +59,9 @@ struct PageSetup {
     std::string title;
     bool backEnabled = false;
     bool nextEnabled = false;
-    std::string nextCaption;  // "&Next >", or "Save/Reboot" on page 7
-    int nextLeft = 0;         // twips: 4545, or 5910 on page 7
-    bool saveVisible = true;  // hidden on page 7
+    std::string nextCaption;       // "&Next >", or "Save/Reboot" on page 7
+    bool nextInSavePlace = false;  // page 7: Next stands where Save/Reboot stands
+    bool saveVisible = true;       // hidden on page 7
     bool saveEnabled = false;
     std::string saveCaption;  // "Apply" on 8, else "Save/Reboot" (enabled on 3 only)
     PageFocus focus = PageFocus::Next;
@@ -139,7 +139,7 @@ std::string LanHintText(const WizardState& s);
 struct HarborlineTexts {
     std::string title;         // lblStep(14)
     std::string lblHLAddress;  // address label
-    std::string Label12;       // token label
+    std::string tokenCaption;  // the domain token's caption
     std::string Label13;       // appliance-name label
     std::string lblHL2, lblHL;
     bool hintsVisible = false;  // lblHL and lblHL2

@@ -9,7 +9,7 @@
 
 using namespace settings_detail;
 
-int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page,
+int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanValues* page,
                        std::vector<WizMessage>* messages)
 {
     LanGroup lan;
@@ -21,7 +21,7 @@ int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
     page->ip = {known ? OctetsOf(lan.ip) : Octets{}, known};
     page->netmask = {known ? OctetsOf(lan.mask) : Octets{}, known};
     if (!known)
-        messages->push_back(Error(Setwright::tr("Communication broken... ")));
+        messages->push_back(ErrorBox(Setwright::tr("Communication broken... ")));
     return rc;
 }
 
@@ -30,7 +30,7 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
                             int32_t* writtenMask)
 {
     StoreResult r;
-    const LanPage& page = s.pages.lan;
+    const LanValues& page = s.pages.lan;
     int32_t addr = 0, mask = 0;
     if (!OctetsToLong(page.ip.boxes, &addr) || !OctetsToLong(page.netmask.boxes, &mask)) {
         r.rc = CV_SYNTAX_OR_SEMANTIC_ERROR;
@@ -40,7 +40,7 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
+            InfoBox(Setwright::tr("Error setting %1 IP Configuration in device...", s.LanIfName)));
         return r;
     }
     r.writes = 1;
@@ -52,14 +52,14 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
 }
 
 int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
-                        WanPage* page, std::vector<WizMessage>* messages)
+                        WanValues* page, std::vector<WizMessage>* messages)
 {
     WanGroup wan;
     const int32_t rc = WithRepeat(ctx, Setwright::tr("Reading the %1 settings", s.WanIfName), true,
                                   [&] { return ReadWan(com, &wan); });
     if (rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
+            InfoBox(Setwright::tr("Failed to get %1 Configuration from device...", s.WanIfName)));
         page->known = false;
         page->mode.known = false;
         page->ip.known = page->netmask.known = page->gateway.known = false;
@@ -89,7 +89,7 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
                              std::vector<WizMessage>* messages)
 {
     StoreResult r;
-    const WanPage& page = s.pages.wan;
+    const WanValues& page = s.pages.wan;
     if (!page.known || page.mode.index < 0)
         return r;
     const int mode = page.mode.index;
@@ -122,14 +122,14 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
     }
     if (r.rc != 0) {
         messages->push_back(
-            Info(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
+            InfoBox(Setwright::tr("Error setting %1 Configuration in device...", s.WanIfName)));
         return r;
     }
     r.writes = 1;
     return r;
 }
 
-void LoadWan2Settings(ICCvComIf* com, const SettingsContext& ctx, Wan2Page* page)
+void LoadWan2Settings(ICCvComIf* com, const SettingsContext& ctx, Wan2Values* page)
 {
     ParmValue v;
     int32_t rc = ReadParm(com, ctx, "WAN2IP", &v, true);
@@ -162,7 +162,7 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
                               std::vector<WizMessage>* messages)
 {
     StoreResult r;
-    const Wan2Page& page = s.pages.wan2;
+    const Wan2Values& page = s.pages.wan2;
     // Appliances expect this write before the texts; its result is not theirs to judge.
     if (WriteParm(com, ctx, "WAN2Mode", int32_t(2), false) == 0)
         ++r.writes;
@@ -181,8 +181,8 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
         r.rc = WriteParm(com, ctx, t.name, t.field.text, true);
         if (r.rc != 0) {
             r.failedItem = t.name;
-            messages->push_back(
-                Info(Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
+            messages->push_back(InfoBox(
+                Setwright::tr("Error setting %1 Configuration in device...", s.Wan2IfName)));
             return r;
         }
         ++r.writes;
@@ -190,7 +190,7 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
     return r;
 }
 
-int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanPage* page,
+int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanValues* page,
                        std::vector<WizMessage>* messages)
 {
     ParmValue v;
@@ -200,7 +200,7 @@ int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanPage* page
         page->deviceNameEditable = false;
         page->deviceNameToolTip = kDeviceNameUnreadTip;
         messages->push_back(
-            Error(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
+            ErrorBox(Setwright::tr("Failed to get Device Name - will continue anyway... ")));
         return rc;
     }
     page->deviceNameEditable = page->deviceName.text.empty();
@@ -218,7 +218,7 @@ StoreResult StoreDeviceName(ICCvComIf* com, const WizardState& s, const Settings
     r.rc = WriteParm(com, ctx, "DeviceName", name.text, true);
     if (r.rc != 0) {
         r.failedItem = "DeviceName";
-        messages->push_back(Info(
+        messages->push_back(InfoBox(
             Setwright::tr("Configuration failed - Try again or go back to the main page... ")));
         return r;
     }
@@ -243,7 +243,7 @@ ModeControls ModeListControls(int i, std::string_view entryText, ProductKind pro
     return c;
 }
 
-ModeControls WanPageControls(const WanPage& page)
+ModeControls WanPageControls(const WanValues& page)
 {
     if (!page.known)
         return {false, false, false};
@@ -254,7 +254,7 @@ ModeControls WanPageControls(const WanPage& page)
     return c;
 }
 
-Wan2Controls Wan2PageControls(const Wan2Page& page, ProductKind productKind)
+Wan2Controls Wan2PageControls(const Wan2Values& page, ProductKind productKind)
 {
     Wan2Controls c;
     c.mode = ModeListControls(2, page.mode.Text(), productKind);

@@ -35,7 +35,7 @@
 // Page 3. The address and mask into page->addr/mask and their boxes (known
 // on success). On failure "Communication broken... " (error icon); the
 // preparation then returns to page 1. Gives the result.
-int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanPage* page,
+int32_t LoadLanAddress(ICCvComIf* com, const SettingsContext& ctx, LanValues* page,
                        std::vector<WizMessage>* messages);
 
 // Writes boxes 4-11 of s.pages.lan. On success *writtenAddr and
@@ -51,7 +51,7 @@ StoreResult StoreLanAddress(ICCvComIf* com, const WizardState& s, const Settings
 // device..." (information icon) and the page stays not known: greyed,
 // never written. A mode code outside the list shows no entry and is kept.
 int32_t LoadWanSettings(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx,
-                        WanPage* page, std::vector<WizMessage>* messages);
+                        WanValues* page, std::vector<WizMessage>* messages);
 
 // Writes nothing when the page is not known, when the list shows no entry
 // (the mode read is kept as it is), or for PPPoE when the user name or the
@@ -64,7 +64,7 @@ StoreResult StoreWanSettings(ICCvComIf* com, const WizardState& s, const Setting
                              std::vector<WizMessage>* messages);
 
 // Page 11. No message: a failed read leaves its field not known.
-void LoadWan2Settings(ICCvComIf* com, const SettingsContext& ctx, Wan2Page* page);
+void LoadWan2Settings(ICCvComIf* com, const SettingsContext& ctx, Wan2Values* page);
 
 // Stops at the first text write that still fails: "Error setting " +
 // Wan2IfName + " Configuration in device..." (information icon), and the
@@ -76,7 +76,7 @@ StoreResult StoreWan2Settings(ICCvComIf* com, const WizardState& s, const Settin
 // tool tip of Picture1(8). On failure "Failed to get Device Name - will
 // continue anyway... " (error icon); the box is greyed then and the name is
 // never written.
-int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanPage* page,
+int32_t LoadDeviceName(ICCvComIf* com, const SettingsContext& ctx, LanValues* page,
                        std::vector<WizMessage>* messages);
 
 // Writes s.pages.lan.deviceName when known. On failure "Configuration
@@ -100,7 +100,7 @@ ModeControls ModeListControls(int i, std::string_view entryText, ProductKind pro
 // Page 4 as the window shows it: the mode list's rule, greyed wherever the
 // page or the field is not known, everything greyed but the list while the
 // list shows no entry.
-ModeControls WanPageControls(const WanPage& page);
+ModeControls WanPageControls(const WanValues& page);
 
 // Page 11: the mode list's rule for the entry shown, and each text box by
 // its own read.
@@ -110,7 +110,7 @@ struct Wan2Controls {
 
     bool operator==(const Wan2Controls&) const = default;
 };
-Wan2Controls Wan2PageControls(const Wan2Page& page, ProductKind productKind);
+Wan2Controls Wan2PageControls(const Wan2Values& page, ProductKind productKind);
 
 // The tool tips of Picture1(8) around the device name.
 inline constexpr const char* kDeviceNameFqdnTip = "Only use FQDN naming for the Device Name!!";

@@ -1,7 +1,7 @@
 // Reading the settings once per login; see prepare.h.
 #include "logic/prepare.h"
 
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "logic/network_pages.h"
 #include "logic/remote_pages.h"
 
@@ -23,11 +23,10 @@ PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const Set
 {
     PreparedPages p;
     p.pages = s.pages;
-    p.LanIpAddr = s.LanIpAddr;
-    p.LanIpMask = s.LanIpMask;
-    p.FlByName = s.FlByName;
-    p.HlByName = s.HlByName;
-    p.ProxyByName = s.ProxyByName;
+    // Flags a read does not reach stay as they were, except those the reads
+    // decide afresh.
+    static_cast<ReadBackFlags&>(p) = s;
+    p.FlRejected = p.FlConfigRead = p.HlAvailable = false;
     for (PrepareRead read : PreparePlan(s.productKind)) {
         switch (read) {
         case PrepareRead::Wan:
@@ -67,14 +66,7 @@ PreparedPages PrepareConfigPages(ICCvComIf* com, const WizardState& s, const Set
 void ApplyPreparedPages(WizardState& s, PreparedPages prepared)
 {
     s.pages = std::move(prepared.pages);
-    s.FlRejected = prepared.FlRejected;
-    s.FlConfigRead = prepared.FlConfigRead;
-    s.FlByName = prepared.FlByName;
-    s.HlAvailable = prepared.HlAvailable;
-    s.HlByName = prepared.HlByName;
-    s.ProxyByName = prepared.ProxyByName;
-    s.LanIpAddr = prepared.LanIpAddr;
-    s.LanIpMask = prepared.LanIpMask;
+    static_cast<ReadBackFlags&>(s) = prepared;
     if (!prepared.backToPage1)
         s.bLoadPages = false;
 }

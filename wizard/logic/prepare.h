@@ -27,15 +27,9 @@ enum class PrepareRead { Wan, Wan2, Ferrylink, Harborline, Lan, DeviceName };
 
 std::vector<PrepareRead> PreparePlan(ProductKind productKind);
 
-struct PreparedPages {
-    SettingsPages pages;  // s.pages with the reads applied
-    bool FlRejected = false;
-    bool FlConfigRead = false;
-    bool FlByName = false;
-    bool HlAvailable = false;
-    bool HlByName = false;
-    bool ProxyByName = false;
-    int32_t LanIpAddr = 0, LanIpMask = 0;
+// The reads' pages and flags (the ReadBackFlags it is made of).
+struct PreparedPages : ReadBackFlags {
+    SettingsPages pages;               // s.pages with the reads applied
     std::vector<WizMessage> messages;  // in the order the reads produced them
     bool backToPage1 = false;          // the LAN read failed
 };

@@ -56,7 +56,7 @@ AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std:
     v.byName = byName;
     v.hostNameVisible = byName;
     v.boxesVisible = !byName;
-    v.buttonTag = byName ? "DNS" : "IP";
+    v.toggleTag = byName ? "DNS" : "IP";
     v.buttonCaption = byName ? "IP" : "DNS";
     v.buttonShadow = byName;
     v.label = byName ? hostLabel : ipLabel;
@@ -66,7 +66,7 @@ AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std:
 
 }  // namespace
 
-int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage* page,
+int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkValues* page,
                        bool* byName)
 {
     FerrylinkGroup fl;
@@ -87,7 +87,8 @@ int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage
     return rc;
 }
 
-FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, ProductKind productKind)
+FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkValues& page,
+                                    ProductKind productKind)
 {
     FlAvailability a;
     a.rejected = rc == CV_SYNTAX_OR_SEMANTIC_ERROR &&
@@ -113,7 +114,7 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
                             std::vector<WizMessage>* messages)
 {
     StoreResult r;
-    const FerrylinkPage& page = s.pages.fl;
+    const FerrylinkValues& page = s.pages.fl;
     if (!s.FlConfigRead || page.currentMode == 2 || !page.server.known)
         return r;
     std::string text = ServerTextToWrite(page.server, s.FlByName);
@@ -128,14 +129,14 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
     fl.server = text;
     r.rc = WriteFerrylink(com, fl);
     if (r.rc != 0) {
-        messages->push_back(Info(Setwright::tr("Failed to set Ferrylink Settings...")));
+        messages->push_back(InfoBox(Setwright::tr("Failed to set Ferrylink Settings...")));
         return r;
     }
     r.writes = 1;
     return r;
 }
 
-int32_t LoadHlSettings(ICCvComIf* com, const SettingsContext& ctx, HarborlinePage* page,
+int32_t LoadHlSettings(ICCvComIf* com, const SettingsContext& ctx, HarborlineValues* page,
                        bool* hlByName, bool* proxyByName)
 {
     LoadHlText(com, ctx, "HLDomainToken", &page->token, ctx.options.sHlToken);
@@ -164,7 +165,7 @@ StoreResult StoreHlSettings(ICCvComIf* com, const WizardState& s, const Settings
     StoreResult r;
     if (!s.HlAvailable)
         return r;
-    const HarborlinePage& page = s.pages.hl;
+    const HarborlineValues& page = s.pages.hl;
     struct Write {
         const char* name;
         bool known;
@@ -184,7 +185,7 @@ StoreResult StoreHlSettings(ICCvComIf* com, const WizardState& s, const Settings
         r.rc = WriteParm(com, ctx, w.name, w.text, true);
         if (r.rc != 0) {
             r.failedItem = w.name;
-            messages->push_back(Info(Setwright::tr("Failed to set Harborline Settings...")));
+            messages->push_back(InfoBox(Setwright::tr("Failed to set Harborline Settings...")));
             return r;
         }
         ++r.writes;
@@ -199,7 +200,7 @@ FlFrame FlFrameControls(const WizardState& s)
 
 HlFrame HlFrameControls(const WizardState& s)
 {
-    const HarborlinePage& p = s.pages.hl;
+    const HarborlineValues& p = s.pages.hl;
     const bool on = s.HlAvailable;
     HlFrame f;
     f.frame = on;

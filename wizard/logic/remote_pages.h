@@ -34,7 +34,7 @@
 // *byName (FlByName) is whether the text is a host name. A server text that
 // fills the library's window may be cut: it counts as not read. Gives the
 // result.
-int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkPage* page,
+int32_t LoadFlSettings(ICCvComIf* com, const SettingsContext& ctx, FerrylinkValues* page,
                        bool* byName);
 
 // The Ferrylink availability decision after LoadFlSettings gave `rc`.
@@ -49,7 +49,8 @@ struct FlAvailability {
 };
 // A failed read (or a cut server text) says so ("could not be read", with
 // the result's name) instead of judging mode bytes that were never read.
-FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkPage& page, ProductKind productKind);
+FlAvailability DecideFlAvailability(int32_t rc, const FerrylinkValues& page,
+                                    ProductKind productKind);
 
 // Writes nothing unless s.FlConfigRead (and not a Ferrylink server). On
 // failure "Failed to set Ferrylink Settings..." (information icon).
@@ -60,7 +61,7 @@ StoreResult StoreFlSettings(ICCvComIf* com, const WizardState& s, const Settings
 // read; the /HLTOKEN= preset is the token whether or not its read
 // succeeded. *hlByName and *proxyByName get the entry modes. Gives the
 // result of the server-address read (HlAvailable = it is 0).
-int32_t LoadHlSettings(ICCvComIf* com, const SettingsContext& ctx, HarborlinePage* page,
+int32_t LoadHlSettings(ICCvComIf* com, const SettingsContext& ctx, HarborlineValues* page,
                        bool* hlByName, bool* proxyByName);
 
 // Writes nothing unless s.HlAvailable. Stops at the first write that still
@@ -96,7 +97,7 @@ struct AddressEntryView {
     bool byName = false;
     bool hostNameVisible = false;  // the host-name box
     bool boxesVisible = true;      // the four boxes and their dot boxes
-    std::string buttonTag;         // "DNS" in host-name mode, "IP" otherwise
+    std::string toggleTag;         // "DNS" in host-name mode, "IP" otherwise
     std::string buttonCaption;     // "IP" in host-name mode, "DNS" otherwise
     bool buttonShadow = false;     // background: button shadow colour, else button face
     std::string label;             // lblFLAddress, lblHLAddress, lblWebProxyAddress

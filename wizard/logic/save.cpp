@@ -132,7 +132,7 @@ PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
     if (problem == CredentialProblem::None)
         problem = CheckCredentials("", setup.alternative);
     if (problem != CredentialProblem::None) {
-        r.message = Warning(
+        r.message = WarningBox(
             Setwright::tr("The password was not changed: %1", CredentialProblemText(problem)));
         return r;
     }
@@ -156,8 +156,8 @@ PasswordStepResult FinishPasswordStep(ICCvComIf* com, const WizardState& s,
     // in force, so the later steps are not sent with a password the
     // appliance refuses.
     r.login.bDefaultPassword = Login(com, ctx, setup.user, setup.factoryPassword) == 0;
-    r.message =
-        Warning(Setwright::tr("The factory password could not be replaced: %1.", ResultName(r.rc)));
+    r.message = WarningBox(
+        Setwright::tr("The factory password could not be replaced: %1.", ResultName(r.rc)));
     return r;
 }
 
@@ -172,7 +172,7 @@ RebootResult RebootAppliance(ICCvComIf* com, const SettingsContext& ctx)
     r.rc = CallCvCom(com, &ICCvComIf::CvComReboot);
     r.outcome = r.rc == 0 ? RebootOutcome::Sent : RebootOutcome::Failed;
     if (r.rc != 0)
-        r.message = Info(Setwright::tr("Reboot failed... %1", ResultName(r.rc)));
+        r.message = InfoBox(Setwright::tr("Reboot failed... %1", ResultName(r.rc)));
     return r;
 }
 
@@ -230,7 +230,7 @@ WizMessage SaveStoppedMessage(const WizardState& s, const SaveResult& result)
         text += Setwright::tr("Written before it, and kept: %1.", wrote);
     }
     text += "\n" + Setwright::tr("The appliance was not rebooted.");
-    return Warning(text);
+    return WarningBox(text);
 }
 
 RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_view sMasterPw,
@@ -248,7 +248,7 @@ RebootPageTexts RebootPageSetup(const WizardState& s, int fromPage, std::string_
             ? Setwright::tr("The password is the MAC address, which anyone on the network can "
                             "read: change it!")
             : Setwright::tr("The password is Master Password.");
-        t.label10Underlined = true;
+        t.label10Bold = true;
         t.label10Visible = true;
         t.chkSaveSettings = configured + std::string(4, kCr) + exitText;
     } else {

@@ -102,7 +102,7 @@ WizMessage SaveStoppedMessage(const WizardState& s, const SaveResult& result);
 struct RebootPageTexts {
     std::string title;  // lblStep(5)
     bool label10Visible = false;
-    bool label10Underlined = false;
+    bool label10Bold = false;
     std::string Label10;
     std::string chkSaveSettings;
     double chkSaveSettingsFontSize = 8;

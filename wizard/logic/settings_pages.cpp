@@ -33,23 +33,23 @@ ChoiceField ModeList()
 
 }  // namespace
 
-WanPage LoadTimeWanPage()
+WanValues LoadTimeWanPage()
 {
-    WanPage p;
+    WanValues p;
     p.mode = ModeList();
     return p;
 }
 
-Wan2Page LoadTimeWan2Page()
+Wan2Values LoadTimeWan2Page()
 {
-    Wan2Page p;
+    Wan2Values p;
     p.mode = ModeList();
     return p;
 }
 
-AdvancedPage LoadTimeAdvancedPage()
+AdvancedValues LoadTimeAdvancedPage()
 {
-    AdvancedPage p;
+    AdvancedValues p;
     p.useIsp = List(
         {SETWRIGHT_TRANSLATE_NOOP("Setwright", "No"), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Yes")},
         0);

@@ -96,7 +96,7 @@ struct ServerField {
 };
 
 // Page 3.
-struct LanPage {
+struct LanValues {
     int32_t addr = 0;  // LanIpAddr and LanIpMask as read
     int32_t mask = 0;
     AddressField ip;       // boxes 4-7
@@ -107,55 +107,55 @@ struct LanPage {
     bool deviceNameEditable = false;
     std::string deviceNameToolTip;  // for Picture1(8)
 
-    bool operator==(const LanPage&) const = default;
+    bool operator==(const LanValues&) const = default;
 };
 
 // Page 4. `mode` is cmbMode(0): "Static", "DHCP", "PPPoE", the position is
 // the mode code of the WAN operations.
-struct WanPage {
+struct WanValues {
     bool known = false;  // the WAN settings were read; false: greyed, never written
     ChoiceField mode;
     AddressField ip, netmask, gateway;  // boxes 12-15, 16-19, 20-23
     int32_t ipRead = 0, maskRead = 0, gatewayRead = 0;
     TextField user, password;  // Text2(0), Text2(1): not known when cut by the library
 
-    bool operator==(const WanPage&) const = default;
+    bool operator==(const WanValues&) const = default;
 };
 
 // Page 11 (kinds 2 and 4). The addresses are shown, never written; the
 // mode list holds the single entry "PPP".
-struct Wan2Page {
+struct Wan2Values {
     AddressField ip, netmask, gateway;  // boxes 65-68, 69-72, 73-76
     ChoiceField mode;                   // cmbMode(2)
     TextField pin, apn;                 // Text2(2), Text2(3)
     TextField ssid, key;                // Text2(4), Text2(5)
 
-    bool operator==(const Wan2Page&) const = default;
+    bool operator==(const Wan2Values&) const = default;
 };
 
 // Page 5.
-struct FerrylinkPage {
+struct FerrylinkValues {
     int32_t rc = -1;                                      // result of the read; -1 before it
     uint8_t currentMode = 0, capableMode = 0, state = 0;  // FlCurrentMode, FlCapableMode, FlState
     ServerField server;                                   // txtFLServerDNS, boxes 0-3
     std::string status;                                   // lblFL
 
-    bool operator==(const FerrylinkPage&) const = default;
+    bool operator==(const FerrylinkValues&) const = default;
 };
 
 // Page 6.
-struct HarborlinePage {
+struct HarborlineValues {
     TextField token;                        // txtHLDomainID
     TextField clientId;                     // txtHLClientID
     TextField proxyAccount, proxyPassword;  // txtWebProxyAccount, txtWebproxyPassword
     ServerField proxy;                      // txtWebProxyDNS, boxes 28-31
     ServerField server;                     // txtHLServerDNS, boxes 24-27
 
-    bool operator==(const HarborlinePage&) const = default;
+    bool operator==(const HarborlineValues&) const = default;
 };
 
 // Page 8.
-struct AdvancedPage {
+struct AdvancedValues {
     AddressField masterDns;     // boxes 32-35
     TextField domain;           // txtDNSDomain
     TextField subnet;           // txtDNSSubnet
@@ -166,7 +166,7 @@ struct AdvancedPage {
     ChoiceField proxy;          // cmbDNSProxy
     ChoiceField dhcpOnLan;      // cmbLANDHCP: two or three entries (Ferrylink usable)
 
-    bool operator==(const AdvancedPage&) const = default;
+    bool operator==(const AdvancedValues&) const = default;
 };
 
 // The page-8 values that decide whether Back asks to save: box values as
@@ -191,21 +191,21 @@ struct DnsSnapshot {
 
 // The lists as the window loads them: both mode lists "Static", "DHCP",
 // "PPPoE" at position 1, the three DNS lists at position 0.
-WanPage LoadTimeWanPage();
-Wan2Page LoadTimeWan2Page();
-AdvancedPage LoadTimeAdvancedPage();
+WanValues LoadTimeWanPage();
+Wan2Values LoadTimeWan2Page();
+AdvancedValues LoadTimeAdvancedPage();
 // "DHCP on LAN" as loaded: "Off", "Manual or Auto", "FL- Controlled" at
 // position 1 (FillDhcpOnLanList keeps two or all three).
 ChoiceField LoadTimeDhcpOnLanList();
 
 // Everything the settings pages hold (each page at its load-time state).
 struct SettingsPages {
-    LanPage lan;
-    WanPage wan = LoadTimeWanPage();
-    Wan2Page wan2 = LoadTimeWan2Page();
-    FerrylinkPage fl;
-    HarborlinePage hl;
-    AdvancedPage advanced = LoadTimeAdvancedPage();
+    LanValues lan;
+    WanValues wan = LoadTimeWanPage();
+    Wan2Values wan2 = LoadTimeWan2Page();
+    FerrylinkValues fl;
+    HarborlineValues hl;
+    AdvancedValues advanced = LoadTimeAdvancedPage();
     DnsSnapshot dnsSnapshot;
 
     bool operator==(const SettingsPages&) const = default;

@@ -14,10 +14,6 @@
 
 namespace settings_detail {
 
-WizMessage Info(std::string text);
-WizMessage Error(std::string text);
-WizMessage Warning(std::string text);
-
 // Says what the next call is about to do.
 void Report(const SettingsContext& ctx, const std::string& text);
 

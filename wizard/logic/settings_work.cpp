@@ -8,22 +8,6 @@
 
 namespace settings_detail {
 
-namespace {
-
-WizMessage Box(std::string text, MsgIcon icon)
-{
-    WizMessage m;
-    m.text = std::move(text);
-    m.icon = icon;
-    return m;
-}
-
-}  // namespace
-
-WizMessage Info(std::string text) { return Box(std::move(text), MsgIcon::Information); }
-WizMessage Error(std::string text) { return Box(std::move(text), MsgIcon::Error); }
-WizMessage Warning(std::string text) { return Box(std::move(text), MsgIcon::Warning); }
-
 void Report(const SettingsContext& ctx, const std::string& text)
 {
     if (ctx.progress)

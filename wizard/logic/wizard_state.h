@@ -26,7 +26,20 @@ struct LoginFlags {
     bool operator==(const LoginFlags&) const = default;
 };
 
-struct WizardState {
+// What the settings reads found out besides the pages' values: kept by the
+// window's state, produced by the reads (PreparedPages), one struct for both.
+struct ReadBackFlags {
+    int32_t LanIpAddr = 0;
+    int32_t LanIpMask = 0;
+    bool FlRejected = false;
+    bool FlConfigRead = false;
+    bool FlByName = false;
+    bool HlAvailable = false;
+    bool HlByName = false;
+    bool ProxyByName = false;
+};
+
+struct WizardState : ReadBackFlags {
     int iStep = 0;  // page shown; 0 before the first ShowStep
     uint8_t abSelectedMac[6] = {};
     std::string sFirmware;            // firmware column of the chosen line, trimmed
@@ -39,20 +52,12 @@ struct WizardState {
     bool bNextEnabled = false;
     bool bSaveAfterPwChange = false;  // page 2 reached by Yes on page 3: save and reboot after
     bool bPasswordForFinish = false;  // page 2 reached from page 7's password offer: back to 7
-    bool bSetFocus = true;            // address boxes react to text changes
 
     ProductKind productKind = ProductKind::Standard;  // page and store sequences
     std::string LanIfName, WanIfName, Wan2IfName;
 
-    // Set by the settings pages' reading (network and remote-service pages).
-    int32_t LanIpAddr = 0;
-    int32_t LanIpMask = 0;
-    bool FlRejected = false;
-    bool FlConfigRead = false;
-    bool FlByName = false;
-    bool HlAvailable = false;
-    bool HlByName = false;
-    bool ProxyByName = false;
+    // Set by the settings pages' reading (network and remote-service
+    // pages): the ReadBackFlags this state is made of.
 
     // What the settings pages show (network, remote-service and advanced
     // pages), each field with whether its read succeeded.

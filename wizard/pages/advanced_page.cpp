@@ -163,7 +163,7 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
                  webAddressLink_});
 }
 
-void AdvancedOptionsPage::FillLists(const AdvancedPage& loadTime)
+void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)
 {
     ShowChoice(dhcpCombo_, LoadTimeDhcpOnLanList());
     ShowChoice(accessCombo_, loadTime.access);
@@ -171,7 +171,7 @@ void AdvancedOptionsPage::FillLists(const AdvancedPage& loadTime)
     ShowChoice(proxyCombo_, loadTime.proxy);
 }
 
-void AdvancedOptionsPage::Show(const AdvancedPage& a)
+void AdvancedOptionsPage::Show(const AdvancedValues& a)
 {
     const std::pair<QLineEdit*, const TextField*> texts[] = {{domainEdit_, &a.domain},
                                                              {subnetEdit_, &a.subnet}};
@@ -192,7 +192,7 @@ void AdvancedOptionsPage::Show(const AdvancedPage& a)
         SetUsable(dhcpCombo_, a.dhcpOnLan.known);
 }
 
-bool AdvancedOptionsPage::Collect(AdvancedPage& a, const TextCheck& take) const
+bool AdvancedOptionsPage::Collect(AdvancedValues& a, const TextCheck& take) const
 {
     const bool ok = TakeTexts(
         {{domainEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Domain"), &a.domain.text},
@@ -225,15 +225,11 @@ void AdvancedOptionsPage::ShowPasswordStatus(const QString& caption, const QStri
     passwordStatus_->show();
     passwordStatus_->setText(caption);
     passwordStatus_->setToolTip(toolTip);
-    QFont f = passwordFrame_->font();
+    // The side headings (Password, Factory Default) share one style: a
+    // known password's warning stands out in the status line itself.
+    QFont f = passwordStatus_->font();
     f.setBold(emphasized);
-    passwordFrame_->setFont(f);
-    // The frame's title alone is bold, not the texts inside it.
-    for (QLabel* l : {passwordNote_, static_cast<QLabel*>(passwordLink_)}) {
-        QFont lf = l->font();
-        lf.setBold(false);
-        l->setFont(lf);
-    }
+    passwordStatus_->setFont(f);
 }
 
 void AdvancedOptionsPage::HidePasswordStatus() { passwordStatus_->hide(); }

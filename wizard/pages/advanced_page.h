@@ -25,12 +25,12 @@ public:
     std::array<AddressEdit*, 3> addressGroups() const { return addresses_; }
 
     // The lists' load-time entries (the DNS lists from loadTime).
-    void FillLists(const AdvancedPage& loadTime);
+    void FillLists(const AdvancedValues& loadTime);
     // The domain, the subnet and the lists as read.
-    void Show(const AdvancedPage& advanced);
+    void Show(const AdvancedValues& advanced);
     // What was picked and typed back into advanced; false when a text was
     // refused (its box then has the focus).
-    bool Collect(AdvancedPage& advanced, const TextCheck& take) const;
+    bool Collect(AdvancedValues& advanced, const TextCheck& take) const;
     // The captions that depend on the kind: the factory-reset text, the
     // DNS frame's and the DHCP frame's titles.
     void ShowCaptions(const QString& resetText, const QString& dnsTitle, const QString& dhcpTitle);

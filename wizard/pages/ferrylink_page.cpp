@@ -13,12 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 FerrylinkSettingsPage::FerrylinkSettingsPage(QWidget* parent)
     : WizardPage(5, QStringLiteral("lblStep_11"), tr("Enter Ferrylink Parameter"), parent)
 {
@@ -44,7 +38,7 @@ FerrylinkSettingsPage::~FerrylinkSettingsPage() = default;
 
 AddressEdit* FerrylinkSettingsPage::addressGroup() const { return server_->boxes(); }
 
-void FerrylinkSettingsPage::Show(const FerrylinkPage& fl)
+void FerrylinkSettingsPage::Show(const FerrylinkValues& fl)
 {
     server_->hostName()->setText(L1(fl.server.hostName));
     status_->setText(DisplayText(L1(fl.status)));
@@ -61,7 +55,7 @@ void FerrylinkSettingsPage::ShowEntry(const AddressEntryView& view) { server_->S
 
 void FerrylinkSettingsPage::FocusEntry(bool byName) { server_->FocusAfterSwitch(byName); }
 
-bool FerrylinkSettingsPage::Collect(FerrylinkPage& fl, const TextCheck& take) const
+bool FerrylinkSettingsPage::Collect(FerrylinkValues& fl, const TextCheck& take) const
 {
     QLineEdit* box = server_->hostName();
     if (take(box->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Ferrylink Server"),

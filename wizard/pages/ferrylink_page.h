@@ -24,13 +24,13 @@ public:
     AddressEdit* addressGroup() const;
 
     // The host name and the status as read.
-    void Show(const FerrylinkPage& fl);
+    void Show(const FerrylinkValues& fl);
     void ShowUsable(const FlFrame& frame);
     void ShowEntry(const AddressEntryView& view);
     void FocusEntry(bool byName);
     // The host name back into fl; false when it was refused (its box then
     // has the focus).
-    bool Collect(FerrylinkPage& fl, const TextCheck& take) const;
+    bool Collect(FerrylinkValues& fl, const TextCheck& take) const;
 
 signals:
     // The switch between host name and address was pressed.

@@ -17,6 +17,8 @@ FinishPage::FinishPage(QWidget* parent)
     preservePasswordCheck_ =
         new QCheckBox(tr("Check here to preserve password {Default is not checked}"), this);
     preservePasswordCheck_->setObjectName(QStringLiteral("chkNoPasswordChange"));
+    connect(preservePasswordCheck_, &QCheckBox::toggled, this,
+            &FinishPage::preservePasswordToggled);
     passwordNotice_ = NewNote(QStringLiteral("lblFinishPassword"));
     passwordNotice_->hide();
     setPasswordLink_ = new LinkLabel(QStringLiteral("lblSetPassword"), tr("Set a password..."),

@@ -25,6 +25,7 @@ public:
     void ShowCopied(bool copied);
 
 signals:
+    void preservePasswordToggled();
     void setPasswordRequested();
     void copyRequested();
 

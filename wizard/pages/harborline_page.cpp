@@ -15,12 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 HarborlineSettingsPage::HarborlineSettingsPage(QWidget* parent)
     : WizardPage(6, QStringLiteral("lblStep_14"), tr("Enter Harborline Parameters"), parent)
 {
@@ -101,7 +95,7 @@ void HarborlineSettingsPage::ShowTexts(const HarborlineTexts& t)
 {
     SetTitle(L1(t.title));
     server_->caption()->setText(L1(t.lblHLAddress));
-    tokenCaption_->setText(L1(t.Label12));
+    tokenCaption_->setText(L1(t.tokenCaption));
     clientIdCaption_->setText(L1(t.Label13));
     serviceNote_->setText(L1(t.lblHL));
     hint_->setText(L1(t.lblHL2));
@@ -109,7 +103,7 @@ void HarborlineSettingsPage::ShowTexts(const HarborlineTexts& t)
     hint_->setVisible(t.hintsVisible);
 }
 
-void HarborlineSettingsPage::Show(const HarborlinePage& hl)
+void HarborlineSettingsPage::Show(const HarborlineValues& hl)
 {
     tokenEdit_->setText(L1(hl.token.text));
     clientIdEdit_->setText(L1(hl.clientId.text));
@@ -147,7 +141,7 @@ void HarborlineSettingsPage::FocusEntry(AddressEntry which, bool byName)
     Entry(which).FocusAfterSwitch(byName);
 }
 
-bool HarborlineSettingsPage::Collect(HarborlinePage& hl, const TextCheck& take) const
+bool HarborlineSettingsPage::Collect(HarborlineValues& hl, const TextCheck& take) const
 {
     return TakeTexts(
         {{tokenEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Domain Token"), &hl.token.text},

@@ -33,14 +33,14 @@ public:
     // The title, captions and hints of the product kind.
     void ShowTexts(const HarborlineTexts& texts);
     // The texts and host names as read.
-    void Show(const HarborlinePage& hl);
+    void Show(const HarborlineValues& hl);
     void ShowUsable(const HlFrame& frame);
     // which: AddressEntry::Harborline or AddressEntry::WebProxy.
     void ShowEntry(AddressEntry which, const AddressEntryView& view);
     void FocusEntry(AddressEntry which, bool byName);
     // The texts and host names back into hl; false when one was refused
     // (its box then has the focus).
-    bool Collect(HarborlinePage& hl, const TextCheck& take) const;
+    bool Collect(HarborlineValues& hl, const TextCheck& take) const;
 
 signals:
     // The switch between host name and address was pressed.

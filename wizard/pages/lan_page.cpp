@@ -50,6 +50,9 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
     addresses_[1] = NewAddressGroup(2, 8, {6, 7, 8}, maskLabel_->text());
     AddRow(grid, 2, maskLabel_, addresses_[1]);
     maskLabel_->setBuddy(addresses_[1]->box(0));
+    // The arrow keys run through address and mask as one row.
+    addresses_[0]->SetNeighbours(nullptr, addresses_[1]);
+    addresses_[1]->SetNeighbours(addresses_[0], nullptr);
 
     hintNote_ = NewNote(QStringLiteral("lblLAN"), QString(), this);
     hintNote_->setMouseTracking(true);
@@ -68,7 +71,7 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
     SetTabOrder({deviceNameEdit_, addresses_[0], addresses_[1], advancedLink_});
 }
 
-void LanSettingsPage::Show(const LanPage& lan)
+void LanSettingsPage::Show(const LanValues& lan)
 {
     deviceNameEdit_->setText(QString::fromLatin1(lan.deviceName.text));
     SetUsable(deviceNameEdit_, lan.deviceNameEditable);
@@ -92,7 +95,7 @@ QString LanSettingsPage::deviceName() const { return deviceNameEdit_->text(); }
 
 void LanSettingsPage::FocusDeviceName() { deviceNameEdit_->setFocus(); }
 
-bool LanSettingsPage::Collect(LanPage& lan, const TextCheck& take) const
+bool LanSettingsPage::Collect(LanValues& lan, const TextCheck& take) const
 {
     if (take(deviceNameEdit_->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Device Name"),
              &lan.deviceName.text))

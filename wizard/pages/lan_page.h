@@ -24,7 +24,7 @@ public:
 
     // The device name as read; the box takes a name only when the
     // appliance has none yet, and its tool tip says why not otherwise.
-    void Show(const LanPage& lan);
+    void Show(const LanValues& lan);
     // The hint under the fields.
     void ShowHint(const QString& text);
     // Whether the device-name box takes a name (only then is it checked).
@@ -33,7 +33,7 @@ public:
     void FocusDeviceName();
     // The device name back into lan; false when it was refused (its box
     // then has the focus).
-    bool Collect(LanPage& lan, const TextCheck& take) const;
+    bool Collect(LanValues& lan, const TextCheck& take) const;
 
 signals:
     void advancedRequested();

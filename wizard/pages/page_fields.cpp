@@ -11,12 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 EntryList::EntryList(const QString& objectName, QWidget* parent) : QComboBox(parent)
 {
     setObjectName(objectName);

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
 void SetPointSize(QLabel* label, double size)
 {
     QFont f = label->font();
@@ -55,7 +53,7 @@ void RebootPage::Show(const RebootPageTexts& t)
     SetTitle(DisplayLine(L1(t.title)));
     passwordNote_->setText(DisplayText(L1(t.Label10)));
     QFont u = passwordNote_->font();
-    u.setUnderline(t.label10Underlined);
+    u.setBold(t.label10Bold);
     passwordNote_->setFont(u);
     passwordNote_->setVisible(t.label10Visible);
     savedNote_->setText(DisplayText(L1(t.chkSaveSettings)));

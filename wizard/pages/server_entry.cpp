@@ -13,8 +13,6 @@
 
 namespace {
 
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
 // The switch: as narrow as its longer caption.
 void FitToggle(QPushButton* button)
 {
@@ -69,7 +67,7 @@ void ServerEntry::Show(const AddressEntryView& view) const
 {
     hostName_->setVisible(view.hostNameVisible);
     boxes_->setVisible(view.boxesVisible);
-    SetTag(toggle_, L1(view.buttonTag));
+    SetTag(toggle_, L1(view.toggleTag));
     toggle_->setText(L1(view.buttonCaption));
     QPalette pal = toggle_->palette();
     pal.setColor(QPalette::Button,

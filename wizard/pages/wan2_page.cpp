@@ -14,12 +14,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
     : WizardPage(11, QStringLiteral("lblStep_16"), tr("Enter WAN2 Parameters"), parent)
 {
@@ -71,9 +65,13 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
             Compacted(NewAddressGroup(g.frame, g.first, g.dots, captions[i + 1]->text()));
         AddRow(grid, i + 1, captions[i + 1], addresses_[size_t(i)]);
     }
-    // The first box takes the focus for a caption's mnemonic.
-    for (int i = 0; i < 3; ++i)
-        captions[i + 1]->setBuddy(addresses_[size_t(i)]->box(0));
+    // The first box takes the focus for a caption's mnemonic; the arrow
+    // keys run through address, mask and gateway as one row.
+    for (size_t i = 0; i < 3; ++i) {
+        captions[i + 1]->setBuddy(addresses_[i]->box(0));
+        addresses_[i]->SetNeighbours(i > 0 ? addresses_[i - 1] : nullptr,
+                                     i < 2 ? addresses_[i + 1] : nullptr);
+    }
     AddRow(grid, 4, pinCaption_, pinEdit_);
     AddRow(grid, 5, apnCaption_, apnEdit_);
     AddRow(grid, 6, captions[4], ssidEdit_);
@@ -85,7 +83,7 @@ Wan2SettingsPage::Wan2SettingsPage(QWidget* parent)
 
 void Wan2SettingsPage::ShowModes(const ChoiceField& modes) { ShowChoice(modeCombo_, modes); }
 
-void Wan2SettingsPage::Show(const Wan2Page& wan2)
+void Wan2SettingsPage::Show(const Wan2Values& wan2)
 {
     ShowChoice(modeCombo_, wan2.mode);
     pinCaption_->setText(tr("SIM PIN Code:"));
@@ -111,7 +109,7 @@ QString Wan2SettingsPage::simPin() const { return pinEdit_->text(); }
 
 void Wan2SettingsPage::FocusSimPin() { pinEdit_->setFocus(); }
 
-bool Wan2SettingsPage::Collect(Wan2Page& wan2, const TextCheck& take) const
+bool Wan2SettingsPage::Collect(Wan2Values& wan2, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan2.mode);
     return TakeTexts(

@@ -28,7 +28,7 @@ public:
     void ShowModes(const ChoiceField& modes);
     // The mode list and the texts as read, under the captions of a mobile
     // link.
-    void Show(const Wan2Page& wan2);
+    void Show(const Wan2Values& wan2);
     // The list and the text fields (the address groups are the window's).
     void ShowUsable(const Wan2Controls& controls);
     int modeIndex() const;
@@ -36,7 +36,7 @@ public:
     void FocusSimPin();
     // What was picked and typed back into wan2; false when a text was
     // refused (its box then has the focus).
-    bool Collect(Wan2Page& wan2, const TextCheck& take) const;
+    bool Collect(Wan2Values& wan2, const TextCheck& take) const;
 
 signals:
     // Any change of the mode, also one made by code.

@@ -12,12 +12,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString L1(const std::string& latin1) { return QString::fromLatin1(latin1); }
-
-}  // namespace
-
 WanSettingsPage::WanSettingsPage(QWidget* parent)
     : WizardPage(4, QStringLiteral("lblStep_4"), tr("Enter WAN Parameters"), parent)
 {
@@ -58,6 +52,10 @@ WanSettingsPage::WanSettingsPage(QWidget* parent)
         // The first box takes the focus for the caption's mnemonic.
         captions[i + 1]->setBuddy(addresses_[size_t(i)]->box(0));
     }
+    // The arrow keys run through address, mask and gateway as one row.
+    for (size_t i = 0; i < 3; ++i)
+        addresses_[i]->SetNeighbours(i > 0 ? addresses_[i - 1] : nullptr,
+                                     i < 2 ? addresses_[i + 1] : nullptr);
     AddRow(grid, 4, captions[4], userEdit_);
     AddRow(grid, 5, captions[5], passwordEdit_);
     grid->setRowStretch(6, 1);
@@ -72,7 +70,7 @@ void WanSettingsPage::SetInterfaceName(const QString& name)
     settingsFrame_->setTitle(tr("%1 Settings").arg(name));
 }
 
-void WanSettingsPage::Show(const WanPage& wan)
+void WanSettingsPage::Show(const WanValues& wan)
 {
     ShowChoice(modeCombo_, wan.mode);
     userEdit_->setText(L1(wan.user.text));
@@ -88,7 +86,7 @@ void WanSettingsPage::ShowUsable(bool list, bool userAndPassword)
 
 int WanSettingsPage::modeIndex() const { return modeCombo_->currentIndex(); }
 
-bool WanSettingsPage::Collect(WanPage& wan, const TextCheck& take) const
+bool WanSettingsPage::Collect(WanValues& wan, const TextCheck& take) const
 {
     ReadChoice(modeCombo_, &wan.mode);
     return TakeTexts(

@@ -27,13 +27,13 @@ public:
     // The frame's title names the interface ("<name> Settings").
     void SetInterfaceName(const QString& name);
     // The mode list, the user name and the password as read.
-    void Show(const WanPage& wan);
+    void Show(const WanValues& wan);
     // Which of the list and the user name and password the mode leaves usable.
     void ShowUsable(bool list, bool userAndPassword);
     int modeIndex() const;
     // What was picked and typed back into wan; false when a text was refused
     // (its box then has the focus).
-    bool Collect(WanPage& wan, const TextCheck& take) const;
+    bool Collect(WanValues& wan, const TextCheck& take) const;
 
 signals:
     // Any change of the mode, also one made by code.

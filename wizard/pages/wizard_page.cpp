@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "link_label.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ constexpr QSize kLogoSize(84, 30);
 
 WizardPage::WizardPage(int number, const QString& titleName, const QString& titleText,
                        QWidget* parent)
-    : QWidget(parent), number_(number)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("picStep_%1").arg(number));
     setProperty("isPictureBox", true);
@@ -112,6 +113,9 @@ void AddRow(QGridLayout* grid, int row, QLabel* caption, QWidget* field, QWidget
     if (extra)
         grid->addWidget(extra, row, 2, Qt::AlignLeft);
     caption->setBuddy(field);
+    // A list is named by its caption, not by the entry it shows.
+    if (auto* list = qobject_cast<QComboBox*>(field); list && list->accessibleName().isEmpty())
+        list->setAccessibleName(caption->text());
 }
 
 QGridLayout* FieldGrid(QWidget* parent)
@@ -156,10 +160,8 @@ AddressEdit* NewAddressGroup(int frame, int first, const std::array<int, 3>& dot
                              const QString& caption)
 {
     auto* group = new AddressEdit(frame, first, dots);
-    // Every box is named by the group's caption, as a buddy names a field
-    // beside its label (the boxes sit inside the group's frame, where a
-    // buddy's name does not reach).
-    for (int i = 0; i < 4; ++i)
-        group->box(i)->setAccessibleName(caption);
+    // Named by the caption beside it (a buddy's name does not reach the
+    // boxes inside the group's frame).
+    group->SetCaption(caption);
     return group;
 }

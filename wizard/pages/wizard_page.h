@@ -24,7 +24,6 @@ public:
     // titleName: the title's object name.
     WizardPage(int number, const QString& titleName, const QString& title, QWidget* parent);
 
-    int number() const { return number_; }
     // Run-time titles come from the page logic (plain text).
     void SetTitle(const QString& title);
     // A short text right of the title, left of the logo.
@@ -41,7 +40,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    int number_;
     LinkLabel* aboutLink_ = nullptr;
     QLabel* title_ = nullptr;
     QHBoxLayout* titleRow_ = nullptr;

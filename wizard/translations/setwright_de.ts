@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AddressEdit</name>
+    <message>
+        <source>%1, octet %2</source>
+        <translation>%1, Oktett %2</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedOptionsPage</name>
     <message>
         <source>Advanced Options</source>
@@ -997,6 +1004,18 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>The appliance still has its factory password. Finish replaces it with the appliance&apos;s MAC address, which anyone on the network can read from a search. Set a password of your own first, or tick the box above to keep the factory password.</source>
         <translation>Die Appliance hat noch ihr Werkspasswort. Fertigstellen ersetzt es durch die MAC-Adresse der Appliance, die jeder im Netz bei einer Suche lesen kann. Legen Sie zuerst ein eigenes Passwort fest, oder kreuzen Sie das Feld oben an, um das Werkspasswort zu behalten.</translation>
+    </message>
+    <message>
+        <source>The appliance&apos;s password is now its MAC address, which anyone on the network can read from a search. Set a password of your own.</source>
+        <translation>Das Passwort der Appliance ist jetzt ihre MAC-Adresse, die jeder im Netz bei einer Suche lesen kann. Legen Sie ein eigenes Passwort fest.</translation>
+    </message>
+    <message>
+        <source>The appliance still has its factory password, and Finish keeps it: anyone who knows the appliance line can log in. Set a password of your own first.</source>
+        <translation>Die Appliance hat noch ihr Werkspasswort, und Fertigstellen behält es: Jeder, der die Gerätereihe kennt, kann sich anmelden. Legen Sie zuerst ein eigenes Passwort fest.</translation>
+    </message>
+    <message>
+        <source>[Unnamed Device]</source>
+        <translation>[Unbenanntes Gerät]</translation>
     </message>
     <message>
         <source>PPP</source>

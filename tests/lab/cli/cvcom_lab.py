@@ -206,7 +206,9 @@ def group_settings(lab):
     check(st == 0, "harborline set: exit 0")
     st, doc, err = lab.json(*m, "harborline", password="tulip")
     check((doc.get("server"), doc.get("domainToken"), doc.get("clientId"), doc.get("access")) ==
-          ("hl.example.net", "tok-1", "c-17", 0), "harborline: read back, access kept")
+          ("hl.example.net", "********", "c-17", 0), "harborline: read back, token masked")
+    st, doc, err = lab.json(*m, "--show-secrets", "harborline", password="tulip")
+    check(doc.get("domainToken") == "tok-1", "harborline --show-secrets: the token in clear")
 
     st, doc, err = lab.json(*m, "dns", "set", "--primary", "9.9.9.9", "--use-isp", "off",
                             "--master-domain", "corp.example", password="tulip")

@@ -41,4 +41,32 @@ done <<ROWS
 0|"$setwright" /DONTREBOOT --help
 0|"$setwright" /NOSUCHOPTION --version
 ROWS
+# Each command's help names the global options it uses: the help text,
+# a word it must hold (+) or must not (!), then the command line.
+while IFS='|' read -r want command; do
+  [ -z "$want" ] && continue
+  eval "set -- $command"
+  help=$("$@" 2>&1 </dev/null)
+  word=${want:1}
+  case "$want" in
+    +*) grep -q -e "$word" <<<"$help" && ok=1 || ok=0 ;;
+    !*) grep -q -e "$word" <<<"$help" && ok=0 || ok=1 ;;
+  esac
+  if [ $ok = 1 ]; then
+    echo "ok: $command: $want"
+  else
+    echo "FAIL: $command: $want"
+    failed=1
+  fi
+done <<ROWS
++--jobs|"$cvcom" apply --help
++--mac|"$cvcom" apply --help
++--json|"$cvcom" apply --help
++--password-file|"$cvcom" apply --help
++--show-secrets|"$cvcom" harborline --help
++--show-secrets|"$cvcom" wan set --help
++--yes|"$cvcom" reset --help
+!--jobs|"$cvcom" discover --help
+!--password-file|"$cvcom" params --help
+ROWS
 exit $failed

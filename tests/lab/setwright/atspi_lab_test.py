@@ -330,8 +330,19 @@ def list_page(wiz, page, findings):
         where = "%s: %s" % (page, wiz.describe(n).strip())
         if not n.name.strip():
             findings.name_problem("focusable %s without a name (%s)" % (n.getRoleName(), where))
-        elif role in (S.ROLE_TEXT, S.ROLE_PASSWORD_TEXT, S.ROLE_ENTRY) and n.name not in labels:
+        elif role in (S.ROLE_TEXT, S.ROLE_PASSWORD_TEXT, S.ROLE_ENTRY) and \
+                not named_by_label(n.name, labels):
             findings.name_problem("field %r is not named by a label (%s)" % (n.name, where))
+
+
+def named_by_label(name, labels):
+    """A field is named by a label beside it; an octet of an address group
+    by its group's caption: "IP Address, octet 1" for the label "IP Address:"."""
+    if name in labels:
+        return True
+    group, sep, octet = name.rpartition(", octet ")
+    return bool(sep) and octet in ("1", "2", "3", "4") and \
+        (group in labels or group + ":" in labels)
 
 
 def walk_focus_chain(wiz, page, findings, expected):

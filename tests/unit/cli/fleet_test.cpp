@@ -186,6 +186,40 @@ TEST(SettingsDoc, ReadsBackWhatItWritesAndLeavesSecretsOutUnlessAsked)
                                         "harborline.domainToken", "HLWebProxyPassword"}));
 }
 
+// The group commands show what export treats as a secret masked, and in
+// clear only when asked; the other fields of the group as they are.
+TEST(GroupOutput, SecretsAreMaskedWhereverTheyAreShown)
+{
+    DeviceGroups groups;
+    groups.wan.mode = 2;
+    groups.wan.pppUser = "isp-user";
+    groups.wan.pppPassword = "ppp-pw";
+    groups.harborline.server = "hl.example.net";
+    groups.harborline.domainToken = "tok-1";
+    groups.harborline.clientId = "c-17";
+    const struct {
+        DocGroup group;
+        const char* key;
+        const char* masked;
+        const char* shown;
+    } cases[] = {
+        {GROUP_HARBORLINE, "domainToken", "********", "tok-1"},
+        {GROUP_HARBORLINE, "clientId", "c-17", "c-17"},
+        {GROUP_HARBORLINE, "server", "hl.example.net", "hl.example.net"},
+        {GROUP_WAN, "pppPassword", "********", "ppp-pw"},
+        {GROUP_WAN, "pppUser", "isp-user", "isp-user"},
+        {GROUP_WAN, "mode", "pppoe", "pppoe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GroupToJson(c.group, groups, false)[c.key], c.masked);
+        EXPECT_EQ(GroupToJson(c.group, groups, true)[c.key], c.shown);
+    }
+    // An empty secret has nothing to hide.
+    groups.harborline.domainToken.clear();
+    EXPECT_EQ(GroupToJson(GROUP_HARBORLINE, groups, false)["domainToken"], "");
+}
+
 namespace {
 
 // An appliance whose Harborline group reads, with its access mode (item

@@ -76,15 +76,16 @@ TEST(Flags, AndWanModes)
     EXPECT_EQ(WanModeName(9), "9");
 }
 
-TEST(Latin1, BothWays)
+// The Linux build's ANSI code page is Latin-1.
+TEST(AnsiText, IsLatin1BothWays)
 {
-    EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(Utf8FromAnsi("caf\xE9"), "caf\xC3\xA9");
     std::string l;
-    ASSERT_TRUE(Utf8ToLatin1("caf\xC3\xA9 \xC2\xA0", &l));
+    ASSERT_TRUE(AnsiFromUtf8("caf\xC3\xA9 \xC2\xA0", &l));
     EXPECT_EQ(l, "caf\xE9 \xA0");
-    EXPECT_FALSE(Utf8ToLatin1("\xE2\x82\xAC", &l));  // the euro sign has no Latin-1 byte
-    EXPECT_FALSE(Utf8ToLatin1("\xC3", &l));          // cut short
-    EXPECT_FALSE(Utf8ToLatin1("\xC3\x41", &l));
+    EXPECT_FALSE(AnsiFromUtf8("\xE2\x82\xAC", &l));  // the euro sign has no Latin-1 byte
+    EXPECT_FALSE(AnsiFromUtf8("\xC3", &l));          // cut short
+    EXPECT_FALSE(AnsiFromUtf8("\xC3\x41", &l));
 }
 
 TEST(TextFromBytes, StopsAtZeroOrEnd)

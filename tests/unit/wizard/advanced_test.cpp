@@ -1,7 +1,7 @@
 // The Advanced page: its reads, the DNS writes and their order, Apply's
 // failure path, the snapshot that decides Back's question, and the
 // factory reset.
-#include "logic/advanced_page.h"
+#include "logic/advanced_settings.h"
 #include "settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ const Log kDnsWrites = {
     "SetInt 8300:8330 t64 8.8.4.4",
 };
 
-TEST(AdvancedPage, EnteringReadsDhcpThenDnsInOrder)
+TEST(AdvancedValues, EnteringReadsDhcpThenDnsInOrder)
 {
     ScriptedAppliance app;
     FillAppliance(app);
@@ -49,7 +49,7 @@ TEST(AdvancedPage, EnteringReadsDhcpThenDnsInOrder)
                   "GetInt 8300:8360 t10",
                   "GetInt 8300:8310 t1",
               }));
-    const AdvancedPage& p = s.pages.advanced;
+    const AdvancedValues& p = s.pages.advanced;
     EXPECT_EQ(p.masterDns, (AddressField{{"10", "0", "0", "53"}, true}));
     EXPECT_EQ(p.domain, (TextField{"corp.local", true}));
     EXPECT_EQ(p.useIsp.Text(), "Yes");
@@ -62,7 +62,7 @@ TEST(AdvancedPage, EnteringReadsDhcpThenDnsInOrder)
                                 "DNS on LAN/DEV1", "DHCP on LAN/DEV1"}));
 }
 
-TEST(AdvancedPage, ApplyWritesTheDnsFieldsInOrderThenDhcp)
+TEST(AdvancedValues, ApplyWritesTheDnsFieldsInOrderThenDhcp)
 {
     ScriptedAppliance app;
     FillAppliance(app);
@@ -75,7 +75,7 @@ TEST(AdvancedPage, ApplyWritesTheDnsFieldsInOrderThenDhcp)
     EXPECT_TRUE(w.messages.empty());
 }
 
-TEST(AdvancedPage, ApplyStopsBeforeDhcpWhenADnsWriteFails)
+TEST(AdvancedValues, ApplyStopsBeforeDhcpWhenADnsWriteFails)
 {
     ScriptedAppliance app;
     FillAppliance(app);
@@ -90,7 +90,7 @@ TEST(AdvancedPage, ApplyStopsBeforeDhcpWhenADnsWriteFails)
     EXPECT_EQ(w.messages[0].icon, MsgIcon::Information);
 }
 
-TEST(AdvancedPage, ApplyReportsAFailedDhcpWrite)
+TEST(AdvancedValues, ApplyReportsAFailedDhcpWrite)
 {
     ScriptedAppliance app;
     FillAppliance(app);
@@ -107,7 +107,7 @@ struct DnsReadCase {
     const char* name;
     const char* readKey;
     Log absent;  // writes that must not happen
-    bool (*greyed)(const AdvancedPage&);
+    bool (*greyed)(const AdvancedValues&);
 };
 
 const DnsReadCase kDnsReads[] = {
@@ -115,42 +115,42 @@ const DnsReadCase kDnsReads[] = {
     {"MasterDns",
      "GetInt 8300:8350",
      {"SetInt 8300:8350", "SetString 8300:8351", "SetString 8300:8353"},
-     [](const AdvancedPage& p) {
+     [](const AdvancedValues& p) {
          return !p.masterDns.known && !p.domain.known && !p.subnet.known;
      }},
     {"Domain",
      "GetString 8300:8351",
      {"SetString 8300:8351"},
-     [](const AdvancedPage& p) { return !p.domain.known && p.subnet.known; }},
+     [](const AdvancedValues& p) { return !p.domain.known && p.subnet.known; }},
     {"Subnet",
      "GetString 8300:8353",
      {"SetString 8300:8353"},
-     [](const AdvancedPage& p) { return !p.subnet.known; }},
+     [](const AdvancedValues& p) { return !p.subnet.known; }},
     {"UseIsp",
      "GetInt 8300:8320",
      {"SetInt 8300:8320"},
-     [](const AdvancedPage& p) { return !p.useIsp.known && p.useIsp.index == -1; }},
+     [](const AdvancedValues& p) { return !p.useIsp.known && p.useIsp.index == -1; }},
     {"Primary",
      "GetInt 8300:8331",
      {"SetInt 8300:8331"},
-     [](const AdvancedPage& p) { return !p.primaryDns.known && p.primaryDns.boxes == Octets{}; }},
+     [](const AdvancedValues& p) { return !p.primaryDns.known && p.primaryDns.boxes == Octets{}; }},
     {"Secondary",
      "GetInt 8300:8330",
      {"SetInt 8300:8330"},
-     [](const AdvancedPage& p) { return !p.secondaryDns.known; }},
+     [](const AdvancedValues& p) { return !p.secondaryDns.known; }},
     {"Access",
      "GetInt 8300:8360",
      {"SetInt 8300:8360"},
-     [](const AdvancedPage& p) { return !p.access.known; }},
+     [](const AdvancedValues& p) { return !p.access.known; }},
     {"Proxy",
      "GetInt 8300:8310",
      {"SetInt 8300:8310"},
-     [](const AdvancedPage& p) { return !p.proxy.known; }},
+     [](const AdvancedValues& p) { return !p.proxy.known; }},
     // A failed DHCP read is no "Off" to write.
     {"DhcpOnLan",
      "GetInt 8400:8410",
      {"SetInt 8400:8410"},
-     [](const AdvancedPage& p) { return !p.dhcpOnLan.known && p.dhcpOnLan.index == -1; }},
+     [](const AdvancedValues& p) { return !p.dhcpOnLan.known && p.dhcpOnLan.index == -1; }},
 };
 
 class DnsReadFailure : public testing::TestWithParam<DnsReadCase> { };
@@ -175,7 +175,7 @@ TEST_P(DnsReadFailure, GreyedAndNotWritten)
 INSTANTIATE_TEST_SUITE_P(Reads, DnsReadFailure, testing::ValuesIn(kDnsReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AdvancedPage, ListValueItCannotShowGoesBackUnlessPicked)
+TEST(AdvancedValues, ListValueItCannotShowGoesBackUnlessPicked)
 {
     ScriptedAppliance app;
     FillAppliance(app);
@@ -199,13 +199,13 @@ TEST(AdvancedPage, ListValueItCannotShowGoesBackUnlessPicked)
     EXPECT_EQ(app.Lines("SetInt 8400:8410"), Log{"SetInt 8400:8410 t10 0"});
 }
 
-TEST(AdvancedPage, SnapshotDecidesBacksQuestion)
+TEST(AdvancedValues, SnapshotDecidesBacksQuestion)
 {
     ScriptedAppliance app;
     FillAppliance(app);
     WizardState s = OnAdvancedPage(app);
     DnsSnapshot& snap = s.pages.dnsSnapshot;
-    AdvancedPage& p = s.pages.advanced;
+    AdvancedValues& p = s.pages.advanced;
     EXPECT_FALSE(DnsSettingsChanged(&snap, p));  // nothing changed
     p.masterDns.boxes[3] = "053";                // the same number
     p.domain.text = "corp.local";

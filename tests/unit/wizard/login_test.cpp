@@ -383,31 +383,52 @@ TEST(PasswordPageLogin, ChangedToAGuessablePasswordSaysSo)
 
 }  // namespace
 
-// Page 7 says what Finish would do to a factory password before it does it.
-TEST(FinishPasswordNotice, OnlyWhereFinishWouldMakeTheMacTextThePassword)
+// Page 7 says what is true of the password before Finish: what Finish
+// would do to a factory password, that "preserve password" keeps it, and
+// that the MAC text is in force once it is.
+TEST(FinishPasswordNotice, SaysWhatFinishDoesToThePasswordAsItStands)
 {
+    enum Says { Nothing, Replaces, Keeps, MacInForce };
     const struct {
         const char* name;
         LoginFlags flags;  // bPasswordEntered, bDefaultPassword, bMasterOrMacLogin
         const char* master;
-        bool notice;
+        bool preserve;
+        Says says;
     } rows[] = {
-        {"factory password, no master password", {false, true, false}, "", true},
-        {"master password set", {false, true, false}, "M4ster!pw", false},
-        {"password typed on page 2", {true, true, false}, "", false},
-        {"MAC text already in force", {false, false, true}, "", false},
-        {"customized password", {false, false, false}, "", false},
+        {"factory password, no master password", {false, true, false}, "", false, Replaces},
+        {"factory password, preserve ticked", {false, true, false}, "", true, Keeps},
+        {"master password set", {false, true, false}, "M4ster!pw", false, Nothing},
+        {"master password set, preserve ticked", {false, true, false}, "M4ster!pw", true, Nothing},
+        {"password typed on page 2", {true, true, false}, "", false, Nothing},
+        {"MAC text in force", {false, false, true}, "", false, MacInForce},
+        {"master password in force", {false, false, true}, "M4ster!pw", false, Nothing},
+        {"customized password", {false, false, false}, "", false, Nothing},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         WizardState s;
         s.login = r.flags;
-        const auto notice = FinishPasswordNotice(s, r.master);
-        ASSERT_EQ(notice.has_value(), r.notice);
-        if (notice) {
-            EXPECT_NE(notice->find("factory password"), std::string::npos);
-            EXPECT_NE(notice->find("MAC address"), std::string::npos);
-            EXPECT_NE(notice->find("anyone on the network"), std::string::npos);
+        const auto notice = FinishPasswordNotice(s, r.master, r.preserve);
+        ASSERT_EQ(notice.has_value(), r.says != Nothing);
+        if (!notice)
+            continue;
+        const auto has = [&](const char* t) { return notice->find(t) != std::string::npos; };
+        switch (r.says) {
+        case Replaces:
+            EXPECT_TRUE(has("still has its factory password. Finish replaces it"));
+            EXPECT_TRUE(has("anyone on the network"));
+            break;
+        case Keeps:
+            EXPECT_TRUE(has("Finish keeps it"));
+            EXPECT_FALSE(has("replaces"));
+            break;
+        case MacInForce:
+            EXPECT_TRUE(has("password is now its MAC address"));
+            EXPECT_FALSE(has("factory password"));
+            break;
+        case Nothing:
+            break;
         }
     }
 }

@@ -228,7 +228,7 @@ struct ButtonCase {
     int page;
     bool back, next, saveVisible, save;
     const char* nextCaption;
-    int nextLeft;
+    bool nextInSavePlace;
     const char* saveCaption;
     PageFocus focus;
     int titleLabel;
@@ -236,23 +236,24 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtons[] = {
-    {1, false, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 1,
+    {1, false, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 1,
      "Select an Appliance to Configure"},
-    {2, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::PasswordBox, 2,
+    {2, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::PasswordBox, 2,
      "Enter Password"},
-    {3, true, true, true, true, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 6,
+    {3, true, true, true, true, "&Next >", false, "Save/Reboot", PageFocus::Next, 6,
      "Enter LAN/DEV1 Parameters"},
-    {4, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 4,
+    {4, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 4,
      "Enter WAN/UPLINK Parameters"},
-    {5, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 11,
+    {5, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 11,
      "Enter Ferrylink Parameter"},
-    {6, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 14,
+    {6, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 14,
      "Enter Harborline Parameters"},
-    {7, true, true, false, false, "Save/Reboot", 5910, "Save/Reboot", PageFocus::Next, 3, "Finish"},
-    {8, true, false, true, true, "&Next >", 4545, "Apply", PageFocus::Back, 12, "Advanced Options"},
-    {9, true, false, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Back, 5,
+    {7, true, true, false, false, "Save/Reboot", true, "Save/Reboot", PageFocus::Next, 3, "Finish"},
+    {8, true, false, true, true, "&Next >", false, "Apply", PageFocus::Back, 12,
+     "Advanced Options"},
+    {9, true, false, true, false, "&Next >", false, "Save/Reboot", PageFocus::Back, 5,
      "The Appliance is now rebooting"},
-    {11, true, true, true, false, "&Next >", 4545, "Save/Reboot", PageFocus::Next, 16,
+    {11, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 16,
      "Enter WAN2/UPLINK2 Parameters"},
 };
 
@@ -269,7 +270,7 @@ TEST_P(ButtonTable, ShowStepSetsButtonsAndTitle)
     EXPECT_EQ(p.saveVisible, c.saveVisible);
     EXPECT_EQ(p.saveEnabled, c.save);
     EXPECT_EQ(p.nextCaption, c.nextCaption);
-    EXPECT_EQ(p.nextLeft, c.nextLeft);
+    EXPECT_EQ(p.nextInSavePlace, c.nextInSavePlace);
     EXPECT_EQ(p.saveCaption, c.saveCaption);
     EXPECT_EQ(p.focus, c.focus);
     EXPECT_EQ(p.titleLabel, c.titleLabel);
@@ -442,7 +443,7 @@ TEST(PageTexts, HarborlineByKind)
     const HarborlineTexts provider = HarborlinePageTexts(ProductKind::Harborline);
     EXPECT_EQ(provider.title, "OPTIONAL: Your Service Provider's Harborline");
     EXPECT_EQ(provider.lblHLAddress, "Service Provider's HL Address*:");
-    EXPECT_EQ(provider.Label12, "Domain Token*:");
+    EXPECT_EQ(provider.tokenCaption, "Domain Token*:");
     EXPECT_EQ(provider.Label13, "Name of your Harborline*:");
     EXPECT_EQ(provider.lblHL2, "(Leave fields empty to disable remote service and support)");
     EXPECT_EQ(provider.lblHL, "* Contents for these fields are provided by your service provider.");
@@ -452,7 +453,7 @@ TEST(PageTexts, HarborlineByKind)
         const HarborlineTexts own = HarborlinePageTexts(ProductKind(kind));
         EXPECT_EQ(own.title, "Enter Harborline Parameters");
         EXPECT_EQ(own.lblHLAddress, "Harborline Address:");
-        EXPECT_EQ(own.Label12, "Domain Token:");
+        EXPECT_EQ(own.tokenCaption, "Domain Token:");
         EXPECT_EQ(own.Label13, "Appliance Name:");
         EXPECT_FALSE(own.hintsVisible);
     }

@@ -52,6 +52,7 @@ public:
     bool refuseChange = false;  // answer CV_SYNTAX_OR_SEMANTIC_ERROR, change nothing
     bool dead = false;          // every call answers CV_COMMUNICATION_BROKEN
     int deadCallMs = 0;         // ... after this long, as a real one takes seconds
+    int callMs = 0;             // every scripted call takes this long (a slow link)
     std::map<std::string, std::deque<int32_t>> script;
     std::vector<std::string> log;
 
@@ -317,6 +318,8 @@ private:
             it->second.pop_front();
             return rc;
         }
+        if (callMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(callMs));
         if (dead && deadCallMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(deadCallMs));
         return dead ? CV_COMMUNICATION_BROKEN : 0;

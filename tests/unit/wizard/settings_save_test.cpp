@@ -491,35 +491,36 @@ TEST(Finish, FailedRebootStillShowsPage9WithItsMessage)
 struct WanCase {
     const char* name;
     uint8_t readMode;
-    void (*edit)(WanPage&);
+    void (*edit)(WanValues&);
     const char* call;  // "" for none
 };
 
 const WanCase kWanCases[] = {
     {"PppoeSendsCredentialsAndZeros", 0,
-     [](WanPage& p) {
+     [](WanValues& p) {
          p.mode.index = 2;
          p.user.text = "u1";
          p.password.text = "p1";
      },
      "SetWan 2 \"u1\" \"p1\" 0.0.0.0 0.0.0.0 0.0.0.0"},
     {"StaticAfterPppoeSendsEmptyTexts", 2,
-     [](WanPage& p) {
+     [](WanValues& p) {
          p.mode.index = 0;
          p.ip.boxes = {"10", "2", "2", "2"};
          p.netmask.boxes = {"255", "255", "0", "0"};
          p.gateway.boxes = {"10", "2", "0", "1"};
      },
      "SetWan 0 \"\" \"\" 10.2.2.2 255.255.0.0 10.2.0.1"},
-    {"DhcpSendsTheBoxes", 1, [](WanPage&) {}, "SetWan 1 \"\" \"\" 10.1.1.2 255.255.255.0 10.1.1.1"},
+    {"DhcpSendsTheBoxes", 1, [](WanValues&) {},
+     "SetWan 1 \"\" \"\" 10.1.1.2 255.255.255.0 10.1.1.1"},
     {"DhcpAfterInvalidStaticBox", 0,
-     [](WanPage& p) {
+     [](WanValues& p) {
          p.ip.boxes[3] = "300";
          p.mode.index = 1;
      },
      "SetWan 1 \"\" \"\" 10.1.1.2 255.255.255.0 10.1.1.1"},
-    {"UnknownModeKept", 7, [](WanPage&) {}, ""},
-    {"UnknownModeThenPicked", 7, [](WanPage& p) { p.mode.index = 1; },
+    {"UnknownModeKept", 7, [](WanValues&) {}, ""},
+    {"UnknownModeThenPicked", 7, [](WanValues& p) { p.mode.index = 1; },
      "SetWan 1 \"\" \"\" 10.1.1.2 255.255.255.0 10.1.1.1"},
 };
 

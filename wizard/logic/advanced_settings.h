@@ -43,18 +43,19 @@ void FillDhcpOnLanList(ICCvComIf* com, const SettingsContext& ctx, bool threeEnt
 
 // The device part of entering page 8: "DHCPonLAN" (once more when it
 // fails) into page->dhcpOnLan (its entries stay), then LoadDnsSettings.
-void EnterAdvancedPage(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* page);
+void EnterAdvancedPage(ICCvComIf* com, const SettingsContext& ctx, AdvancedValues* page);
 
 // The DNS reads, each once (the catalogue's own repeat on result 1 aside).
 // A failed "MasterDNSIP" read leaves domain and subnet unread too.
-void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* page);
+void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedValues* page);
 
 // Writes the known DNS fields in the order MasterDNSIP, MasterDNSDomain,
 // MasterDNSSubnet, DNSUseISPAssigned, DNSServerAccess, DNSProxy,
 // PrimaryDNSIP, SecondaryDNSIP, each once. rc is the first failure's
 // result (the page's "1: a write failed"); the later fields are still
 // written.
-StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx, const AdvancedPage& page);
+StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx,
+                             const AdvancedValues& page);
 
 // Apply, and Back with saving: StoreDnsSettings; when a write failed,
 // DnsApplyFailedMessage() (navigation.h) and nothing more;
@@ -67,17 +68,17 @@ struct AdvancedWrite {
 AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx);
 
 // The 18 values compared for Back.
-DnsValues DnsValuesOf(const AdvancedPage& page);
+DnsValues DnsValuesOf(const AdvancedValues& page);
 // True when a value differs from the previous snapshot (none yet: the
 // values of an empty page); takes the current values as the new snapshot
 // in every case.
-bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedPage& page);
+bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedValues& page);
 
 // Captions set when page 8 is entered.
 struct AdvancedCaptions {
-    std::string Label1;    // "Click here to reset the appliance to Factory Default."
-    std::string Frame4;    // "DNS on " + LanIfName
-    std::string Frame1_1;  // `Frame1(1)`: "DHCP on " + LanIfName
+    std::string resetText;  // "Click here to reset the appliance to Factory Default."
+    std::string dnsTitle;   // "DNS on " + LanIfName
+    std::string dhcpTitle;  // "DHCP on " + LanIfName
 
     bool operator==(const AdvancedCaptions&) const = default;
 };

@@ -1,5 +1,5 @@
-// The Advanced page; see advanced_page.h.
-#include "logic/advanced_page.h"
+// The Advanced page; see advanced_settings.h.
+#include "logic/advanced_settings.h"
 
 #include "logic/tr.h"
 
@@ -81,13 +81,13 @@ void FillDhcpOnLanList(ICCvComIf* com, const SettingsContext& ctx, bool threeEnt
         list->entries.pop_back();
 }
 
-void EnterAdvancedPage(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* page)
+void EnterAdvancedPage(ICCvComIf* com, const SettingsContext& ctx, AdvancedValues* page)
 {
     (void)ReadChoice(com, ctx, "DHCPonLAN", &page->dhcpOnLan, true);
     LoadDnsSettings(com, ctx, page);
 }
 
-void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* page)
+void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedValues* page)
 {
     if (ReadAddress(com, ctx, "MasterDNSIP", &page->masterDns) == 0) {
         ReadText(com, ctx, "MasterDNSDomain", &page->domain);
@@ -103,7 +103,7 @@ void LoadDnsSettings(ICCvComIf* com, const SettingsContext& ctx, AdvancedPage* p
     (void)ReadChoice(com, ctx, "DNSProxy", &page->proxy, false);
 }
 
-StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx, const AdvancedPage& page)
+StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx, const AdvancedValues& page)
 {
     StoreResult r;
     auto write = [&](const char* name, bool known, auto value) {
@@ -142,7 +142,7 @@ StoreResult StoreDnsSettings(ICCvComIf* com, const SettingsContext& ctx, const A
 AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const SettingsContext& ctx)
 {
     AdvancedWrite w;
-    const AdvancedPage& page = s.pages.advanced;
+    const AdvancedValues& page = s.pages.advanced;
     w.dns = StoreDnsSettings(com, ctx, page);
     if (w.dns.rc != 0) {
         w.messages.push_back(DnsApplyFailedMessage());
@@ -152,7 +152,7 @@ AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const Sett
         w.dhcp.rc = WriteParm(com, ctx, "DHCPonLAN", page.dhcpOnLan.ValueToWrite(), false);
         if (w.dhcp.rc != 0) {
             w.dhcp.failedItem = "DHCPonLAN";
-            w.messages.push_back(Info(
+            w.messages.push_back(InfoBox(
                 Setwright::tr("Failed to set DHCP on %1: %2", s.LanIfName, ResultName(w.dhcp.rc))));
             return w;
         }
@@ -162,7 +162,7 @@ AdvancedWrite WriteAdvancedPage(ICCvComIf* com, const WizardState& s, const Sett
     return w;
 }
 
-DnsValues DnsValuesOf(const AdvancedPage& page)
+DnsValues DnsValuesOf(const AdvancedValues& page)
 {
     DnsValues v;
     v.masterDns = BoxValues(page.masterDns);
@@ -177,7 +177,7 @@ DnsValues DnsValuesOf(const AdvancedPage& page)
     return v;
 }
 
-bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedPage& page)
+bool DnsSettingsChanged(DnsSnapshot* snapshot, const AdvancedValues& page)
 {
     const DnsValues now = DnsValuesOf(page);
     const bool changed = now != snapshot->previous.value_or(DnsValues{});
@@ -222,7 +222,7 @@ FactoryResetResult FactoryReset(ICCvComIf* com, const SettingsContext& ctx)
     if (r.reset) {
         r.message.text = Setwright::tr("Configuration is reset");
     } else {
-        r.message = Info(Setwright::tr("Reset failed... %1", ResultName(r.rc)));
+        r.message = InfoBox(Setwright::tr("Reset failed... %1", ResultName(r.rc)));
     }
     return r;
 }
