@@ -12,7 +12,7 @@ add_test(NAME wine_template
                  ${CMAKE_CURRENT_LIST_DIR}/wine_template.sh ${cv_wine_template})
 set_tests_properties(wine_template PROPERTIES FIXTURES_SETUP wine_template LABELS lab TIMEOUT 300)
 
-foreach(group installer contract cvcom)
+foreach(group installer contract cvcom transport)
   add_test(NAME wine_lab_${group}
            COMMAND ${cv_lab} --shape one-lan --
                    /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/wine_lab.py ${group}

@@ -10,7 +10,7 @@ run them; what reached the appliance is read from its request log.
 
   wine_lab.py GROUP --windows-build DIR --template DIR --cvappliance P
                     [--cvcom P --cvregsvr P --library P]
-  GROUP: installer | contract | cvcom
+  GROUP: installer | contract | cvcom | transport
 """
 
 import argparse
@@ -201,6 +201,53 @@ def group_contract(args, lab_dir):
         wine.stop()
 
 
+# --- transport ---------------------------------------------------------------
+
+def send_from_lan(payload):
+    code = ("import socket,sys;s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);"
+            "s.setsockopt(socket.SOL_SOCKET,socket.SO_BROADCAST,1);"
+            "s.sendto(bytes.fromhex(sys.argv[1]),('255.255.255.255',8888))")
+    subprocess.run(["ip", "netns", "exec", os.environ["LAB_LAN1_NS"], "/usr/bin/python3", "-c",
+                    code, payload.hex()], check=True)
+
+
+def group_transport(args, lab_dir):
+    wine = Wine(lab_dir, args.template)
+    try:
+        folder = os.path.join(wine.drive, "cv")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(os.path.join(args.windows_build, "tests/windows/transport_probe.exe"), folder)
+        probe = subprocess.Popen(["wine", "C:\\cv\\transport_probe.exe"], env=wine.env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        lines = []
+        for line in probe.stdout:
+            lines.append(line.strip())
+            if line.strip() == "ready":
+                break
+        pc = os.environ["LAB_PC_ADDR1"]
+        check(any(l.startswith("adapter ") and l.endswith(" 1 " + pc) for l in lines),
+              "GetAdaptersAddresses lists the lab interface %s as up (%s)" % (pc, lines))
+        check("interfaces 1" in lines, "one per-interface socket, for the lab interface")
+        for payload in (b"", b"x" * 3000, b"OBCR" + bytes(16)):
+            send_from_lan(payload)
+            time.sleep(0.2)
+        out, _ = probe.communicate(timeout=30)
+        got = [tuple(int(x) for x in l.split()[1:]) for l in out.split("\n")
+               if l.startswith("datagram ")]
+        print("  received: %s" % got)
+        # Each kind at least once (a broadcast may arrive on two sockets),
+        # nothing else: an empty one with length 0, an oversized one read
+        # and reported longer than the buffer, a 20-byte one whole.
+        check((0, 0) in got, "an empty datagram is read as 0 bytes")
+        check(any(rc == 0 and n > 2048 for rc, n in got),
+              "a 3000-byte datagram is read and reported longer than 2048 bytes")
+        check((0, 20) in got, "a 20-byte datagram is read whole")
+        check(all(rc == 0 and (n in (0, 20) or n > 2048) for rc, n in got),
+              "no receive failed or returned anything else")
+    finally:
+        wine.stop()
+
+
 # --- cvcom.exe beside the Linux cvcom ----------------------------------------
 
 class LinuxCvcom:
@@ -302,7 +349,7 @@ def group_cvcom(args, lab_dir):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("group", choices=["installer", "contract", "cvcom"])
+    p.add_argument("group", choices=["installer", "contract", "cvcom", "transport"])
     p.add_argument("--windows-build", required=True)
     p.add_argument("--template", required=True)
     p.add_argument("--cvappliance", required=True)
@@ -311,8 +358,8 @@ def main():
     p.add_argument("--library")
     args = p.parse_args()
     lab_dir = os.environ["LAB_DIR"]
-    {"installer": group_installer, "contract": group_contract, "cvcom": group_cvcom}[
-        args.group](args, lab_dir)
+    {"installer": group_installer, "contract": group_contract, "cvcom": group_cvcom,
+     "transport": group_transport}[args.group](args, lab_dir)
     print("%s: %s" % (args.group, "FAILED" if failures else "all checks passed"))
     sys.exit(1 if failures else 0)
 
