@@ -327,6 +327,13 @@ def group_cvcom(args, lab_dir):
               "the appliance's request log of one apply is the same for both (%d/%d lines)"
               % (len(log1), len(log2)))
 
+        # The library's trace, through its export, as on Linux.
+        st, _, err = windows("--trace", "C:\\cv\\trace.txt", "--mac", MAC, "lan")
+        trace = os.path.join(wine.drive, "cv", "trace.txt")
+        text = open(trace, errors="replace").read() if os.path.exists(trace) else ""
+        check(st == 0 and "Sending on socket [" in text and "Receive on socket [" in text,
+              "--trace makes the DLL write its trace (%d %s)" % (st, err.strip()))
+
         # Bad input, as on Linux.
         st, _, err = windows("--no-such-option")
         check(st == 64, "an unknown option exits 64 (%d)" % st)
