@@ -1,6 +1,6 @@
 # IDispatch::Invoke of the automation component with arguments built from the
 # input, over the fake device operations of the unit tests: no sockets.
-cv_fuzz_target(fuzz_invoke fuzz_invoke.cpp comrt cvaddress ${CMAKE_DL_LIBS})
+cv_fuzz_target(fuzz_invoke fuzz_invoke.cpp comserver comrt cvaddress ${CMAKE_DL_LIBS})
 target_sources(fuzz_invoke PRIVATE
   $<TARGET_OBJECTS:cvcomif_core>
   ${PROJECT_SOURCE_DIR}/tests/unit/automation/fake_device.cpp
