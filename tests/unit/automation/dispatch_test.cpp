@@ -4,6 +4,7 @@
 #include "object_fixture.h"
 
 #include "comrt.h"
+#include "variant_builders.h"
 
 #include <cstring>
 #include <limits>
@@ -229,64 +230,6 @@ TEST_F(Dispatch, IntegerConversionsAndTheirLimits)
     EXPECT_EQ(call(I4(1), I4(2), text, &argErr), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 0u);
     EXPECT_EQ(Fake().calls.size(), 2u) << "refused calls reach no device operation";
-}
-
-// Variants as late-bound clients build them. By-reference ones point at
-// the test's own locals.
-VARIANT Var(VARTYPE vt)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = vt;
-    return v;
-}
-VARIANT I4(int32_t x)
-{
-    VARIANT v = Var(VT_I4);
-    v.lVal = x;
-    return v;
-}
-VARIANT R8(double x)
-{
-    VARIANT v = Var(VT_R8);
-    v.dblVal = x;
-    return v;
-}
-VARIANT R4(float x)
-{
-    VARIANT v = Var(VT_R4);
-    v.fltVal = x;
-    return v;
-}
-VARIANT Bool(VARIANT_BOOL x)
-{
-    VARIANT v = Var(VT_BOOL);
-    v.boolVal = x;
-    return v;
-}
-VARIANT Str(BSTR x)
-{
-    VARIANT v = Var(VT_BSTR);
-    v.bstrVal = x;
-    return v;
-}
-VARIANT I8(int64_t x)
-{
-    VARIANT v = Var(VT_I8);
-    v.llVal = x;
-    return v;
-}
-VARIANT UI8(uint64_t x)
-{
-    VARIANT v = Var(VT_UI8);
-    v.ullVal = x;
-    return v;
-}
-VARIANT Ref(VARTYPE vt, void* p)
-{
-    VARIANT v = Var(static_cast<VARTYPE>(VT_BYREF | vt));
-    v.byref = p;
-    return v;
 }
 
 // BSTRs for one test, freed with it.

@@ -4,6 +4,7 @@
 #include "object_fixture.h"
 
 #include "comrt.h"
+#include "variant_builders.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,37 +15,6 @@
 
 namespace {
 
-VARIANT Var(VARTYPE vt)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = vt;
-    return v;
-}
-VARIANT I4(int32_t x)
-{
-    VARIANT v = Var(VT_I4);
-    v.lVal = x;
-    return v;
-}
-VARIANT I2(int16_t x)
-{
-    VARIANT v = Var(VT_I2);
-    v.iVal = x;
-    return v;
-}
-VARIANT R8(double x)
-{
-    VARIANT v = Var(VT_R8);
-    v.dblVal = x;
-    return v;
-}
-VARIANT Ref(VARTYPE vt, void* p)
-{
-    VARIANT v = Var(static_cast<VARTYPE>(VT_BYREF | vt));
-    v.byref = p;
-    return v;
-}
 // The variants below own what they hold; a Vars store clears them.
 VARIANT Bstr(const char16_t* text)
 {
