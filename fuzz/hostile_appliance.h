@@ -72,8 +72,7 @@ public:
             *ppv = this;
             return S_OK;
         }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return CvComStub::QueryInterface(riid, ppv);
     }
     ULONG AddRef() override { return 2; }
 

@@ -96,7 +96,14 @@ TEST(RequestOptions, ReachTheObjectAndItsCountsComeBack)
 
 TEST(RequestOptions, AnObjectWithoutTheSecondInterfaceIsReported)
 {
-    FakeCvCom com;  // answers no QueryInterface
+    // A library from before the second interface.
+    struct OldCvCom : FakeCvCom {
+        HRESULT QueryInterface(REFIID, void** ppv) override
+        {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+    } com;
     std::string error;
     EXPECT_FALSE(SetRequestOptions(&com, 1000, 3, &error));
     EXPECT_NE(error.find("ICCvComIfRequests"), std::string::npos) << error;
