@@ -179,19 +179,21 @@ void SetupWindow::BuildNavBar()
     navLine_->setGeometry(0, 0, Tw(kPageWidth), 2);
     const struct {
         int index;
-        const char* designer;
-        const char* tag;
+        std::string caption;
         int x;
     } buttons[] = {
         // The form's places, those on the right 8 pixels further left: the
-        // window's frame takes them, and Save/Reboot was cut off.
-        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 204},
-        {3, "Next", "22", 295}, {4, "Save/Reboot", "26", 386},
+        // window's frame takes them, and Save/Reboot was cut off. Help is
+        // never shown.
+        {0, "Help", 8},
+        {1, NavCaptionText(NavCaption::Exit), 8},
+        {2, NavCaptionText(NavCaption::Back), 204},
+        {3, NavCaptionText(NavCaption::Next), 295},
+        {4, NavCaptionText(NavCaption::SaveReboot), 386},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.designer), picNav);
+        auto* button = new QPushButton(L1(b.caption), picNav);
         button->setObjectName(ArrayName("cmdNav", b.index));
-        SetTag(button, QString::fromLatin1(b.tag));
         button->setGeometry(b.x, 14, 89, 25);
         button->setAutoDefault(false);
         // The form's 8-point buttons: "Save/Reboot" fits the width.

@@ -46,6 +46,11 @@ inline constexpr int kPageWan2 = 11;
 // `cmdNav` indices, and the Advanced link of page 3.
 enum class NavButton { Exit = 1, Back = 2, Next = 3, Save = 4, AdvancedLink = 5 };
 
+// The captions of the button bar. Each is written here only: the window
+// builds the bar from them, and ShowStepState chooses among them per page.
+enum class NavCaption { Exit, Back, Next, SaveReboot, Apply };
+std::string NavCaptionText(NavCaption caption);
+
 // Where the window puts the focus once a page is shown (after the page's own
 // preparation and the button setup, the last one wins).
 enum class PageFocus { Next, Back, PasswordBox };

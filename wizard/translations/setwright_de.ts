@@ -586,6 +586,14 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
         <translation>&amp;Weiter &gt;</translation>
     </message>
     <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
         <source>Select an Appliance to Configure</source>
         <translation>Appliance zum Konfigurieren auswählen</translation>
     </message>
@@ -1139,38 +1147,6 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>Appliance Setwright</source>
         <translation>Appliance Setwright</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Back</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Next &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Finish</source>
-        <translation>&amp;Fertigstellen</translation>
-    </message>
-    <message>
-        <source>&amp;Apply</source>
-        <translation>&amp;Übernehmen</translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>Save/Reboot</source>
-        <translation>Speichern/Neustart</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Suchen</translation>
     </message>
 </context>
 <context>
