@@ -174,27 +174,32 @@ void SetupWindow::BuildNavBar()
     picNav = new QWidget(this);
     picNav->setObjectName(QStringLiteral("picNav"));
     picNav->setProperty("isPictureBox", true);
-    navLine_ = new QFrame(picNav);
-    navLine_->setFrameShape(QFrame::HLine);
-    navLine_->setGeometry(0, 0, Tw(kPageWidth), 2);
+    auto* line = new QFrame(picNav);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(2);
     const struct {
         int index;
         std::string caption;
-        int x;
     } buttons[] = {
-        // The form's places, those on the right 8 pixels further left: the
-        // window's frame takes them, and Save/Reboot was cut off. Help is
-        // never shown.
-        {0, "Help", 8},
-        {1, NavCaptionText(NavCaption::Exit), 8},
-        {2, NavCaptionText(NavCaption::Back), 204},
-        {3, NavCaptionText(NavCaption::Next), 295},
-        {4, NavCaptionText(NavCaption::SaveReboot), 386},
+        // Help is never shown.
+        {0, "Help"},
+        {1, NavCaptionText(NavCaption::Exit)},
+        {2, NavCaptionText(NavCaption::Back)},
+        {3, NavCaptionText(NavCaption::Next)},
+        {4, NavCaptionText(NavCaption::SaveReboot)},
     };
+    // Exit on the left; Back, Next and Save/Reboot on the right, 2 pixels
+    // apart and one width (SizeNavButtons). The form's places: Exit 8
+    // pixels in, Save/Reboot 4 pixels from the right edge (the frame took
+    // the rest). A hidden button takes no room: where Save/Reboot is hidden
+    // (page 7), Next stands in its place.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(2);
     for (const auto& b : buttons) {
         auto* button = new QPushButton(L1(b.caption), picNav);
         button->setObjectName(ArrayName("cmdNav", b.index));
-        button->setGeometry(b.x, 14, 89, 25);
+        button->setFixedSize(kNavButtonWidth, 25);
         button->setAutoDefault(false);
         // The form's 8-point buttons: "Save/Reboot" fits the width.
         QFont f = button->font();
@@ -205,6 +210,9 @@ void SetupWindow::BuildNavBar()
             connect(button, &QPushButton::clicked, this, [this, action] { Navigate(action); });
         }
         cmdNav.add(b.index, button);
+        row->addWidget(button);
+        if (b.index == 1)
+            row->addStretch(1);
     }
     cmdNav(0)->hide();
     // After a page's last field Tab reaches Next (the button Enter
@@ -215,4 +223,22 @@ void SetupWindow::BuildNavBar()
     QWidget::setTabOrder(cmdNav(4), cmdNav(1));
     lblProgress = NewLabel(picNav, QStringLiteral("lblProgress"), QString(), 8, 44, 470, 16);
     lblProgress->hide();
+    // A long report is cut at the window's edge; it never widens the window.
+    lblProgress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(8, 0, 8, 0);
+    status->addWidget(lblProgress);
+
+    // The line on top, the buttons 12 pixels below it, what Apply reported
+    // 5 pixels below them.
+    auto* column = new QVBoxLayout(picNav);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(line);
+    column->addSpacing(12);
+    column->addLayout(row);
+    column->addSpacing(5);
+    column->addLayout(status);
+    column->addStretch(1);
+    SizeNavButtons();
 }

@@ -99,7 +99,6 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         SetTitle(&p, 14, HarborlinePageTexts(s.productKind).title);
         break;
     case kPageFinish:
-        p.nextInSavePlace = true;
         p.nextCaption = NavCaptionText(NavCaption::SaveReboot);
         p.saveVisible = false;
         SetTitle(&p, 3, Setwright::tr("Finish"));

@@ -64,9 +64,8 @@ struct PageSetup {
     std::string title;
     bool backEnabled = false;
     bool nextEnabled = false;
-    std::string nextCaption;       // "&Next >", or "Save/Reboot" on page 7
-    bool nextInSavePlace = false;  // page 7: Next stands where Save/Reboot stands
-    bool saveVisible = true;       // hidden on page 7
+    std::string nextCaption;  // "&Next >", or "Save/Reboot" on page 7
+    bool saveVisible = true;  // hidden on page 7: Next stands in its place
     bool saveEnabled = false;
     std::string saveCaption;  // "Apply" on 8, else "Save/Reboot" (enabled on 3 only)
     PageFocus focus = PageFocus::Next;
