@@ -312,46 +312,6 @@
         <source>The automation library is not registered: run </source>
         <translation>Die Automatisierungsbibliothek ist nicht registriert: ausführen </translation>
     </message>
-    <message>
-        <source>Advanced Options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <source>Select an Appliance to Configure</source>
-        <translation>Appliance zum Konfigurieren auswählen</translation>
-    </message>
-    <message>
-        <source>Enter Password</source>
-        <translation>Passwort eingeben</translation>
-    </message>
-    <message>
-        <source>Enter LAN Parameters</source>
-        <translation>LAN-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter WAN Parameters</source>
-        <translation>WAN-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter Ferrylink Parameter</source>
-        <translation>Ferrylink-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter Harborline Parameters</source>
-        <translation>Harborline-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>Fertigstellen</translation>
-    </message>
-    <message>
-        <source>The Appliance is now rebooting</source>
-        <translation>Die Appliance startet jetzt neu</translation>
-    </message>
-    <message>
-        <source>Enter WAN2 Parameters</source>
-        <translation>WAN2-Parameter eingeben</translation>
-    </message>
 </context>
 <context>
     <name>Setwright</name>
