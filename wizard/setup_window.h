@@ -235,6 +235,8 @@ private:
     // setup_window_build.cpp
     void BuildForm();
     void BuildNavBar();
+    // The bar's button that Enter presses looks like the default button.
+    void ShowEnterButton(QWidget* focus);
     QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
                      int h);
 

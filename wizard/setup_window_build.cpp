@@ -19,6 +19,7 @@
 #include "pages/wizard_page.h"
 #include "program.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -50,6 +53,30 @@ public:
 constexpr int kPageWidth = 7245;
 constexpr int kPageHeight = 4455;
 constexpr int kWindowHeight = 5535;
+
+// The button bar's look: the button Enter presses looks like the default
+// button; the one with the keyboard focus has a dotted frame inside it, and
+// not the outline the platform style gives both.
+class NavButtonStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button || !(button->state & State_HasFocus)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton plain(*button);
+        plain.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        painter->save();
+        painter->setPen(QPen(button->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(button->rect.adjusted(4, 4, -5, -5));
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -196,8 +223,11 @@ void SetupWindow::BuildNavBar()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(2);
+    auto* look = new NavButtonStyle;
+    look->setParent(picNav);
     for (const auto& b : buttons) {
         auto* button = new QPushButton(L1(b.caption), picNav);
+        button->setStyle(look);
         button->setObjectName(ArrayName("cmdNav", b.index));
         button->setFixedSize(kNavButtonWidth, 25);
         button->setAutoDefault(false);
@@ -241,4 +271,18 @@ void SetupWindow::BuildNavBar()
     column->addLayout(status);
     column->addStretch(1);
     SizeNavButtons();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { ShowEnterButton(now); });
+    ShowEnterButton(nullptr);
+}
+
+void SetupWindow::ShowEnterButton(QWidget* focus)
+{
+    // Enter presses the focused button of the bar, else Next.
+    QPushButton* enter = cmdNav(3);
+    for (int i = 1; i <= 4; ++i)
+        if (focus == cmdNav(i))
+            enter = cmdNav(i);
+    for (int i = 1; i <= 4; ++i)
+        cmdNav(i)->setDefault(cmdNav(i) == enter);
 }

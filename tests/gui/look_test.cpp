@@ -188,6 +188,28 @@ private slots:
                                     .arg(column)));
     }
 
+    // The button Enter presses looks like the default button: Next while a
+    // field has the focus, the focused button of the bar otherwise. The
+    // keyboard focus shows on its own, also on the default button.
+    void focusOnAButtonIsNotTheDefaultLook()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        auto* back = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_2"));
+        auto* next = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
+        r.w->findChild<QWidget*>(QStringLiteral("txt_ip_4"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(next->isDefault());
+        QVERIFY(!back->isDefault());
+        const QImage defaultLook = next->grab().toImage();
+        next->setFocus(Qt::TabFocusReason);
+        QVERIFY(next->isDefault());
+        QVERIFY(next->grab().toImage() != defaultLook);
+        back->setFocus(Qt::TabFocusReason);
+        QVERIFY(back->isDefault());
+        QVERIFY(!next->isDefault());
+        QVERIFY(next->grab().toImage() != defaultLook);
+    }
+
     // Page 9's password warning after a Finish that made the MAC text the
     // password stands out without looking like a link: no underline.
     void page9WarningIsNoLink()
