@@ -1,6 +1,8 @@
 // passwd, reboot, reset: the commands that change the appliance as a whole.
 #include "commands.h"
 
+#include "command_line.h"
+
 #include "cvclient/credentials.h"
 #include "cvclient/password.h"
 #include "cvclient/results.h"
@@ -149,4 +151,26 @@ int CmdReset(const GlobalOptions& g)
     else
         PrintResult(out, j);
     return 0;
+}
+
+void AddDeviceCommands(CLI::App* app, Commands* out)
+{
+    auto newPasswordFile = std::make_shared<std::string>();
+    CLI::App* passwd = app->add_subcommand("passwd", "change the appliance password");
+    passwd->add_option(
+        "--new-password-file", *newPasswordFile,
+        "read the new password from FILE (else $CVCOM_NEW_PASSWORD or the terminal)");
+    NameGlobalOptions(passwd, kReachOptions);
+    out->push_back({passwd, [newPasswordFile](const GlobalOptions& g) {
+                        return CmdPasswd(g, *newPasswordFile);
+                    }});
+
+    CLI::App* reboot = app->add_subcommand("reboot", "reboot the appliance");
+    NameGlobalOptions(reboot, kReachOptions);
+    out->push_back({reboot, CmdReboot});
+
+    CLI::App* reset =
+        app->add_subcommand("reset", "reset the appliance to its factory configuration");
+    NameGlobalOptions(reset, kReachOptions + ", --yes");
+    out->push_back({reset, CmdReset});
 }

@@ -1,6 +1,8 @@
 // discover and params: the appliances on the network, the named parameters.
 #include "commands.h"
 
+#include "command_line.h"
+
 #include "cvclient/results.h"
 #include "param_catalog.h"
 #include "results.h"
@@ -144,4 +146,14 @@ int CmdParams(const GlobalOptions& g)
                     writeType, p.what);
     }
     return 0;
+}
+
+void AddDiscoverCommands(CLI::App* app, Commands* out)
+{
+    CLI::App* discover = app->add_subcommand("discover", "list the appliances on the network");
+    NameGlobalOptions(discover, "--json, --trace");
+    out->push_back({discover, CmdDiscover});
+    CLI::App* params = app->add_subcommand("params", "list the named parameters");
+    NameGlobalOptions(params, "--json");
+    out->push_back({params, CmdParams});
 }

@@ -12,6 +12,8 @@
 // first failure in that order, 0 when every appliance succeeded.
 #include "commands.h"
 
+#include "command_line.h"
+
 #include "address_text.h"
 #include "cvclient/results.h"
 #include "fleet.h"
@@ -303,4 +305,35 @@ int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
         PrintFleetTable(outcomes);
     }
     return firstFailure;
+}
+
+void AddFleetCommands(CLI::App* app, Commands* out)
+{
+    CLI::App* exportCmd = app->add_subcommand(
+        "export", "print every readable setting of the appliance as a JSON settings document");
+    NameGlobalOptions(exportCmd, kReachOptions + ", --show-secrets");
+    out->push_back({exportCmd, CmdExport});
+
+    struct ApplyOptions {
+        std::string file;
+        bool dryRun = false;
+        std::vector<std::string> include;
+    };
+    auto a = std::make_shared<ApplyOptions>();
+    CLI::App* apply = app->add_subcommand(
+        "apply",
+        "write a settings document to the --mac appliances, or to every appliance of "
+        "its kind that answers: only what differs");
+    apply->add_option("file", a->file, "the document (from cvcom export); - reads stdin")
+        ->required();
+    apply->add_flag("--dry-run", a->dryRun, "read and show what would change; write nothing");
+    apply
+        ->add_option("--include", a->include,
+                     "write these per-appliance settings too (lan.ip, DeviceName, "
+                     "harborline.clientId)")
+        ->delimiter(',');
+    NameGlobalOptions(apply, kReachOptions + ", --show-secrets, --jobs (--mac may name several)");
+    out->push_back(
+        {apply, [a](const GlobalOptions& g) { return CmdApply(g, a->file, a->dryRun, a->include); },
+         true});
 }

@@ -6,6 +6,8 @@
 // when the appliance's value is not text, as a number of any type.
 #include "commands.h"
 
+#include "command_line.h"
+
 #include "address_text.h"
 #include "cvclient/results.h"
 #include "results.h"
@@ -319,4 +321,22 @@ int CmdSet(const GlobalOptions& g, const std::vector<std::string>& args)
         return ReportResult(out, rc, "write " + t.label);
     PrintValue(out, t, shown);
     return 0;
+}
+
+void AddParamCommands(CLI::App* app, Commands* out)
+{
+    auto getArgs = std::make_shared<std::vector<std::string>>();
+    CLI::App* get =
+        app->add_subcommand("get", "read one parameter: get NAME | get SUBJECT:ITEM [TYPE]");
+    get->add_option("args", *getArgs, "NAME, or SUBJECT:ITEM and an optional TYPE")->required();
+    NameGlobalOptions(get, kReachOptions);
+    out->push_back({get, [getArgs](const GlobalOptions& g) { return CmdGet(g, *getArgs); }});
+
+    auto setArgs = std::make_shared<std::vector<std::string>>();
+    CLI::App* set = app->add_subcommand("set",
+                                        "write one parameter: set NAME VALUE | set SUBJECT:ITEM "
+                                        "TYPE VALUE (VALUE - reads text from stdin)");
+    set->add_option("args", *setArgs, "NAME VALUE, or SUBJECT:ITEM TYPE VALUE")->required();
+    NameGlobalOptions(set, kReachOptions);
+    out->push_back({set, [setArgs](const GlobalOptions& g) { return CmdSet(g, *setArgs); }});
 }

@@ -5,6 +5,7 @@
 #include "commands.h"
 
 #include "address_text.h"
+#include "command_line.h"
 #include "cvclient/results.h"
 #include "results.h"
 #include "secrets.h"
@@ -142,8 +143,10 @@ int Done(const Output& out, Json r)
 
 // ---------------------------------------------------------------- LAN
 
-int CmdLan(const GlobalOptions& g, bool set, const Field& ipF, const Field& maskF)
+int CmdLan(const GlobalOptions& g, bool set, const LanFields& f)
 {
+    const Field& ipF = f.ip;
+    const Field& maskF = f.mask;
     const Output out{g.json};
     LanGroup lan;
     int st = 0;
@@ -355,4 +358,86 @@ int CmdDns(const GlobalOptions& g, bool set, const DnsFields& f)
     DeviceGroups shown;
     shown.dns = d;
     return Done(out, Shown(g, s.macText(), GROUP_DNS, shown));
+}
+
+// ---------------------------------------------------------------- the command line
+
+namespace {
+
+// A group's command ("wan" shows the group) and its "set", whose value
+// options `declare` adds; `run` gets them marked as given or not.
+template <class Fields, class Declare>
+void AddGroupCommand(CLI::App* app, Commands* out, const char* name, const char* show,
+                     const char* change, const std::string& uses, Declare declare,
+                     int (*run)(const GlobalOptions&, bool, const Fields&))
+{
+    CLI::App* command = app->add_subcommand(name, show);
+    CLI::App* set = command->add_subcommand("set", change);
+    command->require_subcommand(0, 1);
+    auto fields = std::make_shared<Fields>();
+    FieldOptions options(set);
+    declare(&options, fields.get());
+    NameGlobalOptions(command, uses);
+    out->push_back({command, [fields, options, set, run](const GlobalOptions& g) {
+                        options.MarkGiven();
+                        return run(g, bool(*set), *fields);
+                    }});
+}
+
+}  // namespace
+
+void AddSettingsCommands(CLI::App* app, Commands* out)
+{
+    const std::string secrets = kReachOptions + ", --show-secrets";
+    AddGroupCommand(
+        app, out, "lan", "show the LAN address (or: lan set)", "change the LAN address",
+        kReachOptions,
+        [](FieldOptions* o, LanFields* f) {
+            o->Add("--ip", &f->ip, "LAN IP address");
+            o->Add("--mask", &f->mask, "LAN subnet mask");
+        },
+        CmdLan);
+    AddGroupCommand(
+        app, out, "wan", "show the WAN settings (or: wan set)", "change the WAN settings", secrets,
+        [](FieldOptions* o, WanFields* f) {
+            o->Add("--mode", &f->mode, "static, dhcp, pppoe or a number");
+            o->Add("--ip", &f->ip, "WAN IP address");
+            o->Add("--mask", &f->mask, "WAN subnet mask");
+            o->Add("--gateway", &f->gateway, "default gateway");
+            o->Add("--ppp-user", &f->pppUser, "PPPoE user name");
+            o->Add("--ppp-password-file", &f->pppPasswordFile, "read the PPPoE password from FILE");
+        },
+        CmdWan);
+    AddGroupCommand(
+        app, out, "ferrylink", "show the Ferrylink tunnel settings (or: ferrylink set)",
+        "change the Ferrylink settings", kReachOptions,
+        [](FieldOptions* o, FerrylinkFields* f) {
+            o->Add("--mode", &f->mode, "current mode, 0..255");
+            o->Add("--state", &f->state, "state, 0..255");
+            o->Add("--server", &f->server, "server host name or address");
+        },
+        CmdFerrylink);
+    AddGroupCommand(
+        app, out, "harborline", "show the Harborline remote access settings (or: harborline set)",
+        "change the Harborline settings", secrets,
+        [](FieldOptions* o, HarborlineFields* f) {
+            o->Add("--server", &f->server, "server address");
+            o->Add("--access", &f->access, "access mode, 0..255");
+            o->Add("--domain-token", &f->domainToken, "domain token");
+            o->Add("--client-id", &f->clientId, "client id (appliance name)");
+        },
+        CmdHarborline);
+    AddGroupCommand(
+        app, out, "dns", "show the DNS settings (or: dns set)", "change the DNS settings",
+        kReachOptions,
+        [](FieldOptions* o, DnsFields* f) {
+            o->Add("--master-ip", &f->masterIp, "master DNS IP address");
+            o->Add("--master-domain", &f->masterDomain, "master DNS domain");
+            o->Add("--master-subnet", &f->masterSubnet, "master DNS subnet");
+            o->Add("--use-isp", &f->useIsp, "use the ISP's DNS servers: on or off");
+            o->Add("--primary", &f->primary, "primary DNS IP address");
+            o->Add("--secondary", &f->secondary, "secondary DNS IP address");
+            o->Add("--access", &f->access, "DNS access, 0..255");
+        },
+        CmdDns);
 }

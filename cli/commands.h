@@ -5,8 +5,13 @@
 
 #include "session.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 // An option of a "set" command: its text and whether it was given.
 struct Field {
@@ -17,7 +22,10 @@ struct Field {
 [[nodiscard]] int CmdDiscover(const GlobalOptions& g);
 [[nodiscard]] int CmdParams(const GlobalOptions& g);
 
-[[nodiscard]] int CmdLan(const GlobalOptions& g, bool set, const Field& ip, const Field& mask);
+struct LanFields {
+    Field ip, mask;
+};
+[[nodiscard]] int CmdLan(const GlobalOptions& g, bool set, const LanFields& f);
 struct WanFields {
     Field mode, ip, mask, gateway, pppUser, pppPasswordFile;
 };
@@ -52,3 +60,20 @@ struct DnsFields {
 // settings to write as well.
 [[nodiscard]] int CmdApply(const GlobalOptions& g, const std::string& file, bool dryRun,
                            const std::vector<std::string>& include);
+
+// A command as main sees it: where it sits on the command line, and what
+// runs it once the line is parsed and it was chosen. Its options are bound
+// to storage the run owns.
+struct Command {
+    CLI::App* app = nullptr;
+    std::function<int(const GlobalOptions&)> run;
+    bool severalMacs = false;  // takes more than one --mac
+};
+using Commands = std::vector<Command>;
+
+// Each adds its commands to `app`, in the order the help lists them.
+void AddDiscoverCommands(CLI::App* app, Commands* out);  // discover, params
+void AddSettingsCommands(CLI::App* app, Commands* out);  // lan, wan, ferrylink, harborline, dns
+void AddParamCommands(CLI::App* app, Commands* out);     // get, set
+void AddDeviceCommands(CLI::App* app, Commands* out);    // passwd, reboot, reset
+void AddFleetCommands(CLI::App* app, Commands* out);     // export, apply

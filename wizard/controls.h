@@ -24,20 +24,9 @@ public:
         auto it = members_.find(index);
         return it == members_.end() ? nullptr : it->second;
     }
-    T* operator[](int index) const { return (*this)(index); }
-    bool contains(int index) const { return members_.count(index) != 0; }
-    // -1 when o is no member.
-    int indexOf(const QObject* o) const
-    {
-        for (const auto& [index, w] : members_)
-            if (w == o)
-                return index;
-        return -1;
-    }
     void add(int index, T* w) { members_[index] = w; }
     auto begin() const { return members_.begin(); }
     auto end() const { return members_.end(); }
-    size_t size() const { return members_.size(); }
 
 private:
     std::map<int, T*> members_;

@@ -25,14 +25,6 @@ const std::map<int, const char*>& StringTable()
 {
     static const std::map<int, const char*> table = {
         {10, QT_TRANSLATE_NOOP("StringTable", "Appliance Setwright")},
-        {20, QT_TRANSLATE_NOOP("StringTable", "Cancel")},
-        {21, QT_TRANSLATE_NOOP("StringTable", "< &Back")},
-        {22, QT_TRANSLATE_NOOP("StringTable", "&Next >")},
-        {23, QT_TRANSLATE_NOOP("StringTable", "&Finish")},
-        {24, QT_TRANSLATE_NOOP("StringTable", "&Apply")},
-        {25, QT_TRANSLATE_NOOP("StringTable", "&Exit")},
-        {26, QT_TRANSLATE_NOOP("StringTable", "Save/Reboot")},
-        {27, QT_TRANSLATE_NOOP("StringTable", "Search")},
     };
     return table;
 }

@@ -270,13 +270,6 @@ void SetupWindow::showEvent(QShowEvent* event)
     }
 }
 
-void SetupWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (navLine_)
-        PlaceNavButtons();
-}
-
 // ------------------------------------------------------------------ reset
 
 void SetupWindow::TakeLoadSnapshot()

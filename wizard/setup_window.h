@@ -105,16 +105,15 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // ---- pages and navigation (setup_window_nav.cpp)
     void ShowStep(int page, bool askNewPassword);
     void SetNavButtons(const PageSetup& setup);
-    // Back, Next and Save/Reboot as wide as their captions need.
-    void PlaceNavButtons();
-    bool nextInSavePlace_ = false;
-    QFrame* navLine_ = nullptr;
+    // Back, Next and Save/Reboot share one width: the form's, or the
+    // widest caption's where that needs more (a translation).
+    void SizeNavButtons();
+    static constexpr int kNavButtonWidth = 89;
     // The buttons of the bar, in their order (Help, never shown, has none).
     enum class NavAction { Exit, Back, Next, Save };
     void Navigate(NavAction pressed);
@@ -236,6 +235,8 @@ private:
     // setup_window_build.cpp
     void BuildForm();
     void BuildNavBar();
+    // The bar's button that Enter presses looks like the default button.
+    void ShowEnterButton(QWidget* focus);
     QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
                      int h);
 

@@ -19,6 +19,7 @@
 #include "pages/wizard_page.h"
 #include "program.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -50,6 +53,30 @@ public:
 constexpr int kPageWidth = 7245;
 constexpr int kPageHeight = 4455;
 constexpr int kWindowHeight = 5535;
+
+// The button bar's look: the button Enter presses looks like the default
+// button; the one with the keyboard focus has a dotted frame inside it, and
+// not the outline the platform style gives both.
+class NavButtonStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button || !(button->state & State_HasFocus)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton plain(*button);
+        plain.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        painter->save();
+        painter->setPen(QPen(button->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(button->rect.adjusted(4, 4, -5, -5));
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -174,25 +201,35 @@ void SetupWindow::BuildNavBar()
     picNav = new QWidget(this);
     picNav->setObjectName(QStringLiteral("picNav"));
     picNav->setProperty("isPictureBox", true);
-    navLine_ = new QFrame(picNav);
-    navLine_->setFrameShape(QFrame::HLine);
-    navLine_->setGeometry(0, 0, Tw(kPageWidth), 2);
+    auto* line = new QFrame(picNav);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(2);
     const struct {
         int index;
-        const char* designer;
-        const char* tag;
-        int x;
+        std::string caption;
     } buttons[] = {
-        // The form's places, those on the right 8 pixels further left: the
-        // window's frame takes them, and Save/Reboot was cut off.
-        {0, "Help", "100", 8},  {1, "Exit", "25", 8},          {2, "Back", "21", 204},
-        {3, "Next", "22", 295}, {4, "Save/Reboot", "26", 386},
+        // Help is never shown.
+        {0, "Help"},
+        {1, NavCaptionText(NavCaption::Exit)},
+        {2, NavCaptionText(NavCaption::Back)},
+        {3, NavCaptionText(NavCaption::Next)},
+        {4, NavCaptionText(NavCaption::SaveReboot)},
     };
+    // Exit on the left; Back, Next and Save/Reboot on the right, 2 pixels
+    // apart and one width (SizeNavButtons). The form's places: Exit 8
+    // pixels in, Save/Reboot 4 pixels from the right edge (the frame took
+    // the rest). A hidden button takes no room: where Save/Reboot is hidden
+    // (page 7), Next stands in its place.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(2);
+    auto* look = new NavButtonStyle;
+    look->setParent(picNav);
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.designer), picNav);
+        auto* button = new QPushButton(L1(b.caption), picNav);
+        button->setStyle(look);
         button->setObjectName(ArrayName("cmdNav", b.index));
-        SetTag(button, QString::fromLatin1(b.tag));
-        button->setGeometry(b.x, 14, 89, 25);
+        button->setFixedSize(kNavButtonWidth, 25);
         button->setAutoDefault(false);
         // The form's 8-point buttons: "Save/Reboot" fits the width.
         QFont f = button->font();
@@ -203,6 +240,9 @@ void SetupWindow::BuildNavBar()
             connect(button, &QPushButton::clicked, this, [this, action] { Navigate(action); });
         }
         cmdNav.add(b.index, button);
+        row->addWidget(button);
+        if (b.index == 1)
+            row->addStretch(1);
     }
     cmdNav(0)->hide();
     // After a page's last field Tab reaches Next (the button Enter
@@ -213,4 +253,36 @@ void SetupWindow::BuildNavBar()
     QWidget::setTabOrder(cmdNav(4), cmdNav(1));
     lblProgress = NewLabel(picNav, QStringLiteral("lblProgress"), QString(), 8, 44, 470, 16);
     lblProgress->hide();
+    // A long report is cut at the window's edge; it never widens the window.
+    lblProgress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(8, 0, 8, 0);
+    status->addWidget(lblProgress);
+
+    // The line on top, the buttons 12 pixels below it, what Apply reported
+    // 5 pixels below them.
+    auto* column = new QVBoxLayout(picNav);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(line);
+    column->addSpacing(12);
+    column->addLayout(row);
+    column->addSpacing(5);
+    column->addLayout(status);
+    column->addStretch(1);
+    SizeNavButtons();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { ShowEnterButton(now); });
+    ShowEnterButton(nullptr);
+}
+
+void SetupWindow::ShowEnterButton(QWidget* focus)
+{
+    // Enter presses the focused button of the bar, else Next.
+    QPushButton* enter = cmdNav(3);
+    for (int i = 1; i <= 4; ++i)
+        if (focus == cmdNav(i))
+            enter = cmdNav(i);
+    for (int i = 1; i <= 4; ++i)
+        cmdNav(i)->setDefault(cmdNav(i) == enter);
 }

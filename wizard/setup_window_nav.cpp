@@ -23,18 +23,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-
-namespace {
-
-// Where Save/Reboot stands (its left edge) when the buttons have the form's width.
-constexpr int kSavePlace = 386;
-constexpr int kButtonWidth = 89;
-constexpr int kButtonGap = 2;
-
-}  // namespace
 
 // ------------------------------------------------------------------ ShowStep
 
@@ -50,14 +42,12 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     newPage->setEnabled(true);
     newPage->update();  // painted on the next pass of the event loop, not inside the click
 
-    QPushButton* next = cmdNav(3);
-    next->setText(L1(setup.nextCaption));
-    // Next stands in Save/Reboot's place where the page logic moves it there.
-    nextInSavePlace_ = setup.nextInSavePlace;
+    cmdNav(3)->setText(L1(setup.nextCaption));
+    // Hidden, Save/Reboot leaves its place to Next (the bar's layout).
     cmdNav(4)->setVisible(setup.saveVisible);
     if (!setup.saveCaption.empty())
         cmdNav(4)->setText(L1(setup.saveCaption));
-    PlaceNavButtons();
+    SizeNavButtons();
 
     ClearOwnClipboard();
     finishPage_->ShowCopied(false);
@@ -120,23 +110,14 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     emit stepShown(page);
 }
 
-void SetupWindow::PlaceNavButtons()
+void SetupWindow::SizeNavButtons()
 {
-    // The form's width, or wider where a caption needs it (a translation):
-    // Back, Next and Save/Reboot keep their right edge and share one width.
-    int width = kButtonWidth;
+    int width = kNavButtonWidth;
     for (int i = 2; i <= 4; ++i)
         width = std::max(width, cmdNav(i)->sizeHint().width());
-    // The form's right edge, or the window's where it grew wider.
-    const int right = std::max(kSavePlace + kButtonWidth, picNav->width() - 8);
-    const int save = right - width;
-    const int next = save - kButtonGap - width;
-    const int back = next - kButtonGap - width;
-    cmdNav(2)->setGeometry(back, cmdNav(2)->y(), width, cmdNav(2)->height());
-    cmdNav(3)->setGeometry(nextInSavePlace_ ? save : next, cmdNav(3)->y(), width,
-                           cmdNav(3)->height());
-    cmdNav(4)->setGeometry(save, cmdNav(4)->y(), width, cmdNav(4)->height());
-    navLine_->setGeometry(0, 0, picNav->width(), 2);
+    for (int i = 2; i <= 4; ++i)
+        cmdNav(i)->setFixedWidth(width);
+    picNav->layout()->activate();
 }
 
 void SetupWindow::SetNavButtons(const PageSetup& setup)

@@ -330,6 +330,8 @@ class LayoutTest : public QObject {
 
     // Findings of every page, by check.
     QStringList clips_, overlaps_, sticking_;
+    // What is wrong with the button bar, page by page.
+    QStringList bar_;
     std::vector<std::vector<int>> walked_;
     qreal pixelRatio_ = 0;
 
@@ -374,6 +376,25 @@ class LayoutTest : public QObject {
             SticksOut(shown, found);
             for (const QString& f : found)
                 sticking_ << where + f;
+            const auto* back = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_2"));
+            const auto* next = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
+            const auto* save = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_4"));
+            if (back->width() != next->width() || next->width() != save->width())
+                bar_ << where +
+                        QStringLiteral("Back, Next, Save/Reboot are %1, %2, %3 wide")
+                            .arg(back->width())
+                            .arg(next->width())
+                            .arg(save->width());
+            // Next stands where Save/Reboot stands when that is hidden
+            // (page 7), else just left of it; Back just left of Next.
+            const int saveLeft = v.window->width() - 4 - save->width();
+            const int nextLeft = save->isVisible() ? saveLeft - 2 - next->width() : saveLeft;
+            if (next->x() != nextLeft || back->x() != nextLeft - 2 - back->width())
+                bar_ << where +
+                        QStringLiteral("Back at %1, Next at %2; Next belongs at %3")
+                            .arg(back->x())
+                            .arg(next->x())
+                            .arg(nextLeft);
         });
     }
 
@@ -620,6 +641,14 @@ private slots:
         if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
             QCOMPARE(pixelRatio_, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
         QCOMPARE(g_catalogueInstalled, GermanLocale());
+    }
+
+    // Back, Next and Save/Reboot: one width, 2 pixels apart, Save/Reboot
+    // 4 pixels from the window's right edge; Next in its place on page 7.
+    void theButtonBarKeepsItsPlaces()
+    {
+        Walk();
+        QVERIFY2(bar_.isEmpty(), Listed(bar_));
     }
 
     void noTextIsCutOff()

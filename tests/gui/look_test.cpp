@@ -2,6 +2,7 @@
 // field still shows must stay readable (4.5:1 against its background, the
 // contrast that body text needs).
 #include "appliance_rig.h"
+#include "translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,8 @@ class LookTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { InstallTranslations(QLocale::c()); }
+
     // Page 4 in DHCP mode greys the static address fields that still hold
     // the appliance's addresses; every page of every kind is looked at.
     void disabledFieldsStayReadable()
@@ -146,6 +149,65 @@ private slots:
         auto* status = r.w->findChild<QLabel*>(QStringLiteral("lblMasterPWorMAC"));
         QVERIFY(status->isVisible());
         QVERIFY(status->font().bold());  // the factory password is in force
+    }
+
+    // Page 8's DNS fields start at one x, those of the master DNS frame
+    // too, in English and in German (whose captions are longer).
+    void page8DnsFieldsLineUp_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("English") << QLocale::c();
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void page8DnsFieldsLineUp()
+    {
+        QFETCH(QLocale, locale);
+        InstallTranslations(locale);
+        Rig r(0);
+        r.WalkTo(3);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        const auto left = [&r](const char* name, bool group) {
+            QWidget* w = r.w->findChild<QWidget*>(QString::fromLatin1(name));
+            if (group)
+                w = w->parentWidget();  // the address group holding the box
+            return w->mapTo(r.w.get(), QPoint()).x();
+        };
+        const int column = left("cmbDNSUseISP", false);
+        const struct {
+            const char* name;
+            bool group;
+        } fields[] = {{"txt_ip_32", true},   {"txtDNSDomain", false}, {"txtDNSSubnet", false},
+                      {"txt_ip_36", true},   {"txt_ip_40", true},     {"cmbDNSAccess", false},
+                      {"cmbDNSProxy", false}};
+        for (const auto& f : fields)
+            QVERIFY2(left(f.name, f.group) == column,
+                     qPrintable(QStringLiteral("%1 at %2, the column at %3")
+                                    .arg(QLatin1String(f.name))
+                                    .arg(left(f.name, f.group))
+                                    .arg(column)));
+    }
+
+    // The button Enter presses looks like the default button: Next while a
+    // field has the focus, the focused button of the bar otherwise. The
+    // keyboard focus shows on its own, also on the default button.
+    void focusOnAButtonIsNotTheDefaultLook()
+    {
+        Rig r(0);
+        r.WalkTo(3);
+        auto* back = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_2"));
+        auto* next = r.w->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
+        r.w->findChild<QWidget*>(QStringLiteral("txt_ip_4"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(next->isDefault());
+        QVERIFY(!back->isDefault());
+        const QImage defaultLook = next->grab().toImage();
+        next->setFocus(Qt::TabFocusReason);
+        QVERIFY(next->isDefault());
+        QVERIFY(next->grab().toImage() != defaultLook);
+        back->setFocus(Qt::TabFocusReason);
+        QVERIFY(back->isDefault());
+        QVERIFY(!next->isDefault());
+        QVERIFY(next->grab().toImage() != defaultLook);
     }
 
     // Page 9's password warning after a Finish that made the MAC text the

@@ -101,20 +101,20 @@ private slots:
             int page;
             bool back, next, save;
             const char* nextCaption;
-            int nextX;
+            int nextFromRight;  // Next's left edge from the window's right edge
             bool saveVisible;
             const char* saveCaption;
             int focus;  // cmdNav index
         } rows[] = {
-            {1, false, true, false, "&Next >", 295, true, nullptr, 3},
-            {3, true, true, true, "&Next >", 295, true, "Save/Reboot", 3},
-            {4, true, true, false, "&Next >", 295, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
-            {8, true, false, true, "&Next >", 295, true, "Apply", 2},
-            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
-            {11, true, true, false, "&Next >", 295, true, nullptr, 3},
-            {7, true, true, false, "Save/Reboot", 386, false, nullptr, 3},
-            {9, true, false, false, "&Next >", 295, true, nullptr, 2},
+            {1, false, true, false, "&Next >", 180, true, nullptr, 3},
+            {3, true, true, true, "&Next >", 180, true, "Save/Reboot", 3},
+            {4, true, true, false, "&Next >", 180, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 89, false, nullptr, 3},
+            {8, true, false, true, "&Next >", 180, true, "Apply", 2},
+            {9, true, false, false, "&Next >", 180, true, nullptr, 2},
+            {11, true, true, false, "&Next >", 180, true, nullptr, 3},
+            {7, true, true, false, "Save/Reboot", 89, false, nullptr, 3},
+            {9, true, false, false, "&Next >", 180, true, nullptr, 2},
         };
         for (const auto& r : rows) {
             w->ShowPageForTest(r.page, false);
@@ -122,7 +122,9 @@ private slots:
             QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->isEnabled(), r.next);
             QCOMPARE(Find<QPushButton>(*w, "cmdNav_4")->isEnabled(), r.save);
             QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->text(), QString::fromLatin1(r.nextCaption));
-            QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->x(), r.nextX);
+            // The form's places from the window's right edge: Save/Reboot
+            // 4 pixels in, Next 2 pixels left of it, each 89 wide.
+            QCOMPARE(Find<QPushButton>(*w, "cmdNav_3")->x(), w->width() - 4 - r.nextFromRight);
             // Inside the window, not cut off by its edge.
             QVERIFY(Find<QPushButton>(*w, "cmdNav_4")->geometry().right() < w->width());
             QVERIFY(Find<QPushButton>(*w, "cmdNav_3")->geometry().right() < w->width());

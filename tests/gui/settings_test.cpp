@@ -600,6 +600,32 @@ private slots:
         QVERIFY(r.boxes.empty());
     }
 
+    // The button bar in the program's language, on the pages where a
+    // button changes its caption.
+    void theButtonBarSpeaksTheProgramsLanguage()
+    {
+        QVERIFY(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        Rig r(0);
+        const auto captions = [&r] {
+            QStringList c;
+            for (const char* name : {"cmdNav_1", "cmdNav_2", "cmdNav_3", "cmdNav_4"})
+                c << Find<QPushButton>(*r.w, name)->text();
+            return c;
+        };
+        const QString exit = QStringLiteral("&Beenden"), back = QStringLiteral("< &Zurück"),
+                      next = QStringLiteral("&Weiter >"),
+                      save = QStringLiteral("Speichern/Neustart");
+        QCOMPARE(captions(), (QStringList{exit, back, next, save}));
+        r.WalkTo(3);
+        ClickLink(*r.w, "lblAdvanced");
+        QCOMPARE(r.w->state().iStep, 8);
+        QCOMPARE(captions(), (QStringList{exit, back, next, QStringLiteral("Übernehmen")}));
+        Click(*r.w, "cmdNav_2");
+        r.WalkTo(7);
+        QCOMPARE(r.w->state().iStep, 7);
+        QCOMPARE(captions().mid(0, 3), (QStringList{exit, back, save}));
+    }
+
     void backOnPage8AsksOnlyAfterAChange()
     {
         Rig r(0);

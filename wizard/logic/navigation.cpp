@@ -29,6 +29,23 @@ NavStep Go(int page) { return {page, false, false}; }
 
 }  // namespace
 
+std::string NavCaptionText(NavCaption caption)
+{
+    switch (caption) {
+    case NavCaption::Exit:
+        return Setwright::tr("&Exit");
+    case NavCaption::Back:
+        return Setwright::tr("< &Back");
+    case NavCaption::Next:
+        return Setwright::tr("&Next >");
+    case NavCaption::SaveReboot:
+        return Setwright::tr("Save/Reboot");
+    case NavCaption::Apply:
+        return Setwright::tr("Apply");
+    }
+    return {};
+}
+
 PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
 {
     PageSetup p;
@@ -45,10 +62,10 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
     if (page != kPageAdvanced && !(page == kPagePassword && p.fromPage == kPageAdvanced))
         s.bAdvanced = false;
 
-    p.nextCaption = Setwright::tr("&Next >");
+    p.nextCaption = NavCaptionText(NavCaption::Next);
     // Where the button is disabled it still reads as Save/Reboot, never as
     // page 8's Apply.
-    p.saveCaption = Setwright::tr("Save/Reboot");
+    p.saveCaption = NavCaptionText(NavCaption::SaveReboot);
     s.bSaveEnabled = false;
     s.bNextEnabled = true;
 
@@ -82,14 +99,13 @@ PageSetup ShowStepState(WizardState& s, int page, bool askNewPassword)
         SetTitle(&p, 14, HarborlinePageTexts(s.productKind).title);
         break;
     case kPageFinish:
-        p.nextInSavePlace = true;
-        p.nextCaption = Setwright::tr("Save/Reboot");
+        p.nextCaption = NavCaptionText(NavCaption::SaveReboot);
         p.saveVisible = false;
         SetTitle(&p, 3, Setwright::tr("Finish"));
         break;
     case kPageAdvanced:
         s.bSaveEnabled = true;
-        p.saveCaption = Setwright::tr("Apply");
+        p.saveCaption = NavCaptionText(NavCaption::Apply);
         s.bNextEnabled = false;
         s.bAdvanced = true;
         SetTitle(&p, 12, Setwright::tr("Advanced Options"));

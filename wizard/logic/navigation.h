@@ -46,6 +46,11 @@ inline constexpr int kPageWan2 = 11;
 // `cmdNav` indices, and the Advanced link of page 3.
 enum class NavButton { Exit = 1, Back = 2, Next = 3, Save = 4, AdvancedLink = 5 };
 
+// The captions of the button bar. Each is written here only: the window
+// builds the bar from them, and ShowStepState chooses among them per page.
+enum class NavCaption { Exit, Back, Next, SaveReboot, Apply };
+std::string NavCaptionText(NavCaption caption);
+
 // Where the window puts the focus once a page is shown (after the page's own
 // preparation and the button setup, the last one wins).
 enum class PageFocus { Next, Back, PasswordBox };
@@ -59,9 +64,8 @@ struct PageSetup {
     std::string title;
     bool backEnabled = false;
     bool nextEnabled = false;
-    std::string nextCaption;       // "&Next >", or "Save/Reboot" on page 7
-    bool nextInSavePlace = false;  // page 7: Next stands where Save/Reboot stands
-    bool saveVisible = true;       // hidden on page 7
+    std::string nextCaption;  // "&Next >", or "Save/Reboot" on page 7
+    bool saveVisible = true;  // hidden on page 7: Next stands in its place
     bool saveEnabled = false;
     std::string saveCaption;  // "Apply" on 8, else "Save/Reboot" (enabled on 3 only)
     PageFocus focus = PageFocus::Next;

@@ -6,7 +6,10 @@
 #include "link_label.h"
 #include "logic/tr.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,7 +62,7 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
         e->setMinimumWidth(170);
         Compact(e);
     }
-    auto* master = FieldGrid(masterDnsFrame_);
+    auto* master = masterGrid_ = FieldGrid(masterDnsFrame_);
     master->setContentsMargins(6, 2, 6, 2);
     master->setVerticalSpacing(2);
     addresses_[0] = Compacted(NewAddressGroup(13, 32, {39, 40, 41}, fieldLabels_[0]->text()));
@@ -79,7 +82,7 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     proxyCombo_ = new EntryList(QStringLiteral("cmbDNSProxy"), dnsFrame_);
     for (QComboBox* c : {useIspCombo_, accessCombo_, proxyCombo_})
         Compact(c);
-    auto* dns = FieldGrid(dnsFrame_);
+    auto* dns = dnsGrid_ = FieldGrid(dnsFrame_);
     dns->setContentsMargins(6, 2, 6, 2);
     dns->setVerticalSpacing(2);
     dns->addWidget(masterDnsFrame_, 0, 0, 1, 4);
@@ -161,6 +164,29 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     SetTabOrder({addresses_[0], domainEdit_, subnetEdit_, useIspCombo_, addresses_[1],
                  addresses_[2], accessCombo_, proxyCombo_, dhcpCombo_, passwordLink_, resetLink_,
                  webAddressLink_});
+    LineUpDnsFields();
+}
+
+void AdvancedOptionsPage::LineUpDnsFields()
+{
+    // The master frame starts where the captions do; its fields are further
+    // in by its frame and its grid's margin.
+    const int inset =
+        masterDnsFrame_->contentsMargins().left() + masterGrid_->contentsMargins().left();
+    int inner = 0, outer = 0;
+    for (size_t i = 0; i < fieldLabels_.size(); ++i)
+        (i < 3 ? inner : outer) =
+            std::max(i < 3 ? inner : outer, fieldLabels_[i]->sizeHint().width());
+    const int column = std::max(outer, inner + inset);
+    dnsGrid_->setColumnMinimumWidth(0, column);
+    masterGrid_->setColumnMinimumWidth(0, column - inset);
+}
+
+void AdvancedOptionsPage::changeEvent(QEvent* event)
+{
+    WizardPage::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        LineUpDnsFields();
 }
 
 void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)

@@ -12,6 +12,7 @@
 
 class LinkLabel;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 
@@ -41,12 +42,21 @@ public:
     void ShowPasswordStatus(const QString& caption, const QString& toolTip, bool emphasized);
     void HidePasswordStatus();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 signals:
     void passwordChangeRequested();
     void factoryResetRequested();
     void webAddressActivated(const QString& url);
 
 private:
+    // The master DNS fields sit in a frame of their own; its caption column
+    // is made narrower by what the frame takes, so that every DNS field
+    // starts at the same x.
+    void LineUpDnsFields();
+    QGridLayout* masterGrid_ = nullptr;
+    QGridLayout* dnsGrid_ = nullptr;
     QLabel* firmwareLabel_ = nullptr;
     QGroupBox* dnsFrame_ = nullptr;
     QGroupBox* masterDnsFrame_ = nullptr;

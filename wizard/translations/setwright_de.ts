@@ -312,46 +312,6 @@
         <source>The automation library is not registered: run </source>
         <translation>Die Automatisierungsbibliothek ist nicht registriert: ausführen </translation>
     </message>
-    <message>
-        <source>Advanced Options</source>
-        <translation>Erweiterte Optionen</translation>
-    </message>
-    <message>
-        <source>Select an Appliance to Configure</source>
-        <translation>Appliance zum Konfigurieren auswählen</translation>
-    </message>
-    <message>
-        <source>Enter Password</source>
-        <translation>Passwort eingeben</translation>
-    </message>
-    <message>
-        <source>Enter LAN Parameters</source>
-        <translation>LAN-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter WAN Parameters</source>
-        <translation>WAN-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter Ferrylink Parameter</source>
-        <translation>Ferrylink-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Enter Harborline Parameters</source>
-        <translation>Harborline-Parameter eingeben</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>Fertigstellen</translation>
-    </message>
-    <message>
-        <source>The Appliance is now rebooting</source>
-        <translation>Die Appliance startet jetzt neu</translation>
-    </message>
-    <message>
-        <source>Enter WAN2 Parameters</source>
-        <translation>WAN2-Parameter eingeben</translation>
-    </message>
 </context>
 <context>
     <name>Setwright</name>
@@ -584,6 +544,14 @@ Um mit Appliance Setwright auf die Appliance zuzugreifen, schalten Sie die Appli
     <message>
         <source>&amp;Next &gt;</source>
         <translation>&amp;Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>Select an Appliance to Configure</source>
@@ -1139,38 +1107,6 @@ Prüfen Sie, ob sie eingeschaltet ist und ihr Kabel mit dem Netz dieses PCs verb
     <message>
         <source>Appliance Setwright</source>
         <translation>Appliance Setwright</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt; &amp;Back</source>
-        <translation>&lt; &amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Next &gt;</source>
-        <translation>&amp;Weiter &gt;</translation>
-    </message>
-    <message>
-        <source>&amp;Finish</source>
-        <translation>&amp;Fertigstellen</translation>
-    </message>
-    <message>
-        <source>&amp;Apply</source>
-        <translation>&amp;Übernehmen</translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation>&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>Save/Reboot</source>
-        <translation>Speichern/Neustart</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Suchen</translation>
     </message>
 </context>
 <context>

@@ -228,7 +228,6 @@ struct ButtonCase {
     int page;
     bool back, next, saveVisible, save;
     const char* nextCaption;
-    bool nextInSavePlace;
     const char* saveCaption;
     PageFocus focus;
     int titleLabel;
@@ -236,24 +235,23 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtons[] = {
-    {1, false, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 1,
+    {1, false, true, true, false, "&Next >", "Save/Reboot", PageFocus::Next, 1,
      "Select an Appliance to Configure"},
-    {2, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::PasswordBox, 2,
+    {2, true, true, true, false, "&Next >", "Save/Reboot", PageFocus::PasswordBox, 2,
      "Enter Password"},
-    {3, true, true, true, true, "&Next >", false, "Save/Reboot", PageFocus::Next, 6,
+    {3, true, true, true, true, "&Next >", "Save/Reboot", PageFocus::Next, 6,
      "Enter LAN/DEV1 Parameters"},
-    {4, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 4,
+    {4, true, true, true, false, "&Next >", "Save/Reboot", PageFocus::Next, 4,
      "Enter WAN/UPLINK Parameters"},
-    {5, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 11,
+    {5, true, true, true, false, "&Next >", "Save/Reboot", PageFocus::Next, 11,
      "Enter Ferrylink Parameter"},
-    {6, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 14,
+    {6, true, true, true, false, "&Next >", "Save/Reboot", PageFocus::Next, 14,
      "Enter Harborline Parameters"},
-    {7, true, true, false, false, "Save/Reboot", true, "Save/Reboot", PageFocus::Next, 3, "Finish"},
-    {8, true, false, true, true, "&Next >", false, "Apply", PageFocus::Back, 12,
-     "Advanced Options"},
-    {9, true, false, true, false, "&Next >", false, "Save/Reboot", PageFocus::Back, 5,
+    {7, true, true, false, false, "Save/Reboot", "Save/Reboot", PageFocus::Next, 3, "Finish"},
+    {8, true, false, true, true, "&Next >", "Apply", PageFocus::Back, 12, "Advanced Options"},
+    {9, true, false, true, false, "&Next >", "Save/Reboot", PageFocus::Back, 5,
      "The Appliance is now rebooting"},
-    {11, true, true, true, false, "&Next >", false, "Save/Reboot", PageFocus::Next, 16,
+    {11, true, true, true, false, "&Next >", "Save/Reboot", PageFocus::Next, 16,
      "Enter WAN2/UPLINK2 Parameters"},
 };
 
@@ -270,7 +268,6 @@ TEST_P(ButtonTable, ShowStepSetsButtonsAndTitle)
     EXPECT_EQ(p.saveVisible, c.saveVisible);
     EXPECT_EQ(p.saveEnabled, c.save);
     EXPECT_EQ(p.nextCaption, c.nextCaption);
-    EXPECT_EQ(p.nextInSavePlace, c.nextInSavePlace);
     EXPECT_EQ(p.saveCaption, c.saveCaption);
     EXPECT_EQ(p.focus, c.focus);
     EXPECT_EQ(p.titleLabel, c.titleLabel);
