@@ -8,7 +8,8 @@
 #include "cvcomif.h"
 #include "cvcomif_requests.h"
 
-class CvComStubRequests final : public ICCvComIfRequests {
+// IUnknown and IDispatch of a fake that does nothing with them.
+template <typename Interface> class DispatchStub : public Interface {
 public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
@@ -20,6 +21,10 @@ public:
     {
         return E_NOTIMPL;
     }
+};
+
+class CvComStubRequests final : public DispatchStub<ICCvComIfRequests> {
+public:
     HRESULT CvComSetReplyWait(int32_t waitMs, int32_t* pRc) override
     {
         replyWaitMs = waitMs;
@@ -61,7 +66,7 @@ public:
     int32_t retries = 0;
 };
 
-class CvComStub : public ICCvComIf {
+class CvComStub : public DispatchStub<ICCvComIf> {
 public:
     virtual ~CvComStub() = default;
 
@@ -75,15 +80,6 @@ public:
         }
         *ppv = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
     }
 
 #define CVCOM_STUB_METHOD(name, params, args)                                                      \
