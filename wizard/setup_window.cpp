@@ -143,7 +143,13 @@ SetupWindow::SetupWindow(const StartOptions& options, WizardSeams seams, QWidget
     }
 }
 
-SetupWindow::~SetupWindow() { device_.SetObserver(nullptr); }
+SetupWindow::~SetupWindow()
+{
+    // QWidget's destructor closes the window and moves the focus: by then
+    // this is no SetupWindow any more, so nothing of ours may hear of it.
+    disconnect(enterFollowsFocus_);
+    device_.SetObserver(nullptr);
+}
 
 MsgAnswer SetupWindow::MsgBox(const WizMessage& message)
 {

@@ -270,6 +270,7 @@ private:
     void DeviceWaitEnded(bool discovery) override;
     std::vector<QPointer<QPushButton>> waitDisabled_;  // usable again after the wait
     QPointer<QWidget> focusBeforeWait_;
+    QMetaObject::Connection enterFollowsFocus_;  // the Enter button follows the focus
 
     // Every user action that may call the device runs inside one; a close
     // asked for meanwhile runs when the outermost one ends.

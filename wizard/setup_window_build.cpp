@@ -271,8 +271,8 @@ void SetupWindow::BuildNavBar()
     column->addLayout(status);
     column->addStretch(1);
     SizeNavButtons();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { ShowEnterButton(now); });
+    enterFollowsFocus_ = connect(qApp, &QApplication::focusChanged, this,
+                                 [this](QWidget*, QWidget* now) { ShowEnterButton(now); });
     ShowEnterButton(nullptr);
 }
 
