@@ -13,8 +13,6 @@
 
 #include <string>
 
-#define CVCOMIF_EXPORT COM_EXPORT
-
 namespace {
 
 HRESULT Register(bool doRegister)
@@ -46,9 +44,9 @@ const CvComIfVersion kVersion{
 
 }  // namespace
 
-CVCOMIF_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
+COM_EXPORT HRESULT DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
 
-CVCOMIF_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
@@ -58,15 +56,15 @@ CVCOMIF_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** pp
     return CvComClassFactory()->QueryInterface(riid, ppv);
 }
 
-CVCOMIF_EXPORT HRESULT DllRegisterServer() { return Register(true); }
+COM_EXPORT HRESULT DllRegisterServer() { return Register(true); }
 
-CVCOMIF_EXPORT HRESULT DllUnregisterServer() { return Register(false); }
+COM_EXPORT HRESULT DllUnregisterServer() { return Register(false); }
 
-CVCOMIF_EXPORT const CvComIfVersion* CvComIfVersionInfo() { return &kVersion; }
+COM_EXPORT const CvComIfVersion* CvComIfVersionInfo() { return &kVersion; }
 
 // Diagnostics for automation clients (cvcom --trace): the interface has no
 // method for it, and nothing opens the trace by default.
-CVCOMIF_EXPORT int CvComIfTraceOpen(const char* fileName)
+COM_EXPORT int CvComIfTraceOpen(const char* fileName)
 {
     if (!fileName || !*fileName) {
         TraceClose();

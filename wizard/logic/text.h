@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Utf8ToLatin1: the clients' one rule.
-#include "cvclient/latin1.h"
+#include "latin1_text.h"
 
 // Number of characters of a UTF-8 text (bytes that do not continue one).
 size_t Utf8Length(std::string_view utf8);
