@@ -1,7 +1,7 @@
 // The device thread and the proxy; see devicethread.h.
 #include "devicethread.h"
 
-#include "loader.h"
+#include "comrt.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -6,51 +6,94 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
+
+// Writes to the terminal the program was started from. A windowed program
+// on Windows has no console of its own: it writes to its standard output
+// when that was given, else to the console of the program that started it;
+// false when there is neither.
+bool WriteToTerminal(const std::string& text)
+{
+#ifdef _WIN32
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return false;
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return false;
+    }
+    DWORD written = 0;
+    return WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) != 0;
+#else
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+        std::fflush(stdout) == 0;
+#endif
+}
+
+std::string Printed(const char* format, const std::string& argument)
+{
+    const int size = std::snprintf(nullptr, 0, format, argument.c_str());
+    std::string text(size_t(size > 0 ? size : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, argument.c_str());
+    return text;
+}
 
 // --version and --help answer on the terminal wherever they stand, before
 // any display is needed (packaging, man pages, a shell without a desktop);
 // the wizard's own options, /HELP among them, keep their boxes. The first of
-// the two wins.
-bool ConsoleAnswer(int argc, char** argv)
+// the two wins. The answer, or empty.
+std::string ConsoleAnswer(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("setwright %s\n", CV_VERSION);
-            return true;
-        }
+        if (std::strcmp(argv[i], "--version") == 0)
+            return Printed("setwright %s\n", CV_VERSION);
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Usage: setwright [/OPTION[=VALUE]]...\n"
-                        "The setup wizard for Corvane family appliances: finds them on the local\n"
-                        "networks (UDP broadcasts to 255.255.255.255, port 8888, through every "
-                        "IPv4\n"
-                        "interface), logs in, edits their network and remote-service settings, "
-                        "saves\n"
-                        "and reboots them.\n\n"
-                        "%s\n\n"
-                        "The master password can also come from $CVCOM_MASTER_PASSWORD, which "
-                        "other\n"
-                        "local users cannot read from the process list.\n\n"
-                        "  --help     show this help on the terminal\n"
-                        "  --version  show the version on the terminal\n\n"
-                        "Exit status: 0 success, 64 an option that is not valid.\n",
-                        UsageText().c_str());
-            return true;
+            return Printed(
+                "Usage: setwright [/OPTION[=VALUE]]...\n"
+                "The setup wizard for Corvane family appliances: finds them on the local\n"
+                "networks (UDP broadcasts to 255.255.255.255, port 8888, through every "
+                "IPv4\n"
+                "interface), logs in, edits their network and remote-service settings, "
+                "saves\n"
+                "and reboots them.\n\n"
+                "%s\n\n"
+                "The master password can also come from $CVCOM_MASTER_PASSWORD, which "
+                "other\n"
+                "local users cannot read from the process list.\n\n"
+                "  --help     show this help on the terminal\n"
+                "  --version  show the version on the terminal\n\n"
+                "Exit status: 0 success, 64 an option that is not valid.\n",
+                UsageText());
         }
     }
-    return false;
+    return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (ConsoleAnswer(argc, argv))
+    if (const std::string answer = ConsoleAnswer(argc, argv); !answer.empty()) {
+        if (WriteToTerminal(answer))
+            return 0;
+        // Started from a desktop shortcut on Windows: no terminal to answer on.
+        QApplication app(argc, argv);
+        QMessageBox::information(nullptr, QStringLiteral("setwright"),
+                                 QString::fromStdString(answer));
         return 0;
+    }
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/bitmaps/icon.png")));
     // The language follows the locale (LANG, LC_MESSAGES, LC_ALL); before the

@@ -14,8 +14,6 @@
 #include <QListWidget>
 #include <QPixmap>
 
-#include <sysexits.h>
-
 #include <map>
 
 namespace {
@@ -114,8 +112,9 @@ int Main(const QStringList& arguments, const WizardSeams& seams,
     const StartParse parse = ParseStartOptions(CommandLineText(tokens), MasterPasswordSetting());
     if (parse.verdict != StartVerdict::Run) {
         seams.msgBox(nullptr, parse.message);
-        // An option that is not valid is a usage error, as for cvcom.
-        return parse.verdict == StartVerdict::Invalid ? EX_USAGE : EX_OK;
+        // An option that is not valid is a usage error (64, EX_USAGE), as
+        // for cvcom.
+        return parse.verdict == StartVerdict::Invalid ? 64 : 0;
     }
     *window = std::make_unique<SetupWindow>(parse.options, seams);
     (*window)->Load();

@@ -1,9 +1,9 @@
 // The default seams; see seams.h.
 #include "seams.h"
 
+#include "com_client.h"
 #include "controls.h"
 #include "cvcomif.h"
-#include "loader.h"
 #include "program.h"
 
 #include <QApplication>
@@ -149,8 +149,7 @@ MsgAnswer DefaultMsgBox(QWidget* parent, const WizMessage& request)
 HRESULT CreateCvComByProgId(ICCvComIf** object)
 {
     void* p = nullptr;
-    const HRESULT hr = CoCreateInstanceByProgID(kCvComIfVersionIndependentProgId, nullptr,
-                                                CLSCTX_INPROC_SERVER, IID_ICCvComIf, &p);
+    const HRESULT hr = ComCreateByProgId(kCvComIfVersionIndependentProgId, IID_ICCvComIf, &p);
     *object = SUCCEEDED(hr) ? static_cast<ICCvComIf*>(p) : nullptr;
     return hr;
 }
@@ -166,9 +165,22 @@ WizardSeams WizardSeams::Defaults()
 
 QString RegisterCommand()
 {
+    const QDir dir(QCoreApplication::applicationDirPath());
+#ifdef _WIN32
+    // An installation keeps the wizard in a folder of its own beside the
+    // library; the build tree has it in wizard/ beside automation/.
+    QString library = QStringLiteral("CvComIf.dll");
+    for (const char* candidate : {"../CvComIf.dll", "../automation/CvComIf.dll", "CvComIf.dll"}) {
+        const QFileInfo f(dir.filePath(QString::fromLatin1(candidate)));
+        if (f.exists()) {
+            library = QDir::toNativeSeparators(f.canonicalFilePath());
+            break;
+        }
+    }
+    return QStringLiteral("regsvr32 \"%1\"").arg(library);
+#else
     // Beside the program in the build tree (wizard/, automation/, tools/)
     // or in an installation's bin/ and its private library folder.
-    const QDir dir(QCoreApplication::applicationDirPath());
     QString library = QStringLiteral("/path/to/libCvComIf.so");
     for (const char* candidate : {"../automation/libCvComIf.so", CV_INSTALLED_SERVER,
                                   "../lib/libCvComIf.so", "libCvComIf.so"}) {
@@ -187,6 +199,7 @@ QString RegisterCommand()
         }
     }
     return tool + QLatin1Char(' ') + library;
+#endif
 }
 
 QString CreateFailureText(HRESULT hr)

@@ -1,7 +1,11 @@
 ; The Windows installer of CvComIf: CvComIf.dll (registered for every user
 ; of the PC) and cvcom.exe (on the PATH), with an uninstaller and an entry in
-; the installed-programs list. Built by makensis with
+; the installed-programs list; with the wizard, setwright.exe and Qt's files
+; in Setwright\ (not on the PATH, so that no other program finds its DLLs
+; there) and the Start-menu shortcut "Appliance Setwright". Built by
+; makensis with
 ;   -DVERSION=9.6.21403 -DBINDIR=<folder of the two files> -DOUTFILE=<setup.exe>
+;   [-DWIZARD=<folder of wizard_install.nsh and wizard_uninstall.nsh>]
 ; Silent with /S; the uninstaller too (and with _?=<folder> to wait for it).
 Unicode true
 Target amd64-unicode
@@ -126,6 +130,14 @@ Section "CvComIf"
 registered:
     Call AddToPath
 
+!ifdef WIZARD
+    !include "${WIZARD}/wizard_install.nsh"
+    SetShellVarContext all
+    CreateShortCut "$SMPROGRAMS\Appliance Setwright.lnk" "$INSTDIR\Setwright\setwright.exe"
+    SetShellVarContext current
+    SetOutPath "$INSTDIR"
+!endif
+
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PRODUCT}"
@@ -142,6 +154,12 @@ Section "Uninstall"
     Delete "$INSTDIR\CvComIf.dll"
     Delete "$INSTDIR\cvcom.exe"
     Delete "$INSTDIR\uninstall.exe"
+!ifdef WIZARD
+    !include "${WIZARD}/wizard_uninstall.nsh"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Appliance Setwright.lnk"
+    SetShellVarContext current
+!endif
     RMDir "$INSTDIR"
     Call un.RemoveFromPath
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

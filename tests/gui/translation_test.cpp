@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,8 @@ private slots:
     void cleanup() { InstallTranslations(QLocale::c()); }
 
     // main() set LC_ALL=de_DE.UTF-8 before the application existed, as a
-    // German desktop session does.
+    // German desktop session does (under Wine the test's environment sets
+    // it, from which Wine takes the user's locale).
     void theSystemLocaleChoosesGerman()
     {
         QCOMPARE(QLocale::system().language(), QLocale::German);
@@ -116,7 +116,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    qputenv("LC_ALL", "de_DE.UTF-8");
     QCoreApplication app(argc, argv);
     TranslationTest t;
     return QTest::qExec(&t, argc, argv);

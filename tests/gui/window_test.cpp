@@ -368,12 +368,18 @@ private slots:
         QVERIFY(seams.fake.log.empty());
         QCOMPARE(seams.boxes.size(), size_t(1));
         QCOMPARE(seams.boxes[0].icon, MsgIcon::Error);
+        // Each system's own way to register the library.
+#ifdef _WIN32
+        const QString tool = QStringLiteral("regsvr32 "), library = QStringLiteral("CvComIf.dll");
+#else
+        const QString tool = QStringLiteral("cvregsvr "), library = QStringLiteral("libCvComIf.so");
+#endif
         const QString text = QString::fromLatin1(seams.boxes[0].text);
         QVERIFY(text.contains(QStringLiteral("not registered")));
-        QVERIFY(text.contains(QStringLiteral("cvregsvr ")));
-        QVERIFY(text.contains(QStringLiteral("libCvComIf.so")));
+        QVERIFY(text.contains(tool));
+        QVERIFY(text.contains(library));
         QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->isVisible());
-        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->text().contains(QStringLiteral("cvregsvr ")));
+        QVERIFY(Find<QLabel>(*w, "lblSearchStatus")->text().contains(tool));
         // Nothing is enabled that cannot work: Next has nothing to choose
         // from; Search tries the library again (registered meanwhile).
         auto* next = w->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));

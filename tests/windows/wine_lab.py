@@ -50,16 +50,35 @@ def check(cond, what):
     return cond
 
 
-class Wine:
-    """A prefix of its own with its wineserver started in this namespace."""
+def start_xvfb(lab_dir):
+    """Xvfb on the first free display it finds itself: (process, ":N")."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=open(os.path.join(lab_dir, "xvfb.log"), "w"))
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        number = f.readline().strip()
+    if not number:
+        proc.kill()
+        raise RuntimeError("Xvfb did not start (see xvfb.log)")
+    return proc, ":" + number
 
-    def __init__(self, lab_dir, template):
+
+class Wine:
+    """A prefix of its own with its wineserver started in this namespace;
+    with `display`, Wine draws its windows on that X server."""
+
+    def __init__(self, lab_dir, template, display=None):
         self.prefix = os.path.join(lab_dir, "wine")
         subprocess.run(["cp", "-a", template, self.prefix], check=True)
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("DISPLAY", "WAYLAND_DISPLAY") and not k.startswith("CVCOM_")}
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
+        if display:
+            self.env["DISPLAY"] = display
         # Detached, with no pipe of ours: Wine's helper processes outlive
         # the program that starts them and would hold a pipe open.
         subprocess.run(["setsid", "sh", "-c", "wineserver -p && wine wineboot -u"],
@@ -114,6 +133,26 @@ def install_dll(wine, build):
 
 # --- installer ---------------------------------------------------------------
 
+# What the installer puts beside setwright.exe (Qt and the MinGW runtime).
+WIZARD_FILES = ("setwright.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+                "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
+                "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll")
+
+
+def SHORTCUT(wine):
+    return os.path.join(wine.drive, "ProgramData", "Microsoft", "Windows", "Start Menu",
+                        "Programs", "Appliance Setwright.lnk")
+
+
+def run_installer(wine, build):
+    """Installs the build's installer silently; its exit status."""
+    setup = [f for f in os.listdir(build) if f.endswith("-setup.exe")]
+    if not check(len(setup) == 1, "one installer in the build (%s)" % setup):
+        return -1
+    shutil.copy(os.path.join(build, setup[0]), wine.drive)
+    st, _, _ = wine.run("C:\\" + setup[0], "/S", timeout=180)
+    return st
+
 def vbscript(wine, name, *args):
     """Runs one of the test's VBScripts with cscript; (status, lines)."""
     work = os.path.join(wine.drive, "scripts")
@@ -128,15 +167,20 @@ def group_installer(args, lab_dir):
     wine = Wine(lab_dir, args.template)
     sim = Appliances(args, lab_dir)
     try:
-        setup = [f for f in os.listdir(args.windows_build) if f.endswith("-setup.exe")]
-        if not check(len(setup) == 1, "one installer in the build (%s)" % setup):
-            return
-        shutil.copy(os.path.join(args.windows_build, setup[0]), wine.drive)
-        st, _, _ = wine.run("C:\\" + setup[0], "/S", timeout=180)
+        st = run_installer(wine, args.windows_build)
         check(st == 0, "silent install exits 0 (%d)" % st)
         folder = os.path.join(wine.drive, "Program Files", "CvComIf")
         for name in ("CvComIf.dll", "cvcom.exe", "uninstall.exe"):
             check(os.path.exists(os.path.join(folder, name)), "installed " + name)
+        if args.wizard:
+            for name in WIZARD_FILES:
+                check(os.path.exists(os.path.join(folder, "Setwright", name)),
+                      "installed Setwright\\" + name)
+            check(os.path.exists(SHORTCUT(wine)), "the Start-menu shortcut is there")
+            st, out, _ = wine.run("C:\\Program Files\\CvComIf\\Setwright\\setwright.exe",
+                                  "--version")
+            check(st == 0 and out.strip() == "setwright 9.6.21403",
+                  "the installed setwright.exe loads its DLLs and answers (%r)" % out.strip())
         st, out = wine.reg_query(
             "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CvComIf",
             "DisplayVersion")
@@ -167,6 +211,8 @@ def group_installer(args, lab_dir):
                 break
             time.sleep(0.1)
         check(not os.path.exists(folder), "the install folder is gone")
+        if args.wizard:
+            check(not os.path.exists(SHORTCUT(wine)), "the Start-menu shortcut is gone")
         st, lines, _ = vbscript(wine, "create.vbs")
         check(lines and lines[-1].startswith("no object"),
               "CreateObject fails after the uninstall (%s)" % lines)
@@ -354,19 +400,98 @@ def group_cvcom(args, lab_dir):
         wine.stop()
 
 
+# --- setwright -----------------------------------------------------------------
+
+WIZARD_CONFIG = {"appliances": [{"preset": "vel7k", "mac": MAC, "deviceName": "Office"}]}
+
+
+def group_setwright(args, lab_dir):
+    """A whole Finish by keys, once with the Linux setwright on X11 and once
+    with the installed setwright.exe on Qt's windows platform under Wine's
+    X11 driver, each against a fresh appliance of the same kind: the same
+    keys must bring the same requests to the appliance."""
+    from wizard_keys import KeyDriver
+    xvfb, display = start_xvfb(lab_dir)
+    runs = {}
+    try:
+        for side in ("linux", "windows"):
+            run_dir = os.path.join(lab_dir, side)
+            os.makedirs(run_dir)
+            sim = Appliances(args, run_dir, WIZARD_CONFIG)
+            wine = proc = None
+            out = open(os.path.join(run_dir, "setwright.log"), "w")
+            try:
+                if side == "linux":
+                    registry = os.path.join(run_dir, "registry.json")
+                    env = {k: v for k, v in os.environ.items() if not k.startswith(("CVCOM_", "QT_"))}
+                    env.update(CVCOM_REGISTRY=registry, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                               LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                    subprocess.run([args.cvregsvr, "-s", args.library], env=env, check=True)
+                    proc = subprocess.Popen([args.setwright], env=env, stdin=subprocess.DEVNULL,
+                                            stdout=out, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+                else:
+                    # As a technician gets it: from the installer.
+                    wine = Wine(run_dir, args.template, display=display)
+                    st = run_installer(wine, args.windows_build)
+                    check(st == 0, "silent install exits 0 (%d)" % st)
+                    exe = "C:\\Program Files\\CvComIf\\Setwright\\setwright.exe"
+                    proc = subprocess.Popen(["wine", exe], env=wine.env, stdin=subprocess.DEVNULL,
+                                            stdout=out, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+                driver = KeyDriver(display)
+                try:
+                    steps = driver.finish(
+                        lambda: len(sim.requests()),
+                        lambda: any(e.get("kind") == "reboot" for e in sim.requests(MAC)))
+                except RuntimeError as e:
+                    check(False, "%s: %s" % (side, e))
+                    steps = driver.steps
+                runs[side] = (steps, without_timing(sim.requests(MAC)))
+                print("%s: %d steps, %d requests" % (side, len(steps), len(runs[side][1])))
+            finally:
+                if proc and proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+                if wine:
+                    wine.stop()
+                sim.stop()
+                out.close()
+        (lsteps, llog), (wsteps, wlog) = runs["linux"], runs["windows"]
+        check(lsteps == wsteps, "the same keys on both (%s / %s)" % (lsteps, wsteps))
+        sets = [e for e in llog if e.get("pdu") == "0xA3"]
+        check(len(sets) > 0 and any(e.get("kind") == "reboot" for e in llog),
+              "the Linux wizard wrote settings and rebooted the appliance (%d writes)" % len(sets))
+        check(llog == wlog, "the appliance's request log is the same for both (%d/%d entries)%s"
+              % (len(llog), len(wlog), "" if llog == wlog else first_difference(llog, wlog)))
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return "\n  first difference at %d:\n  linux:   %s\n  windows: %s" % (i, x, y)
+    return "\n  one log is a prefix of the other"
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("group", choices=["installer", "contract", "cvcom", "transport"])
+    p.add_argument("group", choices=["installer", "contract", "cvcom", "transport", "setwright"])
     p.add_argument("--windows-build", required=True)
     p.add_argument("--template", required=True)
     p.add_argument("--cvappliance", required=True)
     p.add_argument("--cvcom")
     p.add_argument("--cvregsvr")
     p.add_argument("--library")
+    p.add_argument("--setwright")
+    p.add_argument("--wizard", action="store_true",
+                   help="the Windows build has setwright.exe: the installer carries it")
     args = p.parse_args()
     lab_dir = os.environ["LAB_DIR"]
     {"installer": group_installer, "contract": group_contract, "cvcom": group_cvcom,
-     "transport": group_transport}[args.group](args, lab_dir)
+     "transport": group_transport, "setwright": group_setwright}[args.group](args, lab_dir)
     print("%s: %s" % (args.group, "FAILED" if failures else "all checks passed"))
     sys.exit(1 if failures else 0)
 
