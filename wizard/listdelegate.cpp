@@ -12,6 +12,16 @@ constexpr int kDefaultTabUnits = 32;
 constexpr qsizetype kMacField = 18;  // "0A:1B:2C:3D:4E:5F "
 constexpr qsizetype kFirmwareField = 20;
 
+// Windows' own styles draw a selected row as a light panel and keep the
+// text's colour, as Explorer does; the others fill it with Highlight, on
+// which HighlightedText is the text's colour.
+bool SelectionKeepsTextColour(const QStyle* style)
+{
+    const QString name = style->name();
+    return name.compare(QLatin1String("windowsvista"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("windows11"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 // A column as drawn: the firmware column (the last) pads its version to
@@ -95,8 +105,9 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     painter->save();
     painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                         : QPalette::Text));
+    const bool highlighted =
+        (opt.state & QStyle::State_Selected) && !SelectionKeepsTextColour(style);
+    painter->setPen(opt.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     for (qsizetype i = 0; i < columns.size(); ++i) {
         QRect cell = r.adjusted(starts[size_t(i)], 0, 0, 0);
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -8,9 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStyleFactory>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -60,6 +64,25 @@ std::vector<Shown> DisabledTexts(QWidget* page)
                                     p.color(QPalette::Disabled, QPalette::Window))});
     }
     return out;
+}
+
+// The contrast of a picture's sharpest detail against its most common
+// colour: text drawn on a background.
+double SharpestContrast(const QImage& image)
+{
+    std::map<QRgb, int> count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++count[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (const auto& [rgb, n] : count)
+        if (n > most)
+            background = rgb, most = n;
+    double best = 1.0;
+    for (const auto& [rgb, n] : count)
+        best = std::max(best, Contrast(QColor(rgb), QColor(background)));
+    return best;
 }
 
 }  // namespace
@@ -208,6 +231,33 @@ private slots:
         QVERIFY(back->isDefault());
         QVERIFY(!next->isDefault());
         QVERIFY(next->grab().toImage() != defaultLook);
+    }
+
+    // The chosen appliance on page 1 stays readable in every style the
+    // program can run with (Windows' own style draws a selected row light
+    // and keeps the text's colour; the others fill it dark). 3:1, the
+    // least contrast for a control's text, which Qt's own Fusion selection
+    // (white on #308cc6, 3.7:1) meets.
+    void selectedApplianceIsReadableInEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& key : QStyleFactory::keys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+
+    void selectedApplianceIsReadableInEveryStyle()
+    {
+        QFETCH(QString, style);
+        std::unique_ptr<QStyle> look(QStyleFactory::create(style));
+        Rig r(0);
+        auto* list = r.w->findChild<QListWidget*>(QStringLiteral("List1"));
+        list->setStyle(look.get());
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->isSelected());
+        const QRect row = list->visualItemRect(list->item(0));
+        const double contrast = SharpestContrast(list->viewport()->grab(row).toImage());
+        list->setStyle(nullptr);
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast, 0, 'f', 2)));
     }
 
     // Page 9's password warning after a Finish that made the MAC text the
