@@ -449,6 +449,10 @@ def group_setwright(args, lab_dir):
                     steps = driver.steps
                 runs[side] = (steps, without_timing(sim.requests(MAC)))
                 print("%s: %d steps, %d requests" % (side, len(steps), len(runs[side][1])))
+                if wine:
+                    proc.kill()
+                    proc.wait()
+                    usage_boxes(wine, exe, driver)
             finally:
                 if proc and proc.poll() is None:
                     proc.kill()
@@ -467,6 +471,27 @@ def group_setwright(args, lab_dir):
     finally:
         xvfb.kill()
         xvfb.wait()
+
+
+def usage_boxes(wine, exe, driver):
+    """A windowed program has no console: /? and a bad option answer in a
+    box, and the exit status stays."""
+    for argv, status in ((["/?"], 0), (["/help"], 0), (["/NOSUCH"], 64)):
+        proc = subprocess.Popen(["wine", exe] + argv, env=wine.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            wid, title = driver.any_window(60)
+            driver.key_in(wid, "Return")
+            st = proc.wait(timeout=60)
+            check(st == status, "setwright.exe %s: a box %r, then exit status %d (%d)"
+                  % (" ".join(argv), title, status, st))
+        except (RuntimeError, subprocess.TimeoutExpired) as e:
+            check(False, "setwright.exe %s: %s" % (" ".join(argv), e))
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
 
 
 def first_difference(a, b):

@@ -33,6 +33,16 @@ class KeyDriver:
                 out.append((wid, name))
         return out
 
+    def any_window(self, timeout):
+        """The first shown window with a title: (id, title)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            shown = self.windows()
+            if shown:
+                return shown[0]
+            time.sleep(0.25)
+        raise RuntimeError("no window showed within %d s" % timeout)
+
     def main_window(self, timeout):
         deadline = time.time() + timeout
         while time.time() < deadline:
