@@ -247,6 +247,7 @@ private:
     void TakeLoadSnapshot();
     void ResetAddressBoxes();
     // The window at least as large as every page needs.
+    void ShowInterfaceCaptions();
     void FitToPages();
     void CreateCvCom();
     void ReportCreateFailure();

@@ -72,7 +72,6 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         PreparePasswordPage(setup.askNewPassword);
         break;
     case kPageLan:
-        lanPage_->ShowHint(DisplayText(L1(LanHintText(state_))));
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;  // it showed page 1 itself
         if (txt_ip(4)->isEnabled())
@@ -81,7 +80,6 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
         break;
     case kPageHarborline:
         harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));

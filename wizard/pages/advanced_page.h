@@ -51,10 +51,11 @@ signals:
     void webAddressActivated(const QString& url);
 
 private:
-    // The master DNS fields sit in a frame of their own; its caption column
-    // is made narrower by what the frame takes, so that every DNS field
-    // starts at the same x.
-    void LineUpDnsFields();
+    // What follows the font: the master DNS fields sit in a frame of their
+    // own, whose caption column is made narrower by what the frame takes,
+    // so that every DNS field starts at the same x; the password status
+    // keeps room for two lines.
+    void SizeToFont();
     QGridLayout* masterGrid_ = nullptr;
     QGridLayout* dnsGrid_ = nullptr;
     QLabel* firmwareLabel_ = nullptr;
