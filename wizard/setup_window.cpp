@@ -254,23 +254,6 @@ void SetupWindow::ReportCreateFailure()
     MsgBox(m);
 }
 
-void SetupWindow::ResetAddressBoxes()
-{
-    for (const auto& [index, box] : txt_ip) {
-        if (index >= 28 && index <= 31)
-            continue;  // the web-proxy boxes keep their designer text
-        box->setText(QString());
-        SetTag(box, QStringLiteral("False"));
-        box->setAlignment(Qt::AlignCenter);
-        QFont f = box->font();
-        f.setPointSize(8);
-        box->setFont(f);
-    }
-    for (const auto& [first, group] : groups_)
-        for (int i = 0; i < 3; ++i)
-            group->dot(i)->setEnabled(false);
-}
-
 void SetupWindow::FillLists()
 {
     wanPage_->ShowModes(state_.pages.wan.mode);

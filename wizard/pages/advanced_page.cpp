@@ -205,6 +205,9 @@ void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)
 
 void AdvancedOptionsPage::Show(const AdvancedValues& a)
 {
+    ShowAddress(addresses_[0], a.masterDns);
+    ShowAddress(addresses_[1], a.primaryDns);
+    ShowAddress(addresses_[2], a.secondaryDns);
     const std::pair<QLineEdit*, const TextField*> texts[] = {{domainEdit_, &a.domain},
                                                              {subnetEdit_, &a.subnet}};
     for (const auto& [edit, field] : texts) {
@@ -226,6 +229,9 @@ void AdvancedOptionsPage::Show(const AdvancedValues& a)
 
 bool AdvancedOptionsPage::Collect(AdvancedValues& a, const TextCheck& take) const
 {
+    a.masterDns.boxes = addresses_[0]->octets();
+    a.primaryDns.boxes = addresses_[1]->octets();
+    a.secondaryDns.boxes = addresses_[2]->octets();
     const bool ok = TakeTexts(
         {{domainEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Domain"), &a.domain.text},
          {subnetEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Subnet"), &a.subnet.text}},

@@ -1,8 +1,9 @@
 // Page 8, the advanced options: DNS on the LAN (the master DNS, the ISP's
 // or our own servers, how DNS goes through the tunnel, the proxy), DHCP on
 // the LAN, the password link and status, the factory reset, and the
-// appliance's web address and firmware. The address groups are numbered
-// boxes that the window fills, checks and handles.
+// appliance's web address and firmware. The page shows and collects its
+// address groups with its other fields; the window runs the page checks
+// on them.
 #pragma once
 
 #include "pages/page_fields.h"

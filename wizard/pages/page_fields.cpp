@@ -1,6 +1,7 @@
 // Page values in widgets; see page_fields.h.
 #include "pages/page_fields.h"
 
+#include "address_edit.h"
 #include "controls.h"
 #include "logic/tr.h"
 
@@ -37,6 +38,12 @@ void SetUsable(QWidget* w, bool usable)
         return;
     w->setEnabled(usable);
     SetBackColor(w, usable ? kWhite : kSilver);
+}
+
+void ShowAddress(AddressEdit* group, const AddressField& field)
+{
+    group->SetOctets(field.boxes);
+    group->SetUsable(field.known);
 }
 
 void ShowChoice(QComboBox* combo, const ChoiceField& field)
