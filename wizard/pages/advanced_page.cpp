@@ -249,6 +249,7 @@ void AdvancedOptionsPage::ShowCaptions(const QString& resetText, const QString& 
     resetNote_->setText(resetText);
     dnsFrame_->setTitle(dnsTitle);
     dhcpFrame_->setTitle(dhcpTitle);
+    dhcpCombo_->setAccessibleName(dhcpTitle);
 }
 
 void AdvancedOptionsPage::ShowAppliance(const QString& webAddress, const QString& firmware)
