@@ -598,7 +598,6 @@ private slots:
         // Placed by hand, as a layout squeezed below its minimum places it.
         frame->setGeometry(QRect(QPoint(10, 10), size));
         Settle(&page);
-        frame->setGeometry(QRect(QPoint(10, 10), size));
         QStringList found;
         Squeezed(Shown(&page), found);
         if (expected.isEmpty()) {
