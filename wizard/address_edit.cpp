@@ -66,7 +66,7 @@ QAccessibleInterface* GroupAccessible(const QString& className, QObject* object)
 }  // namespace
 
 AddressEdit::AddressEdit(int frame, int first, const std::array<int, 3>& dots, QWidget* parent)
-    : QFrame(parent), first_(first)
+    : QFrame(parent)
 {
     static const bool accessible = [] {
         QAccessible::installFactory(GroupAccessible);
@@ -141,6 +141,36 @@ void AddressEdit::SetOctets(const Octets& octets)
     for (int i = 0; i < 4; ++i)
         boxes_[size_t(i)]->setText(QString::fromLatin1(octets[size_t(i)]));
     filling_ = false;
+}
+
+AddressValue AddressEdit::value() const
+{
+    return AddressValueOf(octets(), !boxes_[0]->testAttribute(Qt::WA_ForceDisabled));
+}
+
+void AddressEdit::ShowMarks(const std::vector<bool>& marks)
+{
+    for (size_t i = 0; i < marks.size() && i < boxes_.size(); ++i) {
+        SetTag(boxes_[i], marks[i] ? QStringLiteral("True") : QStringLiteral("False"));
+        if (marks[i])
+            SetBackColor(boxes_[i], kWhite);
+    }
+}
+
+void AddressEdit::Clear()
+{
+    filling_ = true;
+    for (QLineEdit* box : boxes_) {
+        box->setText(QString());
+        SetTag(box, QStringLiteral("False"));
+        box->setAlignment(Qt::AlignCenter);
+        QFont f = box->font();
+        f.setPointSize(8);
+        box->setFont(f);
+    }
+    filling_ = false;
+    for (QLabel* dot : dots_)
+        dot->setEnabled(false);
 }
 
 void AddressEdit::SetUsable(bool usable)

@@ -4,14 +4,19 @@
 // typing, focus, the arrow keys and pasting do in its boxes. Invalid input
 // is never refused while typing: non-digits are dropped, values above 255
 // turn the box silver with Tag "False", and the page checks refuse to go
-// on. The boxes keep their numbers across the window (txt_ip_<n>), which
-// the page checks name.
+// on. The group gives its value (an address, empty, half-filled or
+// invalid) to the page checks and shows their verdict on its boxes. Its
+// boxes and dots keep the object names of their numbers (txt_ip_<n>,
+// txt_ipdot_<n>).
 #pragma once
+
+#include "logic/address.h"
 
 #include <QFrame>
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -26,7 +31,6 @@ public:
     // its first box; dots: the numbers of its dots (txt_ipdot_<n>).
     AddressEdit(int frame, int first, const std::array<int, 3>& dots, QWidget* parent = nullptr);
 
-    int first() const { return first_; }
     QLineEdit* box(int i) const { return boxes_[size_t(i)]; }
     QLabel* dot(int i) const { return dots_[size_t(i)]; }
     // Names the group for assistive technology by its caption ("IP
@@ -41,6 +45,15 @@ public:
     // The boxes' texts (Latin-1) as typed; filling them is no typing.
     Octets octets() const;
     void SetOctets(const Octets& octets);
+    // What the group holds, for the page checks: its boxes take input when
+    // their own enabled flag is set (the page may be disabled while hidden).
+    AddressValue value() const;
+    // A check's verdict on the boxes looked at, in order from the first:
+    // Tag "True" and a white background, or Tag "False".
+    void ShowMarks(const std::vector<bool>& marks);
+    // The boxes as the form loads them: empty, Tag "False", centred, in
+    // 8-point type; the dots greyed.
+    void Clear();
     // Usable: enabled and white; else greyed silver, the value kept.
     void SetUsable(bool usable);
 
@@ -56,7 +69,6 @@ private:
     bool SpreadDotted(int i, const QString& text);
     void FocusBox(int i);
 
-    int first_;
     std::array<QLineEdit*, 4> boxes_{};
     std::array<QLabel*, 3> dots_{};
     AddressEdit* previous_ = nullptr;

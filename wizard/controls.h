@@ -1,11 +1,11 @@
 // Small helpers shared by the wizard's forms: control arrays, twips, the
 // "Tag" property, and the one way runtime text is made safe for display.
 //
-// Control arrays keep the form's indices (txt_ip 0..43 and 65..76, cmdNav
-// 0..4, ...): an index that was never created answers null, as a missing
-// member of a control array would fail. Each control's object name is its
-// form name, with "_<index>" for members of an array ("txt_ip_4",
-// "cmdNav_3", "picStep_11"), so tests and screenshots find them by name.
+// Control arrays keep the form's indices (cmdNav 0..4, picStep 1..11):
+// an index that was never created answers null, as a missing member of a
+// control array would fail. Each control's object name is its form name,
+// with "_<index>" for members of an array ("txt_ip_4", "cmdNav_3",
+// "picStep_11"), so tests and screenshots find them by name.
 #pragma once
 
 #include <QColor>

@@ -5,8 +5,11 @@
 #include "about_dialog.h"
 #include "address_edit.h"
 #include "listdelegate.h"
+#include "logic/advanced_settings.h"
+#include "logic/navigation.h"
 #include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
+#include "pages/lan_page.h"
 #include "pages/wan2_page.h"
 #include "pages/wan_page.h"
 #include "pages/wizard_page.h"
@@ -195,6 +198,7 @@ void SetupWindow::Load()
     appliancePage_->SetTabStops({0, 74, 0});
     // 10.
     LoadControlTexts(this);
+    ShowInterfaceCaptions();
     FitToPages();
     TakeLoadSnapshot();
     // The window is shown before the first search so that it paints while
@@ -211,11 +215,23 @@ void SetupWindow::Load()
         cmdNav(3)->setFocus();
 }
 
+void SetupWindow::ShowInterfaceCaptions()
+{
+    // The interfaces' names are the same on every kind: the captions that
+    // carry them are there before the window takes its width from the pages.
+    lanPage_->ShowHint(DisplayText(L1(LanHintText(state_))));
+    wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
+    const AdvancedCaptions c = AdvancedPageCaptions(state_);
+    advancedPage_->ShowCaptions(DisplayText(L1(c.resetText)), DisplayLine(L1(c.dnsTitle)),
+                                DisplayLine(L1(c.dhcpTitle)));
+}
+
 void SetupWindow::FitToPages()
 {
     // The form's size, or larger where a page needs more room (a larger
     // font, a translation, a long list line): the minimum is what the pages
-    // need.
+    // need, with every caption that does not depend on the appliance in
+    // place, so that no page widens the window when it is first shown.
     QSize pageRoom(0, 0);
     for (const auto& [page, p] : picStep) {
         p->layout()->activate();  // a field's new minimum counts at once
@@ -236,23 +252,6 @@ void SetupWindow::ReportCreateFailure()
     m.text = text.toLatin1().toStdString();
     m.icon = MsgIcon::Error;
     MsgBox(m);
-}
-
-void SetupWindow::ResetAddressBoxes()
-{
-    for (const auto& [index, box] : txt_ip) {
-        if (index >= 28 && index <= 31)
-            continue;  // the web-proxy boxes keep their designer text
-        box->setText(QString());
-        SetTag(box, QStringLiteral("False"));
-        box->setAlignment(Qt::AlignCenter);
-        QFont f = box->font();
-        f.setPointSize(8);
-        box->setFont(f);
-    }
-    for (const auto& [first, group] : groups_)
-        for (int i = 0; i < 3; ++i)
-            group->dot(i)->setEnabled(false);
 }
 
 void SetupWindow::FillLists()

@@ -117,7 +117,7 @@ private:
     // The buttons of the bar, in their order (Help, never shown, has none).
     enum class NavAction { Exit, Back, Next, Save };
     void Navigate(NavAction pressed);
-    // Runs an address check of the page logic over the boxes; false (with
+    // Runs an address check of the page logic over its group; false (with
     // the message shown and the box focused) when a box fails.
     bool CheckAddresses(const AddressCheck& check);
     // Page 3's device name, when its box is in use: false (with the message
@@ -193,11 +193,10 @@ private:
     bool OpenUrl(const QString& url);
     ICCvComIf* objCvCom() { return &proxy_; }
 
-    // ---- address groups: each page's groups, filed by their first box's
-    // number (the page checks name boxes by number).
-    void AddAddressGroup(AddressEdit* group);
-    AddressEdit* group(int first) const;
-    // The box's own enabled flag (its page may be disabled while hidden).
+    // ---- address groups (setup_window_address_boxes.cpp): each page's
+    // groups by what they hold, for the page checks.
+    AddressEdit* addressGroup(AddressGroup group) const;
+    // The widget's own enabled flag (its page may be disabled while hidden).
     static bool OwnEnabled(const QWidget* w);
 
     WizardState state_;
@@ -225,10 +224,6 @@ private:
     // appliance takes 5 s a call, with repeats).
     QLabel* lblProgress = nullptr;
 
-    // address groups
-    ControlArray<QLineEdit> txt_ip;
-    std::map<int, AddressEdit*> groups_;
-
     // The About dialog while it is open.
     QPointer<AboutDialog> about;
 
@@ -246,13 +241,14 @@ private:
     // loaded; ResetPageControls puts it back.
     void TakeLoadSnapshot();
     void ResetAddressBoxes();
+    // The captions that name the interfaces, set once at load.
+    void ShowInterfaceCaptions();
     // The window at least as large as every page needs.
     void FitToPages();
     void CreateCvCom();
     void ReportCreateFailure();
 
     // setup_window_settings.cpp
-    class SettingsView;
     void ShowWanControls();
     void ShowWan2Controls();
     void ShowFerrylinkControls();

@@ -19,9 +19,6 @@ void SetupWindow::OpenAdvancedPage()
     state_.pages.advanced = std::move(page);
     ShowAdvancedControls();
     (void)DnsSettingsChanged(&state_.pages.dnsSnapshot, state_.pages.advanced);
-    const AdvancedCaptions c = AdvancedPageCaptions(state_);
-    advancedPage_->ShowCaptions(DisplayText(L1(c.resetText)), DisplayLine(L1(c.dnsTitle)),
-                                DisplayLine(L1(c.dhcpTitle)));
     ShowStep(kPageAdvanced, false);
 }
 

@@ -4,7 +4,6 @@
 // texts; the run-time texts are set by ShowStep and the page logic.
 #include "setup_window.h"
 
-#include "address_edit.h"
 #include "link_label.h"
 #include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
@@ -161,29 +160,18 @@ void SetupWindow::BuildForm()
     });
     connect(rebootPage_, &RebootPage::webAddressActivated, this,
             [this](const QString& url) { OpenUrl(url); });
-    for (AddressEdit* group : lanPage_->addressGroups())
-        AddAddressGroup(group);
     connect(lanPage_, &LanSettingsPage::advancedRequested, this, [this] {
         Action running(this);
         OpenAdvancedPage();
     });
-    for (AddressEdit* group : wanPage_->addressGroups())
-        AddAddressGroup(group);
     connect(wanPage_, &WanSettingsPage::modeChanged, this, [this] { ModeChosen(0); });
-    for (AddressEdit* group : wan2Page_->addressGroups())
-        AddAddressGroup(group);
     connect(wan2Page_, &Wan2SettingsPage::modeChanged, this, [this] { ModeChosen(2); });
-    AddAddressGroup(ferrylinkPage_->addressGroup());
     connect(ferrylinkPage_, &FerrylinkSettingsPage::entryToggled, this,
             [this] { SwitchAddressEntry(AddressEntry::Ferrylink); });
-    for (AddressEdit* group : harborlinePage_->addressGroups())
-        AddAddressGroup(group);
     connect(harborlinePage_, &HarborlineSettingsPage::serverEntryToggled, this,
             [this] { SwitchAddressEntry(AddressEntry::Harborline); });
     connect(harborlinePage_, &HarborlineSettingsPage::proxyEntryToggled, this,
             [this] { SwitchAddressEntry(AddressEntry::WebProxy); });
-    for (AddressEdit* group : advancedPage_->addressGroups())
-        AddAddressGroup(group);
     connect(advancedPage_, &AdvancedOptionsPage::passwordChangeRequested, this, [this] {
         Action running(this);
         ShowStep(kPagePassword, true);

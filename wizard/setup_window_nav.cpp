@@ -5,6 +5,7 @@
 #include "setup_window.h"
 
 #include "about_dialog.h"
+#include "address_edit.h"
 #include "logic/login.h"
 #include "pages/advanced_page.h"
 #include "pages/appliance_list_page.h"
@@ -72,16 +73,14 @@ void SetupWindow::ShowStep(int page, bool askNewPassword)
         PreparePasswordPage(setup.askNewPassword);
         break;
     case kPageLan:
-        lanPage_->ShowHint(DisplayText(L1(LanHintText(state_))));
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;  // it showed page 1 itself
-        if (txt_ip(4)->isEnabled())
-            txt_ip(4)->setFocus();
+        if (QLineEdit* first = lanPage_->addressGroups()[0]->box(0); first->isEnabled())
+            first->setFocus();
         break;
     case kPageWan:
         if (setup.prepareConfigPages && PrepareConfigPages() != 0)
             return;
-        wanPage_->SetInterfaceName(DisplayLine(L1(state_.WanIfName)));
         break;
     case kPageHarborline:
         harborlinePage_->ShowTexts(HarborlinePageTexts(state_.productKind));
@@ -155,33 +154,15 @@ void SetupWindow::SetNavButtons(const PageSetup& setup)
 
 bool SetupWindow::CheckAddresses(const AddressCheck& check)
 {
-    std::vector<IpBox> boxes;
-    for (int i = check.first; i <= check.last; ++i) {
-        QLineEdit* box = txt_ip(i);
-        IpBox b;
-        if (box) {
-            b.enabled = OwnEnabled(box);
-            b.text = box->text().toLatin1().toStdString();
-        } else {
-            b.enabled = false;
-        }
-        boxes.push_back(b);
-    }
-    const AddressCheckResult r = RunAddressCheck(check, boxes);
-    for (size_t k = 0; k < r.marks.size(); ++k) {
-        if (QLineEdit* box = txt_ip(check.first + int(k))) {
-            SetTag(box, r.marks[k] ? QStringLiteral("True") : QStringLiteral("False"));
-            if (r.marks[k])
-                SetBackColor(box, kWhite);
-        }
-    }
+    AddressEdit* group = addressGroup(check.group);
+    const AddressCheckResult r = RunAddressCheck(check.rule, group->value());
+    group->ShowMarks(r.marks);
     if (r.failedBox < 0)
         return true;
     MsgBox(InvalidIpMessage());
-    if (QLineEdit* box = txt_ip(r.failedBox)) {
-        box->setFocus();
-        box->setSelection(0, 3);
-    }
+    QLineEdit* box = group->box(r.failedBox);
+    box->setFocus();
+    box->setSelection(0, 3);
     return false;
 }
 

@@ -1,8 +1,8 @@
 // The settings pages' controls: the reading once per login, putting the
 // page data (logic/settings_pages.h) into the controls, collecting what the
 // user typed or picked back into it (the page classes show and collect
-// their own fields, the window the numbered address boxes), the mode lists
-// and the host-name/address toggles.
+// their own fields, address groups included), the mode lists and the
+// host-name/address toggles.
 //
 // The page logic's device work (a whole read, store sequence, Apply or
 // reset) runs as one job on the device thread with the automation object
@@ -37,23 +37,6 @@
 #include <QTimer>
 
 // ------------------------------------------------------------------ helpers
-
-class SetupWindow::SettingsView {
-public:
-    explicit SettingsView(SetupWindow* w) : w_(w) { }
-
-    void Usable(int first, bool usable) const { w_->group(first)->SetUsable(usable); }
-    void Boxes(int first, const Octets& boxes) const { w_->group(first)->SetOctets(boxes); }
-    void Address(int first, const AddressField& field) const
-    {
-        Boxes(first, field.boxes);
-        Usable(first, field.known);
-    }
-    static Octets ReadBoxes(const SetupWindow& w, int first) { return w.group(first)->octets(); }
-
-private:
-    SetupWindow* w_;
-};
 
 SettingsContext SetupWindow::Context()
 {
@@ -133,41 +116,29 @@ int32_t SetupWindow::PrepareConfigPages()
 
 void SetupWindow::ShowSettingsPages()
 {
-    const SettingsView v(this);
     const SettingsPages& p = state_.pages;
 
     // Page 3.
-    v.Address(4, p.lan.ip);
-    v.Address(8, p.lan.netmask);
     lanPage_->Show(p.lan);
 
     // Page 4.
     wanPage_->Show(p.wan);
-    v.Boxes(12, p.wan.ip.boxes);
-    v.Boxes(16, p.wan.netmask.boxes);
-    v.Boxes(20, p.wan.gateway.boxes);
     ShowWanControls();
 
     // Page 11.
     if (state_.productKind == ProductKind::Vel7k ||
         state_.productKind == ProductKind::Fieldbeacon) {
-        v.Boxes(65, p.wan2.ip.boxes);
-        v.Boxes(69, p.wan2.netmask.boxes);
-        v.Boxes(73, p.wan2.gateway.boxes);
         wan2Page_->Show(p.wan2);
         ShowWan2Controls();
     }
 
     // Page 5.
     ferrylinkPage_->Show(p.fl);
-    v.Boxes(0, p.fl.server.boxes);
     ShowAddressEntry(AddressEntry::Ferrylink, ShowFlAddressAs(state_, state_.FlByName));
     ShowFerrylinkControls();
 
     // Page 6.
     harborlinePage_->Show(p.hl);
-    v.Boxes(28, p.hl.proxy.boxes);
-    v.Boxes(24, p.hl.server.boxes);
     ShowAddressEntry(AddressEntry::WebProxy, ShowProxyAddressAs(state_, state_.ProxyByName));
     ShowAddressEntry(AddressEntry::Harborline, ShowHlAddressAs(state_, state_.HlByName));
     ShowHarborlineControls();
@@ -177,49 +148,18 @@ void SetupWindow::ShowSettingsPages()
     pagesRead_ = true;
 }
 
-void SetupWindow::ShowWanControls()
-{
-    const SettingsView v(this);
-    const ModeControls c = WanPageControls(state_.pages.wan);
-    for (int first : {12, 16, 20})
-        v.Usable(first, c.addresses);
-    wanPage_->ShowUsable(c.list, c.pair);
-}
+void SetupWindow::ShowWanControls() { wanPage_->ShowUsable(WanPageControls(state_.pages.wan)); }
 
 void SetupWindow::ShowWan2Controls()
 {
-    const SettingsView v(this);
-    const Wan2Controls c = Wan2PageControls(state_.pages.wan2, state_.productKind);
-    for (int first : {65, 69, 73})
-        v.Usable(first, c.mode.addresses);
-    wan2Page_->ShowUsable(c);
+    wan2Page_->ShowUsable(Wan2PageControls(state_.pages.wan2, state_.productKind));
 }
 
-void SetupWindow::ShowFerrylinkControls()
-{
-    const FlFrame f = FlFrameControls(state_);
-    ferrylinkPage_->ShowUsable(f);
-    SettingsView(this).Usable(0, f.server);
-}
+void SetupWindow::ShowFerrylinkControls() { ferrylinkPage_->ShowUsable(FlFrameControls(state_)); }
 
-void SetupWindow::ShowHarborlineControls()
-{
-    const SettingsView v(this);
-    const HlFrame f = HlFrameControls(state_);
-    harborlinePage_->ShowUsable(f);
-    v.Usable(24, f.server);
-    v.Usable(28, f.proxy);
-}
+void SetupWindow::ShowHarborlineControls() { harborlinePage_->ShowUsable(HlFrameControls(state_)); }
 
-void SetupWindow::ShowAdvancedControls()
-{
-    const SettingsView v(this);
-    const AdvancedValues& a = state_.pages.advanced;
-    v.Address(32, a.masterDns);
-    v.Address(36, a.primaryDns);
-    v.Address(40, a.secondaryDns);
-    advancedPage_->Show(a);
-}
+void SetupWindow::ShowAdvancedControls() { advancedPage_->Show(state_.pages.advanced); }
 
 void SetupWindow::ShowAddressEntry(AddressEntry which, const AddressEntryView& view)
 {
@@ -274,13 +214,7 @@ bool SetupWindow::CollectSettingsPages()
         }
         return true;
     };
-    p.lan.ip.boxes = SettingsView::ReadBoxes(*this, 4);
-    p.lan.netmask.boxes = SettingsView::ReadBoxes(*this, 8);
     lanPage_->Collect(p.lan, take);
-
-    p.wan.ip.boxes = SettingsView::ReadBoxes(*this, 12);
-    p.wan.netmask.boxes = SettingsView::ReadBoxes(*this, 16);
-    p.wan.gateway.boxes = SettingsView::ReadBoxes(*this, 20);
     wanPage_->Collect(p.wan, take);
 
     if (state_.productKind == ProductKind::Vel7k ||
@@ -289,16 +223,7 @@ bool SetupWindow::CollectSettingsPages()
     }
 
     ferrylinkPage_->Collect(p.fl, take);
-    p.fl.server.boxes = SettingsView::ReadBoxes(*this, 0);
-
     harborlinePage_->Collect(p.hl, take);
-    p.hl.proxy.boxes = SettingsView::ReadBoxes(*this, 28);
-    p.hl.server.boxes = SettingsView::ReadBoxes(*this, 24);
-
-    AdvancedValues& a = p.advanced;
-    a.masterDns.boxes = SettingsView::ReadBoxes(*this, 32);
-    a.primaryDns.boxes = SettingsView::ReadBoxes(*this, 36);
-    a.secondaryDns.boxes = SettingsView::ReadBoxes(*this, 40);
-    advancedPage_->Collect(a, take);
+    advancedPage_->Collect(p.advanced, take);
     return ok;
 }

@@ -204,6 +204,19 @@ private slots:
                 if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
                     wrong << where + QStringLiteral("unnamed entry ") + e->objectName();
             }
+            // A list box is named by its caption, never by the entry it
+            // shows (which is its value).
+            for (QComboBox* list : PageWidget(r)->findChildren<QComboBox*>()) {
+                if (!list->isVisible())
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+                const QString name = a->text(QAccessible::Name);
+                if (name.trimmed().isEmpty() || name == list->currentText() ||
+                    a->text(QAccessible::Value) != list->currentText())
+                    wrong << where + list->objectName() + QStringLiteral(" is named \"") + name +
+                            QStringLiteral("\", shows \"") + list->currentText() +
+                            QStringLiteral("\"");
+            }
             for (QWidget* group : PageWidget(r)->findChildren<QWidget*>(
                      QRegularExpression(QStringLiteral("^Picture1_\\d+$")))) {
                 if (!group->isVisible() || !group->inherits("AddressEdit"))
@@ -238,11 +251,27 @@ private slots:
         QCOMPARE(name("txt_ip_4"), QStringLiteral("IP Address, octet 1"));
         QCOMPARE(name("txt_ip_7"), QStringLiteral("IP Address, octet 4"));
         QCOMPARE(name("txt_ip_11"), QStringLiteral("Subnet Mask, octet 4"));
-        // A list carries its caption's name (Qt's Linux bridge names a
-        // list by its entry and reaches the caption through the buddy).
+        // A list is named by its caption, as a screen reader hears it.
         r.WalkTo(4);
-        QCOMPARE(Find<QWidget>(*r.w, QStringLiteral("cmbMode_0"))->accessibleName(),
-                 QStringLiteral("Mode:"));
+        QCOMPARE(name("cmbMode_0"), QStringLiteral("Mode:"));
+    }
+
+    // The page-1 list reports the focus on its current line while page 1
+    // shows; once another page shows, no line of it does.
+    void theApplianceListLetsGoOfTheFocus()
+    {
+        Rig r(0);
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(*r.w, QStringLiteral("List1")));
+        const auto focusedLines = [list] {
+            int n = 0;
+            for (int i = 0; i < list->childCount(); ++i)
+                n += list->child(i)->state().focused ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(focusedLines(), 1);
+        r.WalkTo(3);
+        QCOMPARE(focusedLines(), 0);
     }
 
     void linksArePressedByEnterOrSpace_data()

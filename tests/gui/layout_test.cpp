@@ -35,9 +35,11 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -246,6 +248,47 @@ void TextClips(const QList<QWidget*>& shown, QStringList& found)
     }
 }
 
+// ---- squeezed ---------------------------------------------------------------
+
+// The smallest size a layout may give `w` (what Qt's layouts take as its
+// minimum: its minimum size where set, else its minimum size hint, or its
+// size hint where it may not shrink); empty where it may take any size.
+QSize LaidOutMinimum(const QWidget* w)
+{
+    const QSizePolicy policy = w->sizePolicy();
+    const QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
+    const QSize minHint = w->minimumSizeHint();
+    QSize need(0, 0);
+    if (policy.horizontalPolicy() != QSizePolicy::Ignored)
+        need.setWidth(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag ? minHint.width()
+                                                                          : hint.width());
+    if (policy.verticalPolicy() != QSizePolicy::Ignored)
+        need.setHeight(policy.verticalPolicy() & QSizePolicy::ShrinkFlag ? minHint.height()
+                                                                         : hint.height());
+    if (w->minimumWidth() > 0)
+        need.setWidth(w->minimumWidth());
+    if (w->minimumHeight() > 0)
+        need.setHeight(w->minimumHeight());
+    return need.boundedTo(w->maximumSize());
+}
+
+// A widget that holds others and got less room than it needs has cut off
+// what it holds at its edge (a frame's last row, an address group's lower
+// border), whether or not a text sits there.
+void Squeezed(const QList<QWidget*>& shown, QStringList& found)
+{
+    for (const QWidget* w : shown) {
+        if (!w->layout() || w->geometry().isEmpty())
+            continue;
+        const QSize need = LaidOutMinimum(w);
+        if (w->width() < need.width() || w->height() < need.height())
+            found << QStringLiteral("%1 is squeezed: %2, needs %3x%4")
+                         .arg(Name(w), RectText(InWindow(w)))
+                         .arg(need.width())
+                         .arg(need.height());
+    }
+}
+
 // ---- overlaps a sibling -------------------------------------------------
 
 // A plain frame or panel laid out behind the widgets it surrounds is a
@@ -293,6 +336,7 @@ QStringList Everything(QWidget* root)
     const QList<QWidget*> shown = Shown(root);
     QStringList found;
     TextClips(shown, found);
+    Squeezed(shown, found);
     Overlaps(shown, found);
     SticksOut(shown, found);
     return found;
@@ -332,6 +376,10 @@ class LayoutTest : public QObject {
     QStringList clips_, overlaps_, sticking_;
     // What is wrong with the button bar, page by page.
     QStringList bar_;
+    // The window's width on the first page of each kind, and every page
+    // that showed it at another width.
+    std::map<int, int> firstWidth_;
+    QStringList widths_;
     std::vector<std::vector<int>> walked_;
     qreal pixelRatio_ = 0;
 
@@ -366,6 +414,7 @@ class LayoutTest : public QObject {
             const QList<QWidget*> shown = Shown(v.window);
             QStringList found;
             TextClips(shown, found);
+            Squeezed(shown, found);
             for (const QString& f : found)
                 clips_ << where + f;
             found.clear();
@@ -376,6 +425,12 @@ class LayoutTest : public QObject {
             SticksOut(shown, found);
             for (const QString& f : found)
                 sticking_ << where + f;
+            const auto [first, fresh] = firstWidth_.try_emplace(v.kind, v.window->width());
+            if (!fresh && first->second != v.window->width())
+                widths_ << where +
+                        QStringLiteral("the window is %1 wide, on page 1 %2")
+                            .arg(v.window->width())
+                            .arg(first->second);
             const auto* back = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_2"));
             const auto* next = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_3"));
             const auto* save = v.window->findChild<QPushButton*>(QStringLiteral("cmdNav_4"));
@@ -514,6 +569,46 @@ private slots:
             QVERIFY2(found.join(QLatin1Char('\n')).contains(expected), qPrintable(Joined(found)));
     }
 
+    // A frame of fields given less height or width than its rows need, as
+    // a page too short for its contents leaves it.
+    void squeezeCheckFindsCutOffContainers_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("expected");  // "" for nothing found
+        QTest::newRow("room for both rows") << QSize(300, 200) << QString();
+        QTest::newRow("shorter than its rows") << QSize(300, 30) << QStringLiteral("is squeezed");
+        QTest::newRow("narrower than its fields")
+            << QSize(40, 200) << QStringLiteral("is squeezed");
+    }
+    void squeezeCheckFindsCutOffContainers()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, expected);
+        QWidget page;
+        page.resize(500, 500);
+        auto* frame = new QGroupBox(QStringLiteral("Master DNS"), &page);
+        frame->setObjectName(QStringLiteral("probe"));
+        auto* rows = new QVBoxLayout(frame);
+        for (int i = 0; i < 2; ++i) {
+            auto* e = new QLineEdit;
+            e->setMinimumWidth(150);
+            e->setFixedHeight(24);
+            rows->addWidget(e);
+        }
+        // Placed by hand, as a layout squeezed below its minimum places it.
+        frame->setGeometry(QRect(QPoint(10, 10), size));
+        Settle(&page);
+        QStringList found;
+        Squeezed(Shown(&page), found);
+        if (expected.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(Joined(found)));
+        } else {
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found[0].startsWith(QStringLiteral("probe \"Master DNS\" is squeezed")),
+                     qPrintable(found[0]));
+        }
+    }
+
     void overlapCheckFindsCoveredSiblings_data()
     {
         QTest::addColumn<QRect>("second");
@@ -649,6 +744,14 @@ private slots:
     {
         Walk();
         QVERIFY2(bar_.isEmpty(), Listed(bar_));
+    }
+
+    // The widest page decides the window's width once: no page makes it
+    // grow when it first shows (a longer caption, a title set late).
+    void theWindowKeepsItsWidth()
+    {
+        Walk();
+        QVERIFY2(widths_.isEmpty(), Listed(widths_));
     }
 
     void noTextIsCutOff()

@@ -24,13 +24,19 @@
 namespace page_walk {
 
 // The window, loaded and shown, on one appliance of `kind` whose list line
-// is as long as ordinary ones get (a firmware with its build number).
+// is as long as ordinary ones get (a firmware with its build number); with
+// macPassword its password is its MAC text, which page 8 warns about in
+// its longest status line.
 struct OpenWindow {
     std::unique_ptr<Rig> rig;
     QWidget* window;
-    explicit OpenWindow(int kind)
+    explicit OpenWindow(int kind, bool macPassword = false)
         : rig(std::make_unique<Rig>(kind, StartOptions{},
-                                    [](GuiAppliance& a) { a.firmware = "7.4.2 build 881"; })),
+                                    [macPassword](GuiAppliance& a) {
+                                        a.firmware = "7.4.2 build 881";
+                                        if (macPassword)
+                                            a.password = "02:43:56:00:00:01";
+                                    })),
           window(rig->w.get())
     {
     }
@@ -89,6 +95,7 @@ inline bool Click(QWidget* window, const char* objectName)
 
 struct Visit {
     int kind;
+    int walk;  // which window of the kind: 0 Next after Next, 1 the advanced page
     int page;
     QWidget* window;
     QWidget* pageWidget;
@@ -102,12 +109,13 @@ inline std::vector<std::vector<int>> WalkEveryPage(const std::function<void(cons
     std::vector<std::vector<int>> walked;
     for (int kind : {0, 2, 4, 5}) {
         std::vector<int> pages;
+        int walk = 0;
         const auto look = [&](QWidget* window) {
             QWidget* pageWidget = nullptr;
             const int page = ShownPage(window, &pageWidget);
             pages.push_back(page);
             if (page >= 0)
-                visit({kind, page, window, pageWidget});
+                visit({kind, walk, page, window, pageWidget});
             return page;
         };
         {
@@ -120,10 +128,11 @@ inline std::vector<std::vector<int>> WalkEveryPage(const std::function<void(cons
                 page = look(o.window);
             }
         }
+        walk = 1;
         {
             // The advanced page hangs off the LAN page, the one after the
             // list (kind 5 goes to its WAN page instead).
-            OpenWindow o(kind);
+            OpenWindow o(kind, true);
             Settle();
             if (Click(o.window, "cmdNav_3") && ShownPage(o.window) == 3 &&
                 Click(o.window, "lblAdvanced")) {

@@ -55,8 +55,6 @@ std::vector<std::string_view> SplitDots(std::string_view text)
     }
 }
 
-bool IsBlank(const IpBox& box) { return TrimBlanks(box.text).empty(); }
-
 }  // namespace
 
 bool IpTextToLong(std::string_view text, int32_t* value)
@@ -114,41 +112,55 @@ std::string SplitIpText(std::string_view text, std::array<std::string, 4>* octet
     return "";
 }
 
-bool ValidateIpBox(const IpBox& box)
+AddressValue AddressValueOf(const std::array<std::string, 4>& octets, bool enabled)
 {
-    int octet = 0;
-    return box.enabled && OctetValue(box.text, &octet) && octet <= 255;
+    AddressValue v;
+    v.enabled = enabled;
+    bool blank = false, filled = false, invalid = false;
+    for (size_t i = 0; i < 4; ++i) {
+        int octet = 0;
+        v.octets[i] = OctetValue(octets[i], &octet) && octet <= 255;
+        const bool empty = TrimBlanks(octets[i]).empty();
+        blank = blank || empty;
+        filled = filled || !empty;
+        invalid = invalid || (!empty && !v.octets[i]);
+    }
+    if (invalid)
+        v.kind = AddressValue::Kind::Invalid;
+    else if (!filled)
+        v.kind = AddressValue::Kind::Empty;
+    else if (blank)
+        v.kind = AddressValue::Kind::HalfFilled;
+    else {
+        v.kind = AddressValue::Kind::Address;
+        (void)IpTextToLong(octets[0] + '.' + octets[1] + '.' + octets[2] + '.' + octets[3],
+                           &v.address);
+    }
+    return v;
 }
 
-AddressCheckResult RunAddressCheck(const AddressCheck& check, std::span<const IpBox> boxes)
+AddressCheckResult RunAddressCheck(IpBoxRule rule, const AddressValue& group)
 {
     AddressCheckResult result;
-    const size_t count = check.last >= check.first ? size_t(check.last - check.first + 1) : 0;
-    for (size_t i = 0; i < count && i < boxes.size(); ++i) {
-        const IpBox& box = boxes[i];
-        const bool valid = ValidateIpBox(box);
+    for (size_t i = 0; i < group.octets.size(); ++i) {
+        const bool valid = group.enabled && group.octets[i];
         result.marks.push_back(valid);
         bool fails = false;
-        switch (check.rule) {
+        switch (rule) {
         case IpBoxRule::EnabledMustBeValid:
-            fails = !valid && box.enabled;
+            fails = !valid && group.enabled;
             break;
         case IpBoxRule::MustBeValid:
             fails = !valid;
             break;
-        case IpBoxRule::FilledMustBeValid: {
+        case IpBoxRule::FilledMustBeValid:
             // An empty group may pass (the address is optional); one that
             // is partly filled may not, or it would be stored with zeros.
-            const size_t group = i - i % 4;
-            bool groupFilled = false;
-            for (size_t j = group; j < group + 4 && j < boxes.size(); ++j)
-                groupFilled = groupFilled || !IsBlank(boxes[j]);
-            fails = !valid && groupFilled;
+            fails = !valid && group.kind != AddressValue::Kind::Empty;
             break;
         }
-        }
         if (fails) {
-            result.failedBox = check.first + int(i);
+            result.failedBox = int(i);
             break;
         }
     }

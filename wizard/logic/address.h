@@ -1,12 +1,12 @@
 // IPv4 addresses in the wizard's three forms: dotted text, the four texts of
-// an address group (four octet boxes of `txt_ip`), and the 32-bit value that
+// an address group (its four octet boxes), and the 32-bit value that
 // crosses ICCvComIf (its bytes in memory are the address in wire order, the
 // first octet in the lowest byte: 192.168.0.1 is the bytes C0 A8 00 01).
 //
-// Also the validity rule of one octet box (`ValidateIpBox`) and the address
-// checks that gate the navigation buttons. Everything here is pure: the
-// window reads its boxes into IpBox values and applies the verdicts (Tag
-// "True"/"False", white background, focus) to its widgets.
+// Also what an address group holds (`AddressValueOf`) and the address
+// checks that gate the navigation buttons. Everything here is pure: a group
+// widget gives its AddressValue and the window applies the verdicts (Tag
+// "True"/"False", white background, focus) to its boxes.
 //
 // Stricter than the wizard this follows, on purpose:
 // - an octet text above 255 (or with anything but digits and blanks) is
@@ -45,44 +45,66 @@ bool IsHostName(std::string_view text);
 // parts: four empty texts and "FALSE".
 std::string SplitIpText(std::string_view text, std::array<std::string, 4>* octets);
 
-// One octet box as the window sees it.
-struct IpBox {
-    bool enabled = true;
-    std::string text;  // Latin-1, as shown (may be blank-padded)
+// What an address group holds, as its widget gives it: nothing, part of
+// an address, something that is none, or an IPv4 value.
+struct AddressValue {
+    enum class Kind { Empty, HalfFilled, Invalid, Address };
+    Kind kind = Kind::Empty;
+    bool enabled = true;  // its boxes take input
+    int32_t address = 0;  // Kind::Address: the value (as IpTextToLong gives it)
+    // Each box holds an octet: digits (blanks around them allowed), at most
+    // 255. An empty or blank box holds none.
+    std::array<bool, 4> octets{};
+
+    bool operator==(const AddressValue&) const = default;
 };
 
-// The box's validity mark: false (Tag "False") when the box is disabled, its
-// text is empty or blank, holds anything but digits, or is above 255; true
-// (Tag "True", background white) otherwise.
-bool ValidateIpBox(const IpBox& box);
+// The group's four box texts (Latin-1, as shown, maybe blank-padded).
+AddressValue AddressValueOf(const std::array<std::string, 4>& octets, bool enabled);
 
-// When a box fails a page's address check.
+// The address groups of the pages, by what they hold.
+enum class AddressGroup {
+    LanAddress,
+    LanMask,
+    WanAddress,
+    WanMask,
+    WanGateway,
+    FerrylinkServer,
+    HarborlineServer,
+    WebProxy,
+    MasterDns,
+    PrimaryDns,
+    SecondaryDns,
+};
+
+// When a group fails a page's address check. A box is valid when the group
+// is enabled and the box holds an octet.
 enum class IpBoxRule {
-    EnabledMustBeValid,  // fails: invalid and enabled (pages 3 and 8)
-    MustBeValid,         // fails: invalid (page 4, static WAN)
-    FilledMustBeValid,   // fails: invalid and not empty; a group that is
-                         // partly filled fails at its first empty box
-                         // (pages 5 and 6)
+    EnabledMustBeValid,  // fails: a box invalid while the group is enabled
+                         // (pages 3 and 8)
+    MustBeValid,         // fails: a box invalid (page 4, static WAN)
+    FilledMustBeValid,   // fails: a box invalid in a group that is not empty
+                         // (pages 5 and 6): a half-filled group fails at its
+                         // first empty box
 };
 
-// A check over the boxes first..last (whole groups of four).
+// One group checked by one rule.
 struct AddressCheck {
-    int first = 0;
-    int last = -1;
+    AddressGroup group = AddressGroup::LanAddress;
     IpBoxRule rule = IpBoxRule::MustBeValid;
 
     bool operator==(const AddressCheck&) const = default;
 };
 
 struct AddressCheckResult {
-    int failedBox = -1;  // txt_ip index of the first box that fails, -1: passed
-    // ValidateIpBox of every box looked at, in order from check.first (up to
+    int failedBox = -1;  // the group's first box (0..3) that fails, -1: passed
+    // Whether each box looked at is valid, in order from the first (up to
     // and including the failing box): the window sets each box's Tag (and a
     // white background where true).
     std::vector<bool> marks;
 };
 
-// Runs `check` over `boxes`, where boxes[0] is box check.first. On a
-// failure the window shows InvalidIpMessage(), focuses the failed box,
-// selects its first three characters and stops the button's action.
-AddressCheckResult RunAddressCheck(const AddressCheck& check, std::span<const IpBox> boxes);
+// Runs `rule` over the group. On a failure the window shows
+// InvalidIpMessage(), focuses the failed box, selects its first three
+// characters and stops the button's action.
+AddressCheckResult RunAddressCheck(IpBoxRule rule, const AddressValue& group);

@@ -76,14 +76,14 @@ struct ApplianceChoice {
 
 // The appliance part of Next on page 1 for the selected line ("" when none
 // is selected). On Chosen the state is back at its load-time values (as
-// after showing page 1) and holds sFirmware, sProduct, ProductKind, the
-// interface names and abSelectedMac of that line; the window resets its
+// after showing page 1) and holds sFirmware, sProduct, ProductKind and
+// abSelectedMac of that line; the window resets its
 // page controls to their load-time state too.
 ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line);
 
-// Interface names, and ProductKind from the last three characters of
-// sFirmware ("(1)".."(5)"; anything else 0); sProduct becomes "Appliance".
-void SetInterfaceNames(WizardState& s);
+// ProductKind from the last three characters of sFirmware ("(1)".."(5)";
+// anything else 0); sProduct becomes "Appliance".
+void SetProductKind(WizardState& s);
 
 // CvComSelectDevice with the chosen MAC; the public result code.
 int32_t SelectAppliance(ICCvComIf* com, const uint8_t mac[6]);

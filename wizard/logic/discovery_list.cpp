@@ -84,7 +84,7 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
     const size_t fwAt = line.size() > kFirmwareChars ? line.size() - kFirmwareChars : 0;
     s.sFirmware = std::string(TrimBlanks(line.substr(fwAt)));
     s.sProduct = std::string(TrimBlanks(Cut(line, kProductAt, kProductChars)));
-    SetInterfaceNames(s);
+    SetProductKind(s);
     for (size_t i = 0; i < 6; ++i) {
         const std::string_view hex = Cut(line, 3 * i, 2);
         s.abSelectedMac[i] =
@@ -94,11 +94,8 @@ ApplianceChoice ChooseAppliance(WizardState& s, std::string_view line)
     return choice;
 }
 
-void SetInterfaceNames(WizardState& s)
+void SetProductKind(WizardState& s)
 {
-    s.LanIfName = "LAN/DEV1";
-    s.WanIfName = "WAN/UPLINK";
-    s.Wan2IfName = "WAN2/UPLINK2";
     const std::string_view fw = s.sFirmware;
     s.productKind = ProductKind::Standard;
     if (fw.size() >= 3) {

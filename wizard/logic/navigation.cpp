@@ -229,7 +229,7 @@ namespace {
 // One address group (four boxes from `first`) and when a button checks it.
 struct AddressGroupRow {
     int page;
-    int first;
+    AddressGroup group;
     IpBoxRule rule;
     bool (*checked)(const WizardState& s, NavButton button, int wanModeIndex);
 };
@@ -261,17 +261,19 @@ bool AdvancedButtons(const WizardState&, NavButton b, int)
 
 // Every address group of every page, in the order a page checks them.
 constexpr AddressGroupRow kAddressGroups[] = {
-    {kPageLan, 4, IpBoxRule::EnabledMustBeValid, LanButtons},  // LAN address
-    {kPageLan, 8, IpBoxRule::EnabledMustBeValid, LanButtons},  // LAN mask
-    {kPageWan, 12, IpBoxRule::MustBeValid, StaticWanNext},     // WAN address
-    {kPageWan, 16, IpBoxRule::MustBeValid, StaticWanNext},     // WAN mask
-    {kPageWan, 20, IpBoxRule::MustBeValid, StaticWanNext},     // gateway
-    {kPageFerrylink, 0, IpBoxRule::FilledMustBeValid, FerrylinkByAddress},
-    {kPageHarborline, 24, IpBoxRule::FilledMustBeValid, HarborlineByAddress},
-    {kPageHarborline, 28, IpBoxRule::FilledMustBeValid, WebProxyByAddress},
-    {kPageAdvanced, 32, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // master DNS
-    {kPageAdvanced, 36, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // primary DNS
-    {kPageAdvanced, 40, IpBoxRule::EnabledMustBeValid, AdvancedButtons},  // secondary DNS
+    {kPageLan, AddressGroup::LanAddress, IpBoxRule::EnabledMustBeValid, LanButtons},
+    {kPageLan, AddressGroup::LanMask, IpBoxRule::EnabledMustBeValid, LanButtons},
+    {kPageWan, AddressGroup::WanAddress, IpBoxRule::MustBeValid, StaticWanNext},
+    {kPageWan, AddressGroup::WanMask, IpBoxRule::MustBeValid, StaticWanNext},
+    {kPageWan, AddressGroup::WanGateway, IpBoxRule::MustBeValid, StaticWanNext},
+    {kPageFerrylink, AddressGroup::FerrylinkServer, IpBoxRule::FilledMustBeValid,
+     FerrylinkByAddress},
+    {kPageHarborline, AddressGroup::HarborlineServer, IpBoxRule::FilledMustBeValid,
+     HarborlineByAddress},
+    {kPageHarborline, AddressGroup::WebProxy, IpBoxRule::FilledMustBeValid, WebProxyByAddress},
+    {kPageAdvanced, AddressGroup::MasterDns, IpBoxRule::EnabledMustBeValid, AdvancedButtons},
+    {kPageAdvanced, AddressGroup::PrimaryDns, IpBoxRule::EnabledMustBeValid, AdvancedButtons},
+    {kPageAdvanced, AddressGroup::SecondaryDns, IpBoxRule::EnabledMustBeValid, AdvancedButtons},
 };
 
 }  // namespace
@@ -282,7 +284,7 @@ std::vector<AddressCheck> AddressChecksFor(const WizardState& s, int page, NavBu
     std::vector<AddressCheck> checks;
     for (const AddressGroupRow& row : kAddressGroups)
         if (row.page == page && row.checked(s, button, wanModeIndex))
-            checks.push_back({row.first, row.first + 3, row.rule});
+            checks.push_back({row.group, row.rule});
     return checks;
 }
 

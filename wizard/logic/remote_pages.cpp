@@ -49,8 +49,7 @@ void LoadHlText(ICCvComIf* com, const SettingsContext& ctx, const char* name, Te
         *field = {preset, true};
 }
 
-AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std::string& ipLabel,
-                           int firstBox)
+AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std::string& ipLabel)
 {
     AddressEntryView v;
     v.byName = byName;
@@ -60,7 +59,6 @@ AddressEntryView EntryView(bool byName, const std::string& hostLabel, const std:
     v.buttonCaption = byName ? "IP" : "DNS";
     v.buttonShadow = byName;
     v.label = byName ? hostLabel : ipLabel;
-    v.firstBox = firstBox;
     return v;
 }
 
@@ -217,21 +215,21 @@ AddressEntryView ShowFlAddressAs(WizardState& s, bool byName)
 {
     s.FlByName = byName;
     return EntryView(byName, Setwright::tr("Ferrylink Server Hostname:"),
-                     Setwright::tr("Ferrylink Server IP address:"), 0);
+                     Setwright::tr("Ferrylink Server IP address:"));
 }
 
 AddressEntryView ShowHlAddressAs(WizardState& s, bool byName)
 {
     s.HlByName = byName;
     return EntryView(byName, Setwright::tr("Harborline Hostname:"),
-                     Setwright::tr("Harborline IP address:"), 24);
+                     Setwright::tr("Harborline IP address:"));
 }
 
 AddressEntryView ShowProxyAddressAs(WizardState& s, bool byName)
 {
     s.ProxyByName = byName;
     return EntryView(byName, Setwright::tr("Web-Proxy Hostname:"),
-                     Setwright::tr("Web-Proxy IP address:"), 28);
+                     Setwright::tr("Web-Proxy IP address:"));
 }
 
 AddressEntryView ToggleAddressEntry(WizardState& s, AddressEntry which)

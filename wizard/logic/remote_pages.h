@@ -101,7 +101,6 @@ struct AddressEntryView {
     std::string buttonCaption;     // "IP" in host-name mode, "DNS" otherwise
     bool buttonShadow = false;     // background: button shadow colour, else button face
     std::string label;             // lblFLAddress, lblHLAddress, lblWebProxyAddress
-    int firstBox = 0;              // `txt_ip` index of the group's first box (0, 24, 28)
 
     bool operator==(const AddressEntryView&) const = default;
 };
@@ -111,6 +110,6 @@ AddressEntryView ShowHlAddressAs(WizardState& s, bool byName);
 AddressEntryView ShowProxyAddressAs(WizardState& s, bool byName);
 
 // Click of cmdIP_DNS_FL, cmdIP_DNS_HL, cmdIP_DNS_WebProxy: switches the
-// mode; the window then focuses the host-name box, or box firstBox.
+// mode; the window then focuses the host-name box, or the group's first box.
 enum class AddressEntry { Ferrylink, Harborline, WebProxy };
 AddressEntryView ToggleAddressEntry(WizardState& s, AddressEntry which);

@@ -99,8 +99,8 @@ struct ServerField {
 struct LanValues {
     int32_t addr = 0;  // LanIpAddr and LanIpMask as read
     int32_t mask = 0;
-    AddressField ip;       // boxes 4-7
-    AddressField netmask;  // boxes 8-11
+    AddressField ip;       // AddressGroup::LanAddress
+    AddressField netmask;  // AddressGroup::LanMask
     TextField deviceName;  // txtDeviceName(0)
     // The box takes a name only when the appliance has none yet; a name is
     // changed from the appliance's own GUI. False also when the read failed.
@@ -115,7 +115,7 @@ struct LanValues {
 struct WanValues {
     bool known = false;  // the WAN settings were read; false: greyed, never written
     ChoiceField mode;
-    AddressField ip, netmask, gateway;  // boxes 12-15, 16-19, 20-23
+    AddressField ip, netmask, gateway;  // AddressGroup::WanAddress, WanMask, WanGateway
     int32_t ipRead = 0, maskRead = 0, gatewayRead = 0;
     TextField user, password;  // Text2(0), Text2(1): not known when cut by the library
 
@@ -125,7 +125,7 @@ struct WanValues {
 // Page 11 (kinds 2 and 4). The addresses are shown, never written; the
 // mode list holds the single entry "PPP".
 struct Wan2Values {
-    AddressField ip, netmask, gateway;  // boxes 65-68, 69-72, 73-76
+    AddressField ip, netmask, gateway;  // the WAN2 page's three groups (never checked)
     ChoiceField mode;                   // cmbMode(2)
     TextField pin, apn;                 // Text2(2), Text2(3)
     TextField ssid, key;                // Text2(4), Text2(5)
@@ -137,8 +137,8 @@ struct Wan2Values {
 struct FerrylinkValues {
     int32_t rc = -1;                                      // result of the read; -1 before it
     uint8_t currentMode = 0, capableMode = 0, state = 0;  // FlCurrentMode, FlCapableMode, FlState
-    ServerField server;                                   // txtFLServerDNS, boxes 0-3
-    std::string status;                                   // lblFL
+    ServerField server;  // txtFLServerDNS, AddressGroup::FerrylinkServer
+    std::string status;  // lblFL
 
     bool operator==(const FerrylinkValues&) const = default;
 };
@@ -148,20 +148,20 @@ struct HarborlineValues {
     TextField token;                        // txtHLDomainID
     TextField clientId;                     // txtHLClientID
     TextField proxyAccount, proxyPassword;  // txtWebProxyAccount, txtWebproxyPassword
-    ServerField proxy;                      // txtWebProxyDNS, boxes 28-31
-    ServerField server;                     // txtHLServerDNS, boxes 24-27
+    ServerField proxy;                      // txtWebProxyDNS, AddressGroup::WebProxy
+    ServerField server;                     // txtHLServerDNS, AddressGroup::HarborlineServer
 
     bool operator==(const HarborlineValues&) const = default;
 };
 
 // Page 8.
 struct AdvancedValues {
-    AddressField masterDns;     // boxes 32-35
+    AddressField masterDns;     // AddressGroup::MasterDns
     TextField domain;           // txtDNSDomain
     TextField subnet;           // txtDNSSubnet
     ChoiceField useIsp;         // cmbDNSUseISP
-    AddressField primaryDns;    // boxes 36-39
-    AddressField secondaryDns;  // boxes 40-43
+    AddressField primaryDns;    // AddressGroup::PrimaryDns
+    AddressField secondaryDns;  // AddressGroup::SecondaryDns
     ChoiceField access;         // cmbDNSAccess
     ChoiceField proxy;          // cmbDNSProxy
     ChoiceField dhcpOnLan;      // cmbLANDHCP: two or three entries (Ferrylink usable)

@@ -4,7 +4,7 @@
 // pages as they stand (the window collects its controls into s.pages
 // first); no appliance call.
 //
-// Lines per product kind (the interface names of SetInterfaceNames):
+// Lines per product kind (the interface names are the WizardState's):
 //    1 "Device Name:"              all
 //    2 "MAC:"                      all
 //    3 LanIfName " Address:"       all   address/mask

@@ -54,7 +54,9 @@ struct WizardState : ReadBackFlags {
     bool bPasswordForFinish = false;  // page 2 reached from page 7's password offer: back to 7
 
     ProductKind productKind = ProductKind::Standard;  // page and store sequences
-    std::string LanIfName, WanIfName, Wan2IfName;
+    // The interfaces' names, the same on every kind: the captions that
+    // carry them are in place before the window decides its width.
+    std::string LanIfName = "LAN/DEV1", WanIfName = "WAN/UPLINK", Wan2IfName = "WAN2/UPLINK2";
 
     // Set by the settings pages' reading (network and remote-service
     // pages): the ReadBackFlags this state is made of.

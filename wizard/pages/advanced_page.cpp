@@ -59,12 +59,12 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     subnetEdit_->setObjectName(QStringLiteral("txtDNSSubnet"));
     for (QLineEdit* e : {domainEdit_, subnetEdit_}) {
         SetBackColor(e, kWhite);
-        e->setMinimumWidth(170);
+        e->setMinimumWidth(150);
         Compact(e);
     }
     auto* master = masterGrid_ = FieldGrid(masterDnsFrame_);
     master->setContentsMargins(6, 2, 6, 2);
-    master->setVerticalSpacing(2);
+    master->setVerticalSpacing(1);
     addresses_[0] = Compacted(NewAddressGroup(13, 32, {39, 40, 41}, fieldLabels_[0]->text()));
     AddRow(master, 0, fieldLabels_[0], addresses_[0]);
     fieldLabels_[0]->setBuddy(addresses_[0]->box(0));
@@ -84,8 +84,8 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
         Compact(c);
     auto* dns = dnsGrid_ = FieldGrid(dnsFrame_);
     dns->setContentsMargins(6, 2, 6, 2);
-    dns->setVerticalSpacing(2);
-    dns->addWidget(masterDnsFrame_, 0, 0, 1, 4);
+    dns->setVerticalSpacing(1);
+    dns->addWidget(masterDnsFrame_, 0, 0, 1, 2);
     AddRow(dns, 1, fieldLabels_[3], useIspCombo_);
     addresses_[1] = Compacted(NewAddressGroup(14, 36, {42, 43, 44}, fieldLabels_[4]->text()));
     AddRow(dns, 2, fieldLabels_[4], addresses_[1]);
@@ -141,6 +141,11 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     passwordStatus_ = NewCaption(QStringLiteral("lblMasterPWorMAC"), QString(), this);
     passwordStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     passwordStatus_->setWordWrap(true);
+    // Its room is kept while it is hidden, for two lines, so that the page
+    // asks for it before it first shows (the window's size is decided once).
+    QSizePolicy keep = passwordStatus_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    passwordStatus_->setSizePolicy(keep);
     passwordStatus_->hide();
 
     auto* right = new QVBoxLayout;
@@ -164,10 +169,10 @@ AdvancedOptionsPage::AdvancedOptionsPage(QWidget* parent)
     SetTabOrder({addresses_[0], domainEdit_, subnetEdit_, useIspCombo_, addresses_[1],
                  addresses_[2], accessCombo_, proxyCombo_, dhcpCombo_, passwordLink_, resetLink_,
                  webAddressLink_});
-    LineUpDnsFields();
+    SizeToFont();
 }
 
-void AdvancedOptionsPage::LineUpDnsFields()
+void AdvancedOptionsPage::SizeToFont()
 {
     // The master frame starts where the captions do; its fields are further
     // in by its frame and its grid's margin.
@@ -180,13 +185,14 @@ void AdvancedOptionsPage::LineUpDnsFields()
     const int column = std::max(outer, inner + inset);
     dnsGrid_->setColumnMinimumWidth(0, column);
     masterGrid_->setColumnMinimumWidth(0, column - inset);
+    passwordStatus_->setMinimumHeight(2 * passwordStatus_->fontMetrics().lineSpacing());
 }
 
 void AdvancedOptionsPage::changeEvent(QEvent* event)
 {
     WizardPage::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        LineUpDnsFields();
+        SizeToFont();
 }
 
 void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)
@@ -199,6 +205,9 @@ void AdvancedOptionsPage::FillLists(const AdvancedValues& loadTime)
 
 void AdvancedOptionsPage::Show(const AdvancedValues& a)
 {
+    ShowAddress(addresses_[0], a.masterDns);
+    ShowAddress(addresses_[1], a.primaryDns);
+    ShowAddress(addresses_[2], a.secondaryDns);
     const std::pair<QLineEdit*, const TextField*> texts[] = {{domainEdit_, &a.domain},
                                                              {subnetEdit_, &a.subnet}};
     for (const auto& [edit, field] : texts) {
@@ -220,6 +229,9 @@ void AdvancedOptionsPage::Show(const AdvancedValues& a)
 
 bool AdvancedOptionsPage::Collect(AdvancedValues& a, const TextCheck& take) const
 {
+    a.masterDns.boxes = addresses_[0]->octets();
+    a.primaryDns.boxes = addresses_[1]->octets();
+    a.secondaryDns.boxes = addresses_[2]->octets();
     const bool ok = TakeTexts(
         {{domainEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Domain"), &a.domain.text},
          {subnetEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "DNS Subnet"), &a.subnet.text}},
@@ -237,6 +249,7 @@ void AdvancedOptionsPage::ShowCaptions(const QString& resetText, const QString& 
     resetNote_->setText(resetText);
     dnsFrame_->setTitle(dnsTitle);
     dhcpFrame_->setTitle(dhcpTitle);
+    dhcpCombo_->setAccessibleName(dhcpTitle);
 }
 
 void AdvancedOptionsPage::ShowAppliance(const QString& webAddress, const QString& firmware)

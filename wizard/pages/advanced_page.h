@@ -1,8 +1,9 @@
 // Page 8, the advanced options: DNS on the LAN (the master DNS, the ISP's
 // or our own servers, how DNS goes through the tunnel, the proxy), DHCP on
 // the LAN, the password link and status, the factory reset, and the
-// appliance's web address and firmware. The address groups are numbered
-// boxes that the window fills, checks and handles.
+// appliance's web address and firmware. The page shows and collects its
+// address groups with its other fields; the window runs the page checks
+// on them.
 #pragma once
 
 #include "pages/page_fields.h"
@@ -51,10 +52,11 @@ signals:
     void webAddressActivated(const QString& url);
 
 private:
-    // The master DNS fields sit in a frame of their own; its caption column
-    // is made narrower by what the frame takes, so that every DNS field
-    // starts at the same x.
-    void LineUpDnsFields();
+    // What follows the font: the master DNS fields sit in a frame of their
+    // own, whose caption column is made narrower by what the frame takes,
+    // so that every DNS field starts at the same x; the password status
+    // keeps room for two lines.
+    void SizeToFont();
     QGridLayout* masterGrid_ = nullptr;
     QGridLayout* dnsGrid_ = nullptr;
     QLabel* firmwareLabel_ = nullptr;

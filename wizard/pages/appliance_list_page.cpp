@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -170,6 +173,15 @@ QString ApplianceListPage::currentLine() const
 }
 
 void ApplianceListPage::SelectFirst() { applianceList_->setCurrentRow(0); }
+
+void ApplianceListPage::hideEvent(QHideEvent* event)
+{
+    WizardPage::hideEvent(event);
+    if (event->spontaneous())
+        return;  // the window minimized: the page is still the one shown
+    const QSignalBlocker quiet(applianceList_);
+    applianceList_->selectionModel()->clearCurrentIndex();
+}
 
 void ApplianceListPage::FocusList() { applianceList_->setFocus(); }
 

@@ -53,6 +53,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A list line reports the focus to assistive technology while it is
+    // the list's current line, shown or not: once another page shows, no
+    // line is current (page 1 lists and selects anew when it shows again).
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Each heading over the column it names.

@@ -42,6 +42,7 @@ void FerrylinkSettingsPage::Show(const FerrylinkValues& fl)
 {
     server_->hostName()->setText(L1(fl.server.hostName));
     status_->setText(DisplayText(L1(fl.status)));
+    server_->boxes()->SetOctets(fl.server.boxes);
 }
 
 void FerrylinkSettingsPage::ShowUsable(const FlFrame& f)
@@ -49,6 +50,7 @@ void FerrylinkSettingsPage::ShowUsable(const FlFrame& f)
     SetUsable(server_->hostName(), f.server);
     server_->toggle()->setEnabled(f.server);
     frame_->setEnabled(f.frame);
+    server_->boxes()->SetUsable(f.server);
 }
 
 void FerrylinkSettingsPage::ShowEntry(const AddressEntryView& view) { server_->Show(view); }
@@ -57,6 +59,7 @@ void FerrylinkSettingsPage::FocusEntry(bool byName) { server_->FocusAfterSwitch(
 
 bool FerrylinkSettingsPage::Collect(FerrylinkValues& fl, const TextCheck& take) const
 {
+    fl.server.boxes = server_->boxes()->octets();
     QLineEdit* box = server_->hostName();
     if (take(box->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Ferrylink Server"),
              &fl.server.hostName))

@@ -1,7 +1,7 @@
 // Page 5: the Ferrylink server, as a host name or an address, and what
 // the appliance reports about its Ferrylink connection. Whether the page
-// and the server are usable is the page logic's (FlFrameControls); the
-// address group is numbered boxes that the window fills and handles.
+// and the server are usable is the page logic's (FlFrameControls). The
+// page shows and collects its address group with its other fields.
 #pragma once
 
 #include "pages/page_fields.h"

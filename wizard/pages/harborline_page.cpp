@@ -111,6 +111,8 @@ void HarborlineSettingsPage::Show(const HarborlineValues& hl)
     proxyPasswordEdit_->setText(L1(hl.proxyPassword.text));
     proxy_->hostName()->setText(L1(hl.proxy.hostName));
     server_->hostName()->setText(L1(hl.server.hostName));
+    proxy_->boxes()->SetOctets(hl.proxy.boxes);
+    server_->boxes()->SetOctets(hl.server.boxes);
 }
 
 void HarborlineSettingsPage::ShowUsable(const HlFrame& f)
@@ -124,6 +126,8 @@ void HarborlineSettingsPage::ShowUsable(const HlFrame& f)
     SetUsable(proxyAccountEdit_, f.proxyAccount);
     SetUsable(proxyPasswordEdit_, f.proxyPassword);
     fields_->setEnabled(f.frame);
+    server_->boxes()->SetUsable(f.server);
+    proxy_->boxes()->SetUsable(f.proxy);
 }
 
 const ServerEntry& HarborlineSettingsPage::Entry(AddressEntry which) const
@@ -143,6 +147,8 @@ void HarborlineSettingsPage::FocusEntry(AddressEntry which, bool byName)
 
 bool HarborlineSettingsPage::Collect(HarborlineValues& hl, const TextCheck& take) const
 {
+    hl.proxy.boxes = proxy_->boxes()->octets();
+    hl.server.boxes = server_->boxes()->octets();
     return TakeTexts(
         {{tokenEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Domain Token"), &hl.token.text},
          {clientIdEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "Appliance Name"),

@@ -3,8 +3,8 @@
 // it through (host name or address, account, password; the password masked
 // while its box is not being edited). Its captions and hints depend on the
 // product kind (HarborlinePageTexts); which fields are usable is the page
-// logic's (HlFrameControls); the address groups are numbered boxes that
-// the window fills and handles.
+// logic's (HlFrameControls). The page shows and collects its address
+// groups with its other fields.
 #pragma once
 
 #include "pages/page_fields.h"

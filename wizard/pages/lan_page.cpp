@@ -73,6 +73,8 @@ LanSettingsPage::LanSettingsPage(QWidget* parent)
 
 void LanSettingsPage::Show(const LanValues& lan)
 {
+    ShowAddress(addresses_[0], lan.ip);
+    ShowAddress(addresses_[1], lan.netmask);
     deviceNameEdit_->setText(QString::fromLatin1(lan.deviceName.text));
     SetUsable(deviceNameEdit_, lan.deviceNameEditable);
     SetBackColor(deviceNameFrame_, lan.deviceNameEditable ? kWhite : kSilver);
@@ -97,6 +99,8 @@ void LanSettingsPage::FocusDeviceName() { deviceNameEdit_->setFocus(); }
 
 bool LanSettingsPage::Collect(LanValues& lan, const TextCheck& take) const
 {
+    lan.ip.boxes = addresses_[0]->octets();
+    lan.netmask.boxes = addresses_[1]->octets();
     if (take(deviceNameEdit_->text(), SETWRIGHT_TRANSLATE_NOOP("Setwright", "Device Name"),
              &lan.deviceName.text))
         return true;

@@ -1,7 +1,7 @@
 // Page 3: the appliance's device name, its LAN address and subnet mask,
 // what Save/Reboot and Next do from here, and the link to the advanced
-// options. The address groups are numbered boxes that the window fills,
-// checks and handles.
+// options. The page shows and collects its address groups with its other
+// fields; the window runs the page checks on them.
 #pragma once
 
 #include "pages/page_fields.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class AddressEdit;
 class QLineEdit;
 class QWidget;
 
@@ -27,6 +28,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
+
+// The group's boxes and whether they are usable, from the field.
+void ShowAddress(AddressEdit* group, const AddressField& field);
 
 // The list's entries and position from the field; a field not filled yet
 // leaves the load-time entries. Emits no change.

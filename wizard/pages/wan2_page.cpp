@@ -85,6 +85,9 @@ void Wan2SettingsPage::ShowModes(const ChoiceField& modes) { ShowChoice(modeComb
 
 void Wan2SettingsPage::Show(const Wan2Values& wan2)
 {
+    const AddressField* fields[] = {&wan2.ip, &wan2.netmask, &wan2.gateway};
+    for (size_t i = 0; i < addresses_.size(); ++i)
+        addresses_[i]->SetOctets(fields[i]->boxes);
     ShowChoice(modeCombo_, wan2.mode);
     pinCaption_->setText(tr("SIM PIN Code:"));
     apnCaption_->setText(tr("APN:"));
@@ -96,6 +99,8 @@ void Wan2SettingsPage::Show(const Wan2Values& wan2)
 
 void Wan2SettingsPage::ShowUsable(const Wan2Controls& c)
 {
+    for (AddressEdit* group : addresses_)
+        group->SetUsable(c.mode.addresses);
     SetUsable(modeCombo_, c.mode.list);
     SetUsable(pinEdit_, c.pin);
     SetUsable(apnEdit_, c.apn);

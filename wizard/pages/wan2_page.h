@@ -2,8 +2,8 @@
 // link. Its addresses are shown, never written; the SIM PIN, the APN, the
 // SSID and the key are typed. The SIM PIN and the Wi-Fi key are masked
 // while their box is not being edited. Which fields are usable is the page
-// logic's (Wan2PageControls); the address groups are numbered boxes that
-// the window fills and handles.
+// logic's (Wan2PageControls). The page shows its address groups with its
+// other fields.
 #pragma once
 
 #include "pages/page_fields.h"

@@ -75,19 +75,27 @@ void WanSettingsPage::Show(const WanValues& wan)
     ShowChoice(modeCombo_, wan.mode);
     userEdit_->setText(L1(wan.user.text));
     passwordEdit_->setText(L1(wan.password.text));
+    const AddressField* fields[] = {&wan.ip, &wan.netmask, &wan.gateway};
+    for (size_t i = 0; i < addresses_.size(); ++i)
+        addresses_[i]->SetOctets(fields[i]->boxes);
 }
 
-void WanSettingsPage::ShowUsable(bool list, bool userAndPassword)
+void WanSettingsPage::ShowUsable(const ModeControls& c)
 {
-    SetUsable(userEdit_, userAndPassword);
-    SetUsable(passwordEdit_, userAndPassword);
-    SetUsable(modeCombo_, list);
+    for (AddressEdit* group : addresses_)
+        group->SetUsable(c.addresses);
+    SetUsable(userEdit_, c.pair);
+    SetUsable(passwordEdit_, c.pair);
+    SetUsable(modeCombo_, c.list);
 }
 
 int WanSettingsPage::modeIndex() const { return modeCombo_->currentIndex(); }
 
 bool WanSettingsPage::Collect(WanValues& wan, const TextCheck& take) const
 {
+    AddressField* fields[] = {&wan.ip, &wan.netmask, &wan.gateway};
+    for (size_t i = 0; i < addresses_.size(); ++i)
+        fields[i]->boxes = addresses_[i]->octets();
     ReadChoice(modeCombo_, &wan.mode);
     return TakeTexts(
         {{userEdit_, SETWRIGHT_TRANSLATE_NOOP("Setwright", "User Name"), &wan.user.text},

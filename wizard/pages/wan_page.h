@@ -1,9 +1,11 @@
 // Page 4: the WAN interface's mode (static, DHCP, PPPoE), its addresses
 // and the PPPoE user name and password. Which fields a mode leaves usable
-// is the page logic's (WanPageControls); the address groups are numbered
-// boxes that the window fills, checks and handles.
+// is the page logic's (WanPageControls). The page shows and collects its
+// address groups with its other fields; the window runs the page checks
+// on them.
 #pragma once
 
+#include "logic/network_pages.h"
 #include "pages/page_fields.h"
 #include "pages/wizard_page.h"
 
@@ -29,7 +31,7 @@ public:
     // The mode list, the user name and the password as read.
     void Show(const WanValues& wan);
     // Which of the list and the user name and password the mode leaves usable.
-    void ShowUsable(bool list, bool userAndPassword);
+    void ShowUsable(const ModeControls& controls);
     int modeIndex() const;
     // What was picked and typed back into wan; false when a text was refused
     // (its box then has the focus).

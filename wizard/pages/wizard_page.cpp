@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -131,11 +132,17 @@ void Compact(QWidget* w) { w->setFixedHeight(w->fontMetrics().height() + 6); }
 
 AddressEdit* Compacted(AddressEdit* group)
 {
+    // As high as a compact field beside it: the frame's inner margin above
+    // and below the boxes is one pixel.
     const int height = group->fontMetrics().height() + 2;
     for (int i = 0; i < 4; ++i)
         group->box(i)->setFixedHeight(height);
     for (int i = 0; i < 3; ++i)
         group->dot(i)->setFixedHeight(height);
+    QMargins m = group->layout()->contentsMargins();
+    m.setTop(1);
+    m.setBottom(1);
+    group->layout()->setContentsMargins(m);
     return group;
 }
 

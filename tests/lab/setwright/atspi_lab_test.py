@@ -9,13 +9,18 @@ the accessibility bus launcher, the simulator and the wizard. It runs in
 the lab's PC namespace (scripts/lab), as root, with no display and no
 session bus given.
 
-Per page it prints every shown control with its role and accessible name
-and the order in which Tab visits them, and checks that each focusable
-control has a name, each text field is named by the text of a label beside
-it (its buddy), and Tab reaches the page's actions (About and Exit on every
-page; on page 1 About opens its dialog by Enter). With --names report
-those findings are printed but do not fail the test; --names strict makes
-them failures. The Finish and the appliance's writes are always checked.
+Every page is looked at: the Finish path, and on the way the advanced
+page (from the LAN page's link) and the password page (from the advanced
+page's link). Per page it prints every shown control with its role and
+accessible name and the order in which Tab visits them, and checks that
+each focusable control and each entry has a name, each text field is named
+by the text of a label beside it (its buddy), each list box by its caption
+(not by the entry it shows), and Tab reaches the page's actions (About and
+Exit on every page; on page 1 About opens its dialog by Enter). With
+--names report those findings are printed but do not fail the test;
+--names strict makes them failures. The Finish, the appliance's writes and
+that the page-1 list no longer reports the focus once another page shows
+are always checked.
 """
 
 import argparse
@@ -313,26 +318,38 @@ class Findings:
         return bool(self.failures) or (self.strict and bool(self.naming))
 
 
+ENTRIES = ("ROLE_TEXT", "ROLE_PASSWORD_TEXT", "ROLE_ENTRY")
+
+
 def list_page(wiz, page, findings):
     """Prints the page's shown controls and checks their names."""
     S = wiz.pyatspi
     say("== %s" % page)
+    shown = wiz.shown()
     labels = wiz.labels()
-    for n in wiz.shown():
+    # A list box may be named by the title of the frame it sits in alone.
+    captions = labels | {n.name for n in shown
+                         if n.getRole() in (S.ROLE_PANEL, S.ROLE_GROUPING) and n.name}
+    entries = tuple(getattr(S, r) for r in ENTRIES)
+    for n in shown:
         role = n.getRole()
         if role in (S.ROLE_FILLER, S.ROLE_PANEL, S.ROLE_FRAME, S.ROLE_SCROLL_PANE,
                     S.ROLE_SCROLL_BAR, S.ROLE_UNKNOWN):
             continue
         say("   " + wiz.describe(n))
         st = n.getState()
+        where = "%s: %s" % (page, wiz.describe(n).strip())
+        if role in entries and not n.name.strip():
+            findings.name_problem("%s without a name (%s)" % (n.getRoleName(), where))
+            continue
         if not st.contains(S.STATE_FOCUSABLE):
             continue
-        where = "%s: %s" % (page, wiz.describe(n).strip())
         if not n.name.strip():
             findings.name_problem("focusable %s without a name (%s)" % (n.getRoleName(), where))
-        elif role in (S.ROLE_TEXT, S.ROLE_PASSWORD_TEXT, S.ROLE_ENTRY) and \
-                not named_by_label(n.name, labels):
+        elif role in entries and not named_by_label(n.name, labels):
             findings.name_problem("field %r is not named by a label (%s)" % (n.name, where))
+        elif role == S.ROLE_COMBO_BOX and not named_by_label(n.name, captions):
+            findings.name_problem("list box %r is not named by its caption (%s)" % (n.name, where))
 
 
 def named_by_label(name, labels):
@@ -427,6 +444,36 @@ def device_name_field(wiz):
     raise RuntimeError("no device-name field on the page")
 
 
+def reach_and_press(wiz, findings, name, what, arrived, key="Return"):
+    """Reaches the link or button by Tab, presses the key (Enter, or Space
+    for a button), and waits until arrived() holds (a message box on the
+    way is answered)."""
+    wiz.tab_to(lambda f: (f.name or "").replace("&", "") == name, what)
+    wiz.key(key)
+
+    def done():
+        if arrived():
+            return True
+        answer_boxes(wiz, findings, [])
+        return False
+    wiz.wait(what + " to take effect", done, timeout=60)
+
+
+def side_pages(wiz, findings, look):
+    """From the LAN page: the advanced page by its link, the password page
+    by the advanced page's link, and Back to the LAN page."""
+    reach_and_press(wiz, findings, "Advanced Options", "the Advanced Options link",
+                    lambda: page_title(wiz) == "Advanced Options")
+    look(page_title(wiz))
+    reach_and_press(wiz, findings, "Change the password", "the password link",
+                    lambda: page_title(wiz).startswith("Enter Password"))
+    look(page_title(wiz))
+    reach_and_press(wiz, findings, "< Back", "Back on the password page",
+                    lambda: page_title(wiz) == "Advanced Options", key="space")
+    reach_and_press(wiz, findings, "< Back", "Back on the advanced page",
+                    lambda: page_title(wiz).startswith("Enter LAN"), key="space")
+
+
 def drive(wiz, findings):
     """A whole Finish by keyboard; returns the texts of the boxes seen."""
     S = wiz.pyatspi
@@ -437,11 +484,30 @@ def drive(wiz, findings):
     list_page(wiz, "page 1 (%s)" % page_title(wiz), findings)
     walk_focus_chain(wiz, "page 1", findings, EVERY_PAGE + ("Search", "Next >"))
     about_by_keyboard(wiz, findings)
-    wiz.tab_to(lambda f: f.getRole() in (S.ROLE_LIST, S.ROLE_LIST_BOX, S.ROLE_TABLE),
-               "the appliance list")
+    appliances = wiz.tab_to(
+        lambda f: f.getRole() in (S.ROLE_LIST, S.ROLE_LIST_BOX, S.ROLE_TABLE),
+        "the appliance list")
     wiz.key("Home")
     wiz.press("Next >")
     seen = set()
+
+    def look(title):
+        """Lists a page and walks its focus chain; the page-1 list, hidden
+        now, must not report the focus any more."""
+        list_page(wiz, "page %r" % title, findings)
+        for where in ("shown", "after Tab"):
+            try:
+                parts = [appliances] + [appliances.getChildAtIndex(i)
+                                        for i in range(appliances.childCount)]
+                if any(p is not None and p.getState().contains(S.STATE_FOCUSED)
+                       for p in parts) or (where == "after Tab" and wiz.focus in parts):
+                    findings.fail("page %r (%s): the page-1 list still reports the focus" %
+                                  (title, where))
+            except Exception:
+                pass  # gone from the tree: it reports nothing
+            if where == "shown":
+                walk_focus_chain(wiz, "page %r" % title, findings, EVERY_PAGE)
+
     typed_name = False
     for _ in range(40):
         if answer_boxes(wiz, findings, answered):
@@ -452,8 +518,9 @@ def drive(wiz, findings):
             return answered, typed_name
         if title not in seen:
             seen.add(title)
-            list_page(wiz, "page %r" % title, findings)
-            walk_focus_chain(wiz, "page %r" % title, findings, EVERY_PAGE)
+            look(title)
+            if title.startswith("Enter LAN"):
+                side_pages(wiz, findings, look)
         if title.startswith("Enter LAN") and not typed_name:
             # The device name: reached by Tab, typed over. Named by its label
             # where the label is its buddy; else the field after that label.

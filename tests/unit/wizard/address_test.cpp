@@ -1,4 +1,4 @@
-// Address conversions, the octet-box rule and the page address checks.
+// Address conversions, what an address group holds and the page address checks.
 #include "logic/address.h"
 
 #include <gtest/gtest.h>
@@ -88,93 +88,90 @@ TEST(Address, SplitIpText)
     EXPECT_EQ(o, (std::array<std::string, 4>{"", "", "", ""}));
 }
 
-TEST(Address, ValidateIpBox)
+using Kind = AddressValue::Kind;
+
+struct ValueCase {
+    const char* name;
+    std::array<std::string, 4> boxes;
+    Kind kind;
+    std::array<bool, 4> octets;
+};
+
+const ValueCase kValues[] = {
+    {"Address", {"192", "168", "0", "1"}, Kind::Address, {true, true, true, true}},
+    {"BoundsAndPadding", {"0", "255", "5  ", " 7"}, Kind::Address, {true, true, true, true}},
+    {"Empty", {"", "", "", ""}, Kind::Empty, {false, false, false, false}},
+    {"BlanksAreEmpty", {"   ", "", " ", ""}, Kind::Empty, {false, false, false, false}},
+    {"HalfFilled", {"10", "", "", ""}, Kind::HalfFilled, {true, false, false, false}},
+    {"HalfFilledAtTheEnd", {"", "", "", "7"}, Kind::HalfFilled, {false, false, false, true}},
+    {"Above255", {"10", "0", "256", "1"}, Kind::Invalid, {true, true, false, true}},
+    {"Above255AndEmpty", {"", "300", "", ""}, Kind::Invalid, {false, false, false, false}},
+    {"NotADigit", {"10", "0x", "0", "1"}, Kind::Invalid, {true, false, true, true}},
+};
+
+class AddressValueTable : public testing::TestWithParam<ValueCase> { };
+
+TEST_P(AddressValueTable, KindAndOctets)
 {
-    EXPECT_TRUE(ValidateIpBox({true, "0"}));
-    EXPECT_TRUE(ValidateIpBox({true, "255"}));
-    EXPECT_TRUE(ValidateIpBox({true, "5  "}));
-    EXPECT_FALSE(ValidateIpBox({false, "10"}));  // disabled
-    EXPECT_FALSE(ValidateIpBox({true, ""}));
-    EXPECT_FALSE(ValidateIpBox({true, "   "}));
-    EXPECT_FALSE(ValidateIpBox({true, "256"}));
-    EXPECT_FALSE(ValidateIpBox({true, "300"}));
+    const ValueCase& c = GetParam();
+    const AddressValue v = AddressValueOf(c.boxes, true);
+    EXPECT_EQ(v.kind, c.kind);
+    EXPECT_EQ(v.octets, c.octets);
+    EXPECT_TRUE(v.enabled);
 }
 
-std::vector<IpBox> Boxes(std::initializer_list<const char*> texts)
+INSTANTIATE_TEST_SUITE_P(Address, AddressValueTable, testing::ValuesIn(kValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Address, AddressValueCarriesTheValueInWireOrder)
 {
-    std::vector<IpBox> boxes;
-    for (const char* t : texts)
-        boxes.push_back({true, t});
-    return boxes;
+    EXPECT_EQ(AddressValueOf({"192", "168", "0", "1"}, true).address,
+              FromBytes(0xC0, 0xA8, 0x00, 0x01));
+    EXPECT_EQ(AddressValueOf({"10 ", " 0", "0", "53"}, false).address, FromBytes(10, 0, 0, 53));
+    EXPECT_FALSE(AddressValueOf({"10", "0", "0", "53"}, false).enabled);
 }
 
 struct CheckCase {
     const char* name;
-    AddressCheck check;
-    std::vector<IpBox> boxes;
+    IpBoxRule rule;
+    std::array<std::string, 4> boxes;
+    bool enabled;
     int failedBox;
-    size_t marksLooked;
+    std::vector<bool> marks;  // up to and including the failing box
 };
 
+constexpr IpBoxRule kEnabled = IpBoxRule::EnabledMustBeValid;
+constexpr IpBoxRule kAlways = IpBoxRule::MustBeValid;
+constexpr IpBoxRule kFilled = IpBoxRule::FilledMustBeValid;
+
 const CheckCase kChecks[] = {
-    {"LanAllValid",
-     {4, 11, IpBoxRule::EnabledMustBeValid},
-     Boxes({"192", "168", "0", "1", "255", "255", "255", "0"}),
-     -1,
-     8},
-    {"LanEmptyBoxFailsThere",
-     {4, 11, IpBoxRule::EnabledMustBeValid},
-     Boxes({"192", "168", "", "1", "255", "255", "255", "0"}),
-     6,
-     3},
-    {"LanDisabledBoxesPass",
-     {4, 11, IpBoxRule::EnabledMustBeValid},
-     {{false, ""},
-      {false, ""},
-      {false, ""},
-      {false, ""},
-      {true, "255"},
-      {true, "0"},
-      {true, "0"},
-      {true, "0"}},
-     -1,
-     8},
-    {"LanValueAbove255Fails",
-     {4, 11, IpBoxRule::EnabledMustBeValid},
-     Boxes({"192", "168", "0", "1", "255", "300", "255", "0"}),
-     9,
-     6},
-    {"StaticWanDisabledBoxFails",
-     {12, 15, IpBoxRule::MustBeValid},
-     {{true, "10"}, {false, "0"}, {true, "0"}, {true, "1"}},
-     13,
-     2},
-    {"OptionalGroupEmptyPasses",
-     {0, 3, IpBoxRule::FilledMustBeValid},
-     Boxes({"", "", "", ""}),
-     -1,
-     4},
+    {"LanAllValid", kEnabled, {"192", "168", "0", "1"}, true, -1, {true, true, true, true}},
+    {"LanEmptyBoxFailsThere", kEnabled, {"192", "168", "", "1"}, true, 2, {true, true, false}},
+    {"LanDisabledGroupPasses", kEnabled, {"", "", "", ""}, false, -1, {false, false, false, false}},
+    {"LanValueAbove255Fails", kEnabled, {"255", "300", "255", "0"}, true, 1, {true, false}},
+    {"StaticWanDisabledGroupFails", kAlways, {"10", "0", "0", "1"}, false, 0, {false}},
+    {"StaticWanEmptyFails", kAlways, {"", "", "", ""}, true, 0, {false}},
+    {"OptionalGroupEmptyPasses", kFilled, {"", "", "", ""}, true, -1, {false, false, false, false}},
     {"OptionalGroupFilledPasses",
-     {24, 27, IpBoxRule::FilledMustBeValid},
-     Boxes({"10", "0", "0", "1"}),
+     kFilled,
+     {"10", "0", "0", "1"},
+     true,
      -1,
-     4},
+     {true, true, true, true}},
     {"OptionalGroupInvalidFails",
-     {0, 3, IpBoxRule::FilledMustBeValid},
-     Boxes({"10", "0", "0", "300"}),
+     kFilled,
+     {"10", "0", "0", "300"},
+     true,
      3,
-     4},
+     {true, true, true, false}},
     // Would be stored as 10.0.0.0 if the empty boxes passed.
     {"OptionalGroupHalfFilledFailsAtFirstEmptyBox",
-     {0, 3, IpBoxRule::FilledMustBeValid},
-     Boxes({"10", "", "", ""}),
+     kFilled,
+     {"10", "", "", ""},
+     true,
      1,
-     2},
-    {"OptionalGroupHalfFilledAtTheEnd",
-     {24, 27, IpBoxRule::FilledMustBeValid},
-     Boxes({"", "", "", "7"}),
-     24,
-     1},
+     {true, false}},
+    {"OptionalGroupHalfFilledAtTheEnd", kFilled, {"", "", "", "7"}, true, 0, {false}},
 };
 
 class AddressCheckTable : public testing::TestWithParam<CheckCase> { };
@@ -182,11 +179,9 @@ class AddressCheckTable : public testing::TestWithParam<CheckCase> { };
 TEST_P(AddressCheckTable, FirstFailingBoxInAscendingOrder)
 {
     const CheckCase& c = GetParam();
-    const AddressCheckResult r = RunAddressCheck(c.check, c.boxes);
+    const AddressCheckResult r = RunAddressCheck(c.rule, AddressValueOf(c.boxes, c.enabled));
     EXPECT_EQ(r.failedBox, c.failedBox);
-    ASSERT_EQ(r.marks.size(), c.marksLooked);
-    for (size_t i = 0; i < r.marks.size(); ++i)
-        EXPECT_EQ(r.marks[i], ValidateIpBox(c.boxes[i])) << "box " << i;
+    EXPECT_EQ(r.marks, c.marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Address, AddressCheckTable, testing::ValuesIn(kChecks),

@@ -183,7 +183,7 @@ TEST(Choice, ProductKindFromTheFirmwareColumn)
                                                                                  {"(4)", 4},
                                                                                  {"", 0}}) {
         s.sFirmware = firmware;
-        SetInterfaceNames(s);
+        SetProductKind(s);
         EXPECT_EQ(int(s.productKind), kind) << firmware;
         EXPECT_EQ(s.sProduct, "Appliance");
     }

@@ -296,13 +296,13 @@ struct CheckForCase {
     std::vector<AddressCheck> checks;
 };
 
-constexpr AddressCheck Group(int first, IpBoxRule rule) { return {first, first + 3, rule}; }
+using G = AddressGroup;
 constexpr IpBoxRule kEnabled = IpBoxRule::EnabledMustBeValid;
 constexpr IpBoxRule kAlways = IpBoxRule::MustBeValid;
 constexpr IpBoxRule kFilled = IpBoxRule::FilledMustBeValid;
-const std::vector<AddressCheck> kLanGroups = {Group(4, kEnabled), Group(8, kEnabled)};
-const std::vector<AddressCheck> kDnsGroups = {Group(32, kEnabled), Group(36, kEnabled),
-                                              Group(40, kEnabled)};
+const std::vector<AddressCheck> kLanGroups = {{G::LanAddress, kEnabled}, {G::LanMask, kEnabled}};
+const std::vector<AddressCheck> kDnsGroups = {
+    {G::MasterDns, kEnabled}, {G::PrimaryDns, kEnabled}, {G::SecondaryDns, kEnabled}};
 
 const CheckForCase kCheckFor[] = {
     {"LanNext", 3, NavButton::Next, 1, false, false, false, false, false, kLanGroups},
@@ -319,7 +319,7 @@ const CheckForCase kCheckFor[] = {
      false,
      false,
      false,
-     {Group(12, kAlways), Group(16, kAlways), Group(20, kAlways)}},
+     {{G::WanAddress, kAlways}, {G::WanMask, kAlways}, {G::WanGateway, kAlways}}},
     {"WanDhcp", 4, NavButton::Next, 1, false, false, false, false, false, {}},
     {"WanPppoe", 4, NavButton::Next, 2, false, false, false, false, false, {}},
     {"FerrylinkByAddress",
@@ -331,7 +331,7 @@ const CheckForCase kCheckFor[] = {
      false,
      false,
      false,
-     {Group(0, kFilled)}},
+     {{G::FerrylinkServer, kFilled}}},
     {"FerrylinkByName", 5, NavButton::Next, 1, true, true, false, false, false, {}},
     {"FerrylinkNotRead", 5, NavButton::Next, 1, false, false, false, false, false, {}},
     // The web proxy's boxes are written like the server's: checked alike.
@@ -344,7 +344,7 @@ const CheckForCase kCheckFor[] = {
      true,
      false,
      false,
-     {Group(24, kFilled), Group(28, kFilled)}},
+     {{G::HarborlineServer, kFilled}, {G::WebProxy, kFilled}}},
     {"HarborlineByNameProxyByAddress",
      6,
      NavButton::Next,
@@ -354,7 +354,7 @@ const CheckForCase kCheckFor[] = {
      true,
      true,
      false,
-     {Group(28, kFilled)}},
+     {{G::WebProxy, kFilled}}},
     {"HarborlineByAddressProxyByName",
      6,
      NavButton::Next,
@@ -364,7 +364,7 @@ const CheckForCase kCheckFor[] = {
      true,
      false,
      true,
-     {Group(24, kFilled)}},
+     {{G::HarborlineServer, kFilled}}},
     {"HarborlineUnavailable", 6, NavButton::Next, 1, false, false, false, false, false, {}},
     {"AdvancedBack", 8, NavButton::Back, 1, false, false, false, false, false, kDnsGroups},
     {"AdvancedApply", 8, NavButton::Save, 1, false, false, false, false, false, kDnsGroups},

@@ -73,7 +73,7 @@ inline WizardState Prepared(ScriptedAppliance& app, int kind, const StartOptions
 {
     WizardState s;
     s.sFirmware = "4.2.1 (" + std::to_string(kind) + ")";
-    SetInterfaceNames(s);
+    SetProductKind(s);
     const uint8_t mac[6] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
     std::copy(mac, mac + 6, s.abSelectedMac);
     s.bLoadPages = true;

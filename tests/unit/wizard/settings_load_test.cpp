@@ -48,7 +48,7 @@ TEST_P(PreparePlanTable, ReadsInTheKindsOrder)
     FillAppliance(app);
     WizardState s;
     s.sFirmware = "x (" + std::to_string(GetParam().kind) + ")";
-    SetInterfaceNames(s);
+    SetProductKind(s);
     const PreparedPages p = PrepareConfigPages(&app, s, {});
     EXPECT_EQ(app.log, GetParam().reads);
     EXPECT_TRUE(p.messages.empty());
@@ -109,7 +109,7 @@ TEST_P(ReadFailures, RepeatOnceAndReport)
     app.Fail(c.key, c.results);
     WizardState s;
     s.sFirmware = "x (2)";
-    SetInterfaceNames(s);
+    SetProductKind(s);
     const PreparedPages p = PrepareConfigPages(&app, s, {});
     EXPECT_EQ(int(app.Lines(c.key).size()), c.calls);
     if (*c.text) {
@@ -132,7 +132,7 @@ TEST(Prepare, FailedLanReadReturnsToPage1BeforeTheDeviceName)
     app.Fail("GetLan", {3, 3});
     WizardState s;
     s.sFirmware = "x (0)";
-    SetInterfaceNames(s);
+    SetProductKind(s);
     s.bLoadPages = true;
     PreparedPages p = PrepareConfigPages(&app, s, {});
     EXPECT_TRUE(p.backToPage1);
@@ -231,7 +231,7 @@ TEST(Prepare, DeadApplianceShowsEachRead)
     app.dead = true;
     WizardState s;
     s.sFirmware = "x (0)";
-    SetInterfaceNames(s);
+    SetProductKind(s);
     Log progress;
     SettingsContext ctx;
     ctx.progress = [&](const std::string& text) {

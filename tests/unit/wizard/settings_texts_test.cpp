@@ -286,24 +286,21 @@ TEST(AddressEntry, TogglesSwitchModeLabelAndButton)
     WizardState s;
     AddressEntryView v = ShowFlAddressAs(s, true);
     EXPECT_EQ(
-        v,
-        (AddressEntryView{true, true, false, "DNS", "IP", true, "Ferrylink Server Hostname:", 0}));
+        v, (AddressEntryView{true, true, false, "DNS", "IP", true, "Ferrylink Server Hostname:"}));
     EXPECT_TRUE(s.FlByName);
     v = ToggleAddressEntry(s, AddressEntry::Ferrylink);
-    EXPECT_EQ(v,
-              (AddressEntryView{false, false, true, "IP", "DNS", false,
-                                "Ferrylink Server IP address:", 0}));
+    EXPECT_EQ(
+        v,
+        (AddressEntryView{false, false, true, "IP", "DNS", false, "Ferrylink Server IP address:"}));
     EXPECT_FALSE(s.FlByName);
     v = ToggleAddressEntry(s, AddressEntry::Harborline);
     EXPECT_TRUE(s.HlByName);
     EXPECT_EQ(v.label, "Harborline Hostname:");
     EXPECT_EQ(ShowHlAddressAs(s, false).label, "Harborline IP address:");
-    EXPECT_EQ(ShowHlAddressAs(s, false).firstBox, 24);
     v = ToggleAddressEntry(s, AddressEntry::WebProxy);
     EXPECT_TRUE(s.ProxyByName);
     EXPECT_EQ(v.label, "Web-Proxy Hostname:");
     EXPECT_EQ(ShowProxyAddressAs(s, false).label, "Web-Proxy IP address:");
-    EXPECT_EQ(ShowProxyAddressAs(s, false).firstBox, 28);
 }
 
 }  // namespace
