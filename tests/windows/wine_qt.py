@@ -51,7 +51,9 @@ def main():
                 st, _, err = wine.run("reg", "add", "HKCU\\Environment", "/v", k, "/d", v, "/f")
                 if st != 0:
                     sys.exit("wine_qt.py: cannot set %s in the prefix (%s)" % (k, err.strip()))
-        argv = [os.path.abspath(a.exe)] + (["-platform", "offscreen"] if a.platform == "offscreen" else [])
+        argv = [os.path.abspath(a.exe)]
+        if a.platform == "offscreen":
+            argv += ["-platform", "offscreen"]
         argv += a.args
         log = os.path.join(lab_dir, "qtest.txt")
         if a.qtest:
