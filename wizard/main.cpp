@@ -2,6 +2,7 @@
 #include "logic/start_options.h"
 #include "program.h"
 #include "setup_window.h"
+#include "terminal.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -12,35 +13,7 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
-
-// Writes to the terminal the program was started from. A windowed program
-// on Windows has no console of its own: it writes to its standard output
-// when that was given, else to the console of the program that started it;
-// false when there is neither.
-bool WriteToTerminal(const std::string& text)
-{
-#ifdef _WIN32
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS))
-            return false;
-        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-        if (out == INVALID_HANDLE_VALUE)
-            return false;
-    }
-    DWORD written = 0;
-    return WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) != 0;
-#else
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-        std::fflush(stdout) == 0;
-#endif
-}
 
 std::string Printed(const char* format, const std::string& argument)
 {
@@ -86,7 +59,7 @@ std::string ConsoleAnswer(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (const std::string answer = ConsoleAnswer(argc, argv); !answer.empty()) {
-        if (WriteToTerminal(answer))
+        if (TermWrite(answer))
             return 0;
         // Started from a desktop shortcut on Windows: no terminal to answer on.
         QApplication app(argc, argv);

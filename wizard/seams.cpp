@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -165,41 +163,8 @@ WizardSeams WizardSeams::Defaults()
 
 QString RegisterCommand()
 {
-    const QDir dir(QCoreApplication::applicationDirPath());
-#ifdef _WIN32
-    // An installation keeps the wizard in a folder of its own beside the
-    // library; the build tree has it in wizard/ beside automation/.
-    QString library = QStringLiteral("CvComIf.dll");
-    for (const char* candidate : {"../CvComIf.dll", "../automation/CvComIf.dll", "CvComIf.dll"}) {
-        const QFileInfo f(dir.filePath(QString::fromLatin1(candidate)));
-        if (f.exists()) {
-            library = QDir::toNativeSeparators(f.canonicalFilePath());
-            break;
-        }
-    }
-    return QStringLiteral("regsvr32 \"%1\"").arg(library);
-#else
-    // Beside the program in the build tree (wizard/, automation/, tools/)
-    // or in an installation's bin/ and its private library folder.
-    QString library = QStringLiteral("/path/to/libCvComIf.so");
-    for (const char* candidate : {"../automation/libCvComIf.so", CV_INSTALLED_SERVER,
-                                  "../lib/libCvComIf.so", "libCvComIf.so"}) {
-        const QFileInfo f(dir.filePath(QString::fromLatin1(candidate)));
-        if (f.exists()) {
-            library = f.canonicalFilePath();
-            break;
-        }
-    }
-    QString tool = QStringLiteral("cvregsvr");
-    for (const char* candidate : {"../tools/cvregsvr", "cvregsvr"}) {
-        const QFileInfo f(dir.filePath(QString::fromLatin1(candidate)));
-        if (f.exists() && f.isExecutable()) {
-            tool = f.canonicalFilePath();
-            break;
-        }
-    }
-    return tool + QLatin1Char(' ') + library;
-#endif
+    return QString::fromStdString(
+        ComRegisterCommand(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 QString CreateFailureText(HRESULT hr)

@@ -19,6 +19,11 @@ TermAnswer TermAsk(const std::string& prompt, bool echo, std::string* line);
 // sets the console's output code page; a Linux terminal already is).
 void TermUseUtf8();
 
+// Writes `text` to the program's standard output; a windowed program on
+// Windows, which has none unless it was redirected, writes to the console
+// of the program that started it. False when there is neither.
+bool TermWrite(const std::string& text);
+
 // The program's arguments as UTF-8: argv as given on Linux; on Windows the
 // command line's own UTF-16 text, not argv's ANSI code page.
 std::vector<std::string> TermArguments(int argc, char** argv);

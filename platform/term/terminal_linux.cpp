@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -84,6 +85,12 @@ TermAnswer TermAsk(const std::string& prompt, bool echo, std::string* line)
 }
 
 void TermUseUtf8() { }
+
+bool TermWrite(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+        std::fflush(stdout) == 0;
+}
 
 std::vector<std::string> TermArguments(int argc, char** argv)
 {

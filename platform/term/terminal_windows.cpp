@@ -113,6 +113,21 @@ TermAnswer TermAsk(const std::string& prompt, bool echo, std::string* line)
 
 void TermUseUtf8() { SetConsoleOutputCP(CP_UTF8); }
 
+bool TermWrite(const std::string& text)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return false;
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return false;
+    }
+    DWORD written = 0;
+    return WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) != 0;
+}
+
 std::vector<std::string> TermArguments(int argc, char** argv)
 {
     int count = 0;

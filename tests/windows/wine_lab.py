@@ -38,6 +38,7 @@ LIBID = "{145625B5-B30D-46F1-8736-E7C3FF7D393F}"
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "lab", "support"))
 import appliance_sim  # noqa: E402
+import xvfb  # noqa: E402
 
 failures = []
 
@@ -48,22 +49,6 @@ def check(cond, what):
     if not cond:
         failures.append(what)
     return cond
-
-
-def start_xvfb(lab_dir):
-    """Xvfb on the first free display it finds itself: (process, ":N")."""
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,),
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=open(os.path.join(lab_dir, "xvfb.log"), "w"))
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        proc.kill()
-        raise RuntimeError("Xvfb did not start (see xvfb.log)")
-    return proc, ":" + number
 
 
 class Wine:
@@ -411,7 +396,7 @@ def group_setwright(args, lab_dir):
     X11 driver, each against a fresh appliance of the same kind: the same
     keys must bring the same requests to the appliance."""
     from wizard_keys import KeyDriver
-    xvfb, display = start_xvfb(lab_dir)
+    server, display = xvfb.start(lab_dir)
     runs = {}
     try:
         for side in ("linux", "windows"):
@@ -469,8 +454,8 @@ def group_setwright(args, lab_dir):
         check(llog == wlog, "the appliance's request log is the same for both (%d/%d entries)%s"
               % (len(llog), len(wlog), "" if llog == wlog else first_difference(llog, wlog)))
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        server.kill()
+        server.wait()
 
 
 def usage_boxes(wine, exe, driver):

@@ -22,8 +22,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from wine_lab import Wine, start_xvfb  # noqa: E402
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "lab", "support")]
+import xvfb  # noqa: E402
+from wine_lab import Wine  # noqa: E402
 
 
 def main():
@@ -40,10 +41,10 @@ def main():
     lab_dir = os.environ.get("LAB_DIR")
     if not lab_dir:
         sys.exit("wine_qt.py: run me inside scripts/lab (LAB_DIR is not set)")
-    xvfb = None
+    server = None
     wine = None
     try:
-        xvfb, display = start_xvfb(lab_dir)
+        server, display = xvfb.start(lab_dir)
         wine = Wine(lab_dir, a.template, display=display)
         env = dict(kv.split("=", 1) for kv in a.env)
         for k, v in env.items():
@@ -71,9 +72,9 @@ def main():
     finally:
         if wine:
             wine.stop()
-        if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+        if server:
+            server.kill()
+            server.wait()
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 
 #include "comrt.h"
 
+#include <string>
+
 // CLSIDFromProgID, then CoCreateInstance of an in-process server.
 [[nodiscard]] HRESULT ComCreateByProgId(const char* progId, REFIID iid, void** object);
 
@@ -15,3 +17,9 @@ void* ComServerExport(REFCLSID clsid, const char* name);
 // How a user registers the automation library, for a message after its
 // object could not be created.
 const char* ComRegisterHint();
+
+// The command that registers the automation library for the program in
+// `programFolder` (UTF-8): the library, and on Linux the registering tool,
+// as found beside the program in the build tree or an installation, else
+// by their bare names.
+std::string ComRegisterCommand(const std::string& programFolder);

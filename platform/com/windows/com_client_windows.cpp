@@ -3,6 +3,8 @@
 
 #include "wide_text.h"
 
+#include <filesystem>
+
 HRESULT ComCreateByProgId(const char* progId, REFIID iid, void** object)
 {
     if (!object)
@@ -32,6 +34,23 @@ void* ComServerExport(REFCLSID clsid, const char* name)
     if (!module)
         return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+
+std::string ComRegisterCommand(const std::string& programFolder)
+{
+    // An installation keeps a program in a folder of its own beside the
+    // library; the build tree has it beside automation/.
+    const std::filesystem::path folder(WideFromUtf8(programFolder));
+    for (const char* candidate : {"../CvComIf.dll", "../automation/CvComIf.dll", "CvComIf.dll"}) {
+        std::error_code ec;
+        const std::filesystem::path path = folder / candidate;
+        if (!std::filesystem::exists(path, ec))
+            continue;
+        const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
+        if (!ec)
+            return "regsvr32 \"" + Utf8FromWide(canonical.native()) + "\"";
+    }
+    return "regsvr32 CvComIf.dll";
 }
 
 const char* ComRegisterHint()

@@ -31,6 +31,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb  # noqa: E402
+
 MAC = "02:43:56:00:00:01"
 DEVICE_NAME = "atspi-lab"
 # Actions every page offers, which Tab must reach.
@@ -80,21 +83,6 @@ class Processes:
                 p.kill()
                 p.wait()
         self.started = []
-
-
-def start_xvfb(procs, lab_dir):
-    """Xvfb on the first free display it finds itself; returns ":N"."""
-    read_fd, write_fd = os.pipe()
-    procs.start("Xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                stderr=open(os.path.join(lab_dir, "xvfb.log"), "w"))
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start (see xvfb.log)")
-    return ":" + number
 
 
 def start_session_bus(procs, lab_dir, env):
@@ -592,7 +580,8 @@ def main():
                                     "--preset", "vel7k", "--log", log_path],
                     stdout=subprocess.DEVNULL,
                     stderr=open(os.path.join(lab_dir, "cvappliance.log"), "w"))
-        env["DISPLAY"] = start_xvfb(procs, lab_dir)
+        _, env["DISPLAY"] = xvfb.start(
+            lab_dir, lambda argv, **kwargs: procs.start("Xvfb", argv, **kwargs))
         start_session_bus(procs, lab_dir, env)
         # The client library reads both when it is first imported.
         os.environ["DISPLAY"] = env["DISPLAY"]
